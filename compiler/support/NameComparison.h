@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace Morvane {
+
+// Language names compare "ordinal, ignoring case": each UTF-16 unit is folded with the
+// simple upper-case mapping, never the full mapping of QString::toUpper().
+inline QChar foldNameChar(QChar c) {
+    return c.toUpper();
+}
+
+QString foldName(QStringView name);
+bool namesEqual(QStringView a, QStringView b);
+int compareNames(QStringView a, QStringView b);
+bool nameEndsWith(QStringView name, QStringView suffix);
+
+} // namespace Morvane

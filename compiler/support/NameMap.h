@@ -1,0 +1,78 @@
+#pragma once
+
+#include "NameComparison.h"
+
+#include <QHash>
+
+#include <utility>
+#include <vector>
+
+namespace Morvane {
+
+// A map keyed by language names (ordinal, ignoring case) that keeps insertion order,
+// since symbol lists and error order reach the output.
+template <typename Value>
+class NameMap {
+public:
+    using Entry = std::pair<QString, Value>;
+
+    bool contains(QStringView name) const { return m_index.contains(foldName(name)); }
+
+    const Value *find(QStringView name) const {
+        const auto it = m_index.constFind(foldName(name));
+        return it == m_index.cend() ? nullptr : &m_entries[*it].second;
+    }
+
+    Value *find(QStringView name) {
+        const auto it = m_index.constFind(foldName(name));
+        return it == m_index.cend() ? nullptr : &m_entries[*it].second;
+    }
+
+    // Adds the entry unless the name is already present; returns whether it was added.
+    bool insert(const QString &name, Value value) {
+        const QString key = foldName(name);
+        if (m_index.contains(key))
+            return false;
+        m_index.insert(key, m_entries.size());
+        m_entries.emplace_back(name, std::move(value));
+        return true;
+    }
+
+    // Replaces the value of a present name in its place, else appends.
+    void insertOrAssign(const QString &name, Value value) {
+        if (Value *existing = find(name))
+            *existing = std::move(value);
+        else
+            insert(name, std::move(value));
+    }
+
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    const std::vector<Entry> &entries() const { return m_entries; }
+    auto begin() const { return m_entries.cbegin(); }
+    auto end() const { return m_entries.cend(); }
+
+private:
+    std::vector<Entry> m_entries;
+    QHash<QString, qsizetype> m_index;
+};
+
+// A set of language names that keeps insertion order.
+class NameSet {
+public:
+    bool contains(QStringView name) const { return m_names.contains(name); }
+    bool insert(const QString &name) { return m_names.insert(name, true); }
+    qsizetype size() const { return m_names.size(); }
+    bool isEmpty() const { return m_names.isEmpty(); }
+
+    template <typename Visit>
+    void forEach(Visit visit) const {
+        for (const auto &entry : m_names)
+            visit(entry.first);
+    }
+
+private:
+    NameMap<bool> m_names;
+};
+
+} // namespace Morvane

@@ -1,0 +1,37 @@
+#include "Token.h"
+
+#include "support/NumberText.h"
+
+namespace Morvane {
+
+bool Token::isOperator(QStringView operatorText) const {
+    return Type == eTokenType::Operator && std::get<QString>(Value) == operatorText;
+}
+
+bool Token::isKeyword(eKeyword keyword) const {
+    return Type == eTokenType::Keyword && std::get<eKeyword>(Value) == keyword;
+}
+
+QString Token::toString() const {
+    return QStringLiteral("Token { Type = ") + Morvane::toString(Type) +
+           QStringLiteral(", Value = ") + tokenValueText(Value) + QStringLiteral(", Offset = ") +
+           QString::number(Offset) + QStringLiteral(" }");
+}
+
+QString tokenValueText(const TokenValue &value) {
+    return std::visit(
+        [](const auto &v) -> QString {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, QString>)
+                return v;
+            else if constexpr (std::is_same_v<V, double>)
+                return shortestNumberText(v);
+            else if constexpr (std::is_same_v<V, qint64>)
+                return QString::number(v);
+            else
+                return Morvane::toString(v);
+        },
+        value);
+}
+
+} // namespace Morvane
