@@ -1,4 +1,6 @@
 #include "syntax/Tokenizer.h"
+#include "TestPrinters.h"
+
 #include "syntax/TokenTables.h"
 
 #include "support/Errors.h"
