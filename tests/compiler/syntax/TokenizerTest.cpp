@@ -293,6 +293,8 @@ TEST(Token, TextFormQuotesValuesByKind) {
 
 TEST(Token, EqualityComparesTypeValueAndOffset) {
     EXPECT_EQ(number(16, 0), number(16, 0));
+    EXPECT_EQ(qHash(number(0.0, 2)), qHash(number(-0.0, 2)));
+    EXPECT_EQ(qHash(keyword(eKeyword::Rem, 1)), qHash(keyword(eKeyword::Rem, 1)));
     EXPECT_NE(number(16, 0), hex(16, 0));
     EXPECT_NE(identifier(u"a", 0), identifier(u"A", 0));
     EXPECT_NE(identifier(u"a", 0), identifier(u"a", 1));
