@@ -201,6 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {identifier(u"x", 0), op(u"=", 2)}},
         ErrorCase{u"1\u0662.5", 1, u"syntax error: integer literal is too large", {}}));
 
+TEST(Tokenizer, AnEmptyStringLiteralIsNotAnAbsentString) {
+    const std::vector<Token> tokens = Tokenizer::tokenizeAll(QStringLiteral("\"\""), testFile, 1);
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_FALSE(tokens[0].text().isNull());
+}
+
 TEST(Tokenizer, ReadsLazilyAndRaisesOnlyForTheRequestedToken) {
     TokenStream stream = Tokenizer::Tokenize(QStringLiteral("a ; \"open"), testFile, testLine);
     EXPECT_EQ(stream.next(), identifier(u"a", 0));
