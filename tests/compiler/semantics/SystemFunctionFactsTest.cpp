@@ -1,5 +1,6 @@
 #include "semantics/SystemFunctionFacts.h"
 #include "support/Errors.h"
+#include "syntax/TokenTables.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,9 @@ TEST(SystemFunctionFacts, DisplayNamesAndHelpSlugs) {
     for (int value = 0; value < SystemFunctionCount; ++value) {
         const eSystemFunction function = allFunctions(value);
         const QString displayName = SystemFunctionFacts::GetDisplayName(function);
-        EXPECT_EQ(displayName, writtenName(function));
+        const eSystemFunction *tokenized = systemFunctionTable().find(displayName);
+        ASSERT_NE(tokenized, nullptr) << displayName.toStdString();
+        EXPECT_EQ(*tokenized, function);
         if (displayName != toString(function)) {
             ++suffixed;
             EXPECT_EQ(displayName.chopped(1), toString(function));
@@ -188,6 +191,7 @@ TEST(SystemFunctionFacts, DisplayNamesAndHelpSlugs) {
         slugs.insert(slug);
     }
     EXPECT_EQ(suffixed, 25);
+    EXPECT_EQ(systemFunctionTable().size(), SystemFunctionCount);
 
     const std::pair<eSystemFunction, const char *> examples[] = {
         {eSystemFunction::SetVSync, "set-vsync"},
