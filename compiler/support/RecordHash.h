@@ -11,15 +11,14 @@ namespace Morvane {
 
 // Hash parts of records whose equality compares lists by identity: a list contributes
 // its address, an absent value a fixed mark.
-template <typename Enum>
-requires std::is_enum_v<Enum> size_t recordHashPart(Enum value) {
-    return ::qHash(static_cast<std::underlying_type_t<Enum>>(value));
-}
-
 template <typename T>
-requires(!std::is_enum_v<T>) size_t recordHashPart(const T &value) {
-    using ::qHash;
-    return qHash(value);
+size_t recordHashPart(const T &value) {
+    if constexpr (std::is_enum_v<T>) {
+        return ::qHash(static_cast<std::underlying_type_t<T>>(value));
+    } else {
+        using ::qHash;
+        return qHash(value);
+    }
 }
 
 template <typename T>
