@@ -196,7 +196,7 @@ private:
 
 std::optional<SourceLine> FileLines::nextLogicalLine() {
     while (m_index < m_physicalLines.size()) {
-        const QString &line = m_physicalLines[m_index];
+        const QString &line = m_physicalLines.at(m_index);
         const int lineNumber = int(++m_index);
         const QString trimmed = line.trimmed();
 
