@@ -746,6 +746,9 @@ Binder::Bind(const std::shared_ptr<const SemanticModel> &semanticModel) {
     if (!semanticModel)
         throw ArgumentError(QStringLiteral("semanticModel"),
                             QStringLiteral("Value cannot be null."));
+    if (!semanticModel->Program)
+        throw ArgumentError(QStringLiteral("semanticModel"),
+                            QStringLiteral("The semantic model holds no program."));
     State state(semanticModel);
     return state.BindProgram();
 }
