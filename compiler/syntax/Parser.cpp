@@ -59,8 +59,17 @@ QString expectedQuoted(const QString &what) {
     return QStringLiteral("syntax error: expected '") + what + u'\'';
 }
 
+// Most operators are one character; comparing that unit keeps the hot paths cheap.
+bool isOperatorChar(const Token &token, char16_t c) {
+    if (token.Type != eTokenType::Operator)
+        return false;
+    const QString &text = token.text();
+    return text.size() == 1 && text.front() == c;
+}
+
 int GetUnaryPrecedence(const Token &token) {
-    if (token.isOperator(u"+") || token.isOperator(u"-") || token.isKeyword(eKeyword::Not))
+    if (isOperatorChar(token, u'+') || isOperatorChar(token, u'-') ||
+        token.isKeyword(eKeyword::Not))
         return 7;
     return 0;
 }
@@ -81,22 +90,30 @@ int GetBinaryPrecedence(const Token &token) {
     if (token.Type != eTokenType::Operator)
         return 0;
     const QString &text = token.text();
-    if (text == u"=" || text == u"<>" || text == u"<" || text == u"<=" || text == u">" ||
-        text == u">=")
+    if (text.size() == 2) // "<>", "<=", ">="
         return 3;
-    if (text == u"+" || text == u"-")
+    switch (text.front().unicode()) {
+    case u'=':
+    case u'<':
+    case u'>':
+        return 3;
+    case u'+':
+    case u'-':
         return 4;
-    if (text == u"*" || text == u"/")
+    case u'*':
+    case u'/':
         return 5;
-    if (text == u"^")
+    case u'^':
         return 6;
-    return 0;
+    default:
+        return 0;
+    }
 }
 
 eUnaryOperator GetUnaryOperator(const Token &token) {
-    if (token.isOperator(u"+"))
+    if (isOperatorChar(token, u'+'))
         return eUnaryOperator::Plus;
-    if (token.isOperator(u"-"))
+    if (isOperatorChar(token, u'-'))
         return eUnaryOperator::Negate;
     if (token.isKeyword(eKeyword::Not))
         return eUnaryOperator::Not;
@@ -112,16 +129,32 @@ eBinaryOperator GetBinaryOperator(const Token &token) {
     if (token.isKeyword(eKeyword::Mod))
         return eBinaryOperator::Mod;
     if (token.Type == eTokenType::Operator) {
-        static const std::pair<const char16_t *, eBinaryOperator> operators[] = {
-            {u"=", eBinaryOperator::Equal},    {u"<>", eBinaryOperator::NotEqual},
-            {u"<", eBinaryOperator::Less},     {u"<=", eBinaryOperator::LessOrEqual},
-            {u">", eBinaryOperator::Greater},  {u">=", eBinaryOperator::GreaterOrEqual},
-            {u"+", eBinaryOperator::Add},      {u"-", eBinaryOperator::Subtract},
-            {u"*", eBinaryOperator::Multiply}, {u"/", eBinaryOperator::Divide},
-            {u"^", eBinaryOperator::Power}};
-        for (const auto &[text, op] : operators) {
-            if (token.text() == QStringView(text))
-                return op;
+        const QString &text = token.text();
+        if (text == u"<>")
+            return eBinaryOperator::NotEqual;
+        if (text == u"<=")
+            return eBinaryOperator::LessOrEqual;
+        if (text == u">=")
+            return eBinaryOperator::GreaterOrEqual;
+        switch (text.size() == 1 ? text.front().unicode() : 0) {
+        case u'=':
+            return eBinaryOperator::Equal;
+        case u'<':
+            return eBinaryOperator::Less;
+        case u'>':
+            return eBinaryOperator::Greater;
+        case u'+':
+            return eBinaryOperator::Add;
+        case u'-':
+            return eBinaryOperator::Subtract;
+        case u'*':
+            return eBinaryOperator::Multiply;
+        case u'/':
+            return eBinaryOperator::Divide;
+        case u'^':
+            return eBinaryOperator::Power;
+        default:
+            break;
         }
     }
     throw InvalidOperationError(QStringLiteral("Unsupported binary operator '") +
@@ -147,19 +180,28 @@ bool IsAssignmentStatement(const std::vector<Token> &tokens) {
     int parentheses = 0;
     int brackets = 0;
     for (const Token &token : tokens) {
-        if (token.Type != eTokenType::Operator)
+        if (token.Type != eTokenType::Operator || token.text().size() != 1)
             continue;
-        const QString &text = token.text();
-        if (text == u"(")
+        switch (token.text().front().unicode()) {
+        case u'(':
             ++parentheses;
-        else if (text == u")")
+            break;
+        case u')':
             --parentheses;
-        else if (text == u"[")
+            break;
+        case u'[':
             ++brackets;
-        else if (text == u"]")
+            break;
+        case u']':
             --brackets;
-        else if (text == u"=" && parentheses == 0 && brackets == 0)
-            return true;
+            break;
+        case u'=':
+            if (parentheses == 0 && brackets == 0)
+                return true;
+            break;
+        default:
+            break;
+        }
     }
     return false;
 }
@@ -192,12 +234,8 @@ public:
         return Tokens[Position++];
     }
 
-    bool isOperator(QStringView text) const {
-        return !atEnd() && Tokens[Position].isOperator(text);
-    }
-
-    bool MatchOperator(QStringView text) {
-        if (!isOperator(text))
+    bool MatchOperator(char16_t text) {
+        if (atEnd() || !isOperatorChar(Tokens[Position], text))
             return false;
         ++Position;
         return true;
@@ -216,9 +254,9 @@ public:
         return Tokens[Position++];
     }
 
-    void ExpectOperator(const QString &text) {
+    void ExpectOperator(char16_t text) {
         if (!MatchOperator(text))
-            throw Error(expectedQuoted(text));
+            throw Error(expectedQuoted(QString(QChar(text))));
     }
 
     void ExpectKeyword(eKeyword keyword) {
@@ -329,7 +367,7 @@ private:
             }
         }
         if (tokens.size() >= 2 && first.Type == eTokenType::Identifier) {
-            if (tokens[1].isOperator(u":"))
+            if (isOperatorChar(tokens[1], u':'))
                 return ParseLabelStatement();
             if (IsAssignmentStatement(tokens))
                 return ParseAssignmentStatement();
@@ -432,7 +470,7 @@ private:
             auto items = newList<CaseItemSyntax>();
             do {
                 items->push_back(ParseCaseItem(caseReader));
-            } while (caseReader.MatchOperator(u","));
+            } while (caseReader.MatchOperator(u','));
             caseReader.ExpectEnd();
             ++Index;
             auto body = ParseBlockUntil(isCasePartEnd, selectLine, missingCloser);
@@ -510,7 +548,7 @@ private:
         const Token &variableToken = reader.ConsumeIdentifier();
         auto variable = std::make_shared<const IdentifierExpressionSyntax>(
             reader.positionOf(variableToken), variableToken.text());
-        reader.ExpectOperator(QStringLiteral("="));
+        reader.ExpectOperator(u'=');
         auto startValue = ParseExpression(reader);
         reader.ExpectKeyword(eKeyword::To);
         auto endValue = ParseExpression(reader);
@@ -571,13 +609,13 @@ private:
     // The parentheses are required, also without parameters.
     SyntaxList<ParameterSyntax> ParseParameterList(TokenReader &reader) {
         auto parameters = newList<ParameterSyntax>();
-        reader.ExpectOperator(QStringLiteral("("));
-        if (reader.MatchOperator(u")"))
+        reader.ExpectOperator(u'(');
+        if (reader.MatchOperator(u')'))
             return parameters;
         do {
             parameters->push_back(ParseParameter(reader));
-        } while (reader.MatchOperator(u","));
-        reader.ExpectOperator(QStringLiteral(")"));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u')');
         return parameters;
     }
 
@@ -590,12 +628,12 @@ private:
     }
 
     int ParseOptionalParameterArrayRank(TokenReader &reader) {
-        if (!reader.MatchOperator(u"("))
+        if (!reader.MatchOperator(u'('))
             return 0;
         int rank = 1;
-        while (reader.MatchOperator(u","))
+        while (reader.MatchOperator(u','))
             ++rank;
-        reader.ExpectOperator(QStringLiteral(")"));
+        reader.ExpectOperator(u')');
         return rank;
     }
 
@@ -629,7 +667,7 @@ private:
             TokenReader fieldReader(line, 1);
             do {
                 fields->push_back(ParseVariableDeclarator(fieldReader));
-            } while (fieldReader.MatchOperator(u","));
+            } while (fieldReader.MatchOperator(u','));
             fieldReader.ExpectEnd();
         }
         ParseKeywordLine(2);
@@ -661,7 +699,7 @@ private:
                     QStringLiteral("syntax error: expected enum member name or 'End Enum'"));
             TokenReader memberReader(line, 1);
             Expression value;
-            if (memberReader.MatchOperator(u"="))
+            if (memberReader.MatchOperator(u'='))
                 value = ParseExpression(memberReader);
             memberReader.ExpectEnd();
             members->push_back(std::make_shared<const EnumMemberSyntax>(
@@ -710,7 +748,7 @@ private:
         auto constants = newList<ConstantDeclaratorSyntax>();
         do {
             constants->push_back(ParseConstantDeclarator(reader));
-        } while (reader.MatchOperator(u","));
+        } while (reader.MatchOperator(u','));
         reader.ExpectEnd();
         ++Index;
         return std::make_shared<const ConstStatementSyntax>(positionOf(line, line.Tokens->front()),
@@ -720,7 +758,7 @@ private:
     std::shared_ptr<const ConstantDeclaratorSyntax> ParseConstantDeclarator(TokenReader &reader) {
         const Token &name = reader.ConsumeIdentifier();
         auto typeClause = ParseOptionalTypeClause(reader);
-        reader.ExpectOperator(QStringLiteral("="));
+        reader.ExpectOperator(u'=');
         auto value = ParseExpression(reader);
         return std::make_shared<const ConstantDeclaratorSyntax>(
             reader.positionOf(name), name.text(), std::move(typeClause), std::move(value));
@@ -732,7 +770,7 @@ private:
         auto variables = newList<VariableDeclaratorSyntax>();
         do {
             variables->push_back(ParseVariableDeclarator(reader));
-        } while (reader.MatchOperator(u","));
+        } while (reader.MatchOperator(u','));
         reader.ExpectEnd();
         ++Index;
         return std::make_shared<const DimStatementSyntax>(positionOf(line, line.Tokens->front()),
@@ -754,16 +792,16 @@ private:
                                                          bool &isExplicitArray) {
         auto dimensions = newList<ExpressionSyntax>();
         isExplicitArray = false;
-        if (!reader.MatchOperator(u"("))
+        if (!reader.MatchOperator(u'('))
             return dimensions;
-        if (reader.MatchOperator(u")")) {
+        if (reader.MatchOperator(u')')) {
             isExplicitArray = true;
             return dimensions;
         }
         do {
             dimensions->push_back(ParseExpression(reader));
-        } while (reader.MatchOperator(u","));
-        reader.ExpectOperator(QStringLiteral(")"));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u')');
         return dimensions;
     }
 
@@ -800,7 +838,7 @@ private:
     Statement ParseAssignmentStatement() {
         TokenReader reader(CurrentLine(), 0);
         auto target = ParseAssignmentTarget(reader);
-        reader.ExpectOperator(QStringLiteral("="));
+        reader.ExpectOperator(u'=');
         auto value = ParseExpression(reader);
         reader.ExpectEnd();
         ++Index;
@@ -814,9 +852,9 @@ private:
         Expression target = std::make_shared<const IdentifierExpressionSyntax>(
             reader.positionOf(name), name.text());
         for (;;) {
-            if (reader.MatchOperator(u".") || reader.MatchOperator(u"\\"))
+            if (reader.MatchOperator(u'.') || reader.MatchOperator(u'\\'))
                 target = ParseMemberAccessExpression(reader, target);
-            else if (reader.MatchOperator(u"["))
+            else if (reader.MatchOperator(u'['))
                 target = ParseIndexExpression(reader, target);
             else
                 return target;
@@ -828,7 +866,7 @@ private:
         const SourceLine &line = CurrentLine();
         const auto &tokens = *line.Tokens;
         const Token &first = tokens.front();
-        const bool commandForm = tokens.size() == 1 || !tokens[1].isOperator(u"(");
+        const bool commandForm = tokens.size() == 1 || !isOperatorChar(tokens[1], u'(');
         Expression expression;
         if (commandForm && first.Type == eTokenType::SystemFunction) {
             TokenReader reader(line, 1);
@@ -867,7 +905,7 @@ private:
         auto arguments = newList<ExpressionSyntax>();
         while (!reader.atEnd()) {
             arguments->push_back(ParseExpression(reader));
-            if (!reader.MatchOperator(u","))
+            if (!reader.MatchOperator(u','))
                 break;
         }
         return arguments;
@@ -921,7 +959,7 @@ private:
                 position, std::get<eSystemFunction>(token.Value));
             break;
         default:
-            if (token.isOperator(u"("))
+            if (isOperatorChar(token, u'('))
                 expression = ParseParenthesizedExpression(reader);
             else if (token.isKeyword(eKeyword::New))
                 expression = ParseNewExpression(reader, position);
@@ -931,11 +969,11 @@ private:
                                        tokenValueText(token.Value) + u'\'');
         }
         for (;;) {
-            if (reader.MatchOperator(u"("))
+            if (reader.MatchOperator(u'('))
                 expression = ParseInvocationExpression(reader, expression);
-            else if (reader.MatchOperator(u".") || reader.MatchOperator(u"\\"))
+            else if (reader.MatchOperator(u'.') || reader.MatchOperator(u'\\'))
                 expression = ParseMemberAccessExpression(reader, expression);
-            else if (reader.MatchOperator(u"["))
+            else if (reader.MatchOperator(u'['))
                 expression = ParseIndexExpression(reader, expression);
             else
                 return expression;
@@ -944,7 +982,7 @@ private:
 
     Expression ParseParenthesizedExpression(TokenReader &reader) {
         auto inner = ParseExpression(reader);
-        reader.ExpectOperator(QStringLiteral(")"));
+        reader.ExpectOperator(u')');
         return std::make_shared<const ParenthesizedExpressionSyntax>(inner->position(),
                                                                      std::move(inner));
     }
@@ -976,8 +1014,8 @@ private:
         auto indices = newList<ExpressionSyntax>();
         do {
             indices->push_back(ParseExpression(reader));
-        } while (reader.MatchOperator(u","));
-        reader.ExpectOperator(QStringLiteral("]"));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u']');
         return std::make_shared<const IndexExpressionSyntax>(target->position(), target,
                                                              std::move(indices));
     }
@@ -985,12 +1023,12 @@ private:
     // After "(": a trailing "," fails at the ")".
     SyntaxList<ExpressionSyntax> ParseArgumentList(TokenReader &reader) {
         auto arguments = newList<ExpressionSyntax>();
-        if (reader.MatchOperator(u")"))
+        if (reader.MatchOperator(u')'))
             return arguments;
         do {
             arguments->push_back(ParseExpression(reader));
-        } while (reader.MatchOperator(u","));
-        reader.ExpectOperator(QStringLiteral(")"));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u')');
         return arguments;
     }
 };
