@@ -500,21 +500,34 @@ long long MorvaneRuntime_StringCompare(const char *left, const char *right) {
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
+static const char *integerText(long long value) {
+    char buffer[24];
+    char *end = buffer + sizeof buffer;
+    char *start = end;
+    unsigned long long magnitude =
+        value < 0 ? 0u - (unsigned long long)value : (unsigned long long)value;
+    do {
+        *--start = (char)('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--start = '-';
+    return copyText(start, (size_t)(end - start));
+}
+
 const char *MorvaneRuntime_Str(double value) {
-    char buffer[40];
     if (isnan(value))
         return "NaN";
     if (isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
-    if (value == floor(value) && value >= -9223372036854775808.0 && value < 9223372036854775808.0) {
-        snprintf(buffer, sizeof buffer, "%lld", (long long)value);
-    } else {
-        /* The shortest form that reads back as the same value. */
-        for (int precision = 1; precision <= 17; ++precision) {
-            snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-            if (strtod(buffer, NULL) == value)
-                break;
-        }
+    if (value == floor(value) && value >= -9223372036854775808.0 && value < 9223372036854775808.0)
+        return integerText((long long)value);
+    /* The shortest form that reads back as the same value. */
+    char buffer[40];
+    for (int precision = 1; precision <= 17; ++precision) {
+        snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+        if (strtod(buffer, NULL) == value)
+            break;
     }
     return copyText(buffer, strlen(buffer));
 }
