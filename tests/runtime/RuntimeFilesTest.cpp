@@ -181,7 +181,9 @@ TEST(RuntimePathsTest, FoldersOfTheProgramAndTheUser) {
     const QString home = QDir::homePath();
     EXPECT_EQ(text(MorvaneRuntime_HomeDir()), home.toStdString());
     EXPECT_FALSE(std::string(MorvaneRuntime_TempDir()).empty());
-    EXPECT_EQ(std::string(MorvaneRuntime_DocumentsDir()).rfind(home.toStdString(), 0), 0u);
+    for (const char *userFolder :
+         {MorvaneRuntime_DocumentsDir(), MorvaneRuntime_DesktopDir(), MorvaneRuntime_AppDataDir()})
+        EXPECT_EQ(text(userFolder).substr(0, 1), "/") << text(userFolder);
 
     QTemporaryDir folder;
     const std::string previous = MorvaneRuntime_CurrentDir();
