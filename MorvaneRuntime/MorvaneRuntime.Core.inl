@@ -11,6 +11,9 @@ static void initializeOnce(void) {
         return;
     runtimeState.initialized = true;
     GC_INIT();
+    /* A failed allocation is reported as a runtime error; the collector's own words would only
+       come before it. */
+    GC_set_warn_proc(GC_ignore_warn_proc);
     clock_gettime(CLOCK_MONOTONIC, &runtimeState.startTime);
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);

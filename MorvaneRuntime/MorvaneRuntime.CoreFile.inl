@@ -227,7 +227,8 @@ void MorvaneRuntime_FileSeek(long long fileHandle, long long position) {
 
 long long MorvaneRuntime_FileSize(long long fileHandle) {
     OpenFileSlot *slot = requireFile(fileHandle);
-    fflush(slot->stream);
+    if (slot->lastOperation == FileOperationWrite)
+        fflush(slot->stream);
     struct stat status;
     if (fstat(fileno(slot->stream), &status) != 0)
         return 0;

@@ -59,6 +59,15 @@ TEST_F(RuntimeErrorsTest, FailedChecksReportTheirLocationAndExitWithOne) {
          },
          "arrays.mv:11:1: runtime error: out of memory for 2305843009213693952 elements of array "
          "'items'\n"},
+        {"storage the system cannot give",
+         [] {
+             void *storage = nullptr;
+             long long length = 0;
+             MorvaneRuntime_ResizeArray(&storage, 8, &length, 1LL << 46, "items", "arrays.mv", 12,
+                                        1);
+         },
+         "arrays.mv:12:1: runtime error: out of memory for 70368744177664 elements of array "
+         "'items'\n"},
         {"unavailable entry point",
          [] {
              MorvaneRuntime_DebugStatement("main.mv", 4, 1);
