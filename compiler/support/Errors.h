@@ -52,4 +52,22 @@ public:
     explicit DirectoryNotFoundError(const QString &path);
 };
 
+// A read ran past the end of a file or stream.
+class EndOfStreamError : public IoError {
+public:
+    explicit EndOfStreamError(const QString &path);
+};
+
+// Input whose content breaks its format.
+class InvalidDataError : public Error {
+public:
+    using Error::Error;
+};
+
+// An arithmetic conversion or operation left the range of its type.
+class OverflowError : public Error {
+public:
+    OverflowError();
+};
+
 } // namespace Morvane

@@ -1,0 +1,299 @@
+#include "Tokenizer.h"
+
+#include "TokenTables.h"
+
+#include "support/Errors.h"
+
+#include <charconv>
+#include <limits>
+
+namespace Morvane {
+
+namespace {
+
+bool isTypeSuffix(QChar c) {
+    return c == u'!' || c == u'#' || c == u'$' || c == u'%';
+}
+
+bool isWordStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+
+bool isWordPart(QChar c) {
+    return c.isLetter() || c.isDigit() || c == u'_' || isTypeSuffix(c);
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool isBlank(const QString &text) {
+    return text.trimmed().isEmpty();
+}
+
+const QString &singleCharacterOperators() {
+    static const QString operators = QStringLiteral("()*+,-./:<=>[\\]^");
+    return operators;
+}
+
+bool isTwoCharacterOperator(QStringView pair) {
+    return pair == u"<=" || pair == u">=" || pair == u"<>";
+}
+
+} // namespace
+
+TokenStream::TokenStream(QString text, QString fileName, int lineNumber)
+    : m_text(std::move(text))
+    , m_fileName(std::move(fileName))
+    , m_lineNumber(lineNumber) {}
+
+std::optional<Token> TokenStream::next() {
+    if (m_finished)
+        return std::nullopt;
+    try {
+        if (!m_validated) {
+            validateArguments();
+            m_validated = true;
+        }
+        std::optional<Token> token = readNext();
+        m_finished = !token;
+        return token;
+    } catch (...) {
+        m_finished = true;
+        throw;
+    }
+}
+
+void TokenStream::validateArguments() const {
+    if (m_text.isNull())
+        throw ArgumentError(QStringLiteral("text"), QStringLiteral("Value cannot be null."));
+    if (m_fileName.isNull() || isBlank(m_fileName))
+        throw ArgumentError(QStringLiteral("fileName"),
+                            QStringLiteral("The value cannot be an empty string or composed "
+                                           "entirely of whitespace."));
+    if (m_lineNumber < 1)
+        throw ArgumentError(QStringLiteral("lineNumber"),
+                            QStringLiteral("The line number must be 1 or greater."));
+}
+
+std::optional<Token> TokenStream::readNext() {
+    while (m_position < m_text.size()) {
+        const QChar c = m_text[m_position];
+        if (c.isSpace()) {
+            ++m_position;
+            continue;
+        }
+        if (c == u'\'')
+            return std::nullopt;
+        if (c == u'"')
+            return readString();
+        if (isWordStart(c))
+            return readWord();
+        const QChar following = m_position + 1 < m_text.size() ? m_text[m_position + 1] : QChar();
+        if (c == u'&' && (following == u'H' || following == u'h'))
+            return readHexInteger();
+        if (c.isDigit() || (c == u'.' && following.isDigit()))
+            return readDecimal();
+        return readOperator();
+    }
+    return std::nullopt;
+}
+
+Token TokenStream::readString() {
+    const qsizetype start = m_position;
+    // Empty but not null: a null string stands for an absent argument.
+    QString value = QStringLiteral("");
+    qsizetype p = start + 1;
+    while (true) {
+        if (p >= m_text.size())
+            throw errorAt(start, QStringLiteral("syntax error: unterminated string literal"));
+        const QChar c = m_text[p];
+        if (c == u'"') {
+            if (p + 1 < m_text.size() && m_text[p + 1] == u'"') {
+                value += u'"';
+                p += 2;
+                continue;
+            }
+            break;
+        }
+        value += c;
+        ++p;
+    }
+    m_position = p + 1;
+    return Token{eTokenType::String, value, int(start)};
+}
+
+Token TokenStream::readWord() {
+    const qsizetype start = m_position;
+    qsizetype end = start + 1;
+    while (end < m_text.size() && isWordPart(m_text[end]))
+        ++end;
+    const QString word = m_text.sliced(start, end - start);
+
+    if (const eBooleanValue *value = booleanWordTable().find(word)) {
+        m_position = end;
+        return Token{eTokenType::Boolean, *value, int(start)};
+    }
+    if (const eKeyword *keyword = keywordTable().find(word)) {
+        m_position = end;
+        return Token{eTokenType::Keyword, *keyword, int(start)};
+    }
+    if (const eSystemFunction *function = systemFunctionTable().find(word)) {
+        m_position = end;
+        return Token{eTokenType::SystemFunction, *function, int(start)};
+    }
+    if (const QString *suffix = requiredSuffixTable().find(word)) {
+        qsizetype next = end;
+        while (next < m_text.size() && m_text[next].isSpace())
+            ++next;
+        if (next < m_text.size() && m_text[next] == u'(')
+            throw errorAt(start,
+                          QStringLiteral("syntax error: expected '") + word + *suffix + u'\'');
+    }
+    m_position = end;
+    return Token{eTokenType::Identifier, word, int(start)};
+}
+
+Token TokenStream::readHexInteger() {
+    const qsizetype start = m_position;
+    const qsizetype digitsStart = start + 2;
+    qsizetype end = digitsStart;
+    while (end < m_text.size() && Tokenizer::IsHexDigit(m_text[end]))
+        ++end;
+    if (end == digitsStart)
+        throw errorAt(start,
+                      QStringLiteral("syntax error: expected hexadecimal digits after '&H'"));
+    const qint64 value =
+        Tokenizer::ParseHexInteger(QStringView(m_text).sliced(digitsStart, end - digitsStart),
+                                   m_fileName, m_lineNumber, int(start + 1));
+    m_position = end;
+    return Token{eTokenType::Number, value, int(start)};
+}
+
+Token TokenStream::readDecimal() {
+    const qsizetype start = m_position;
+    qsizetype end = start;
+    bool sawPoint = false;
+    bool asciiOnly = true;
+    bool integerPartNonZero = false;
+    while (end < m_text.size()) {
+        const QChar c = m_text[end];
+        if (c == u'.') {
+            if (sawPoint)
+                break;
+            sawPoint = true;
+        } else if (c.isDigit()) {
+            asciiOnly = asciiOnly && isAsciiDigit(c);
+            integerPartNonZero = integerPartNonZero || (!sawPoint && c != u'0');
+        } else {
+            break;
+        }
+        ++end;
+    }
+    // Digits of another script cannot be read as a number; neither can an integer beyond
+    // 64 bits. Both are reported at the literal so the editor can show them.
+    const auto tooLarge = [&] {
+        return errorAt(start, QStringLiteral("syntax error: integer literal is too large"));
+    };
+    if (!asciiOnly)
+        throw tooLarge();
+
+    const QByteArray digits = QStringView(m_text).sliced(start, end - start).toLatin1();
+    double value = 0;
+    if (sawPoint) {
+        const auto [ptr, error] = std::from_chars(digits.constBegin(), digits.constEnd(), value);
+        if (error == std::errc::result_out_of_range)
+            value = integerPartNonZero ? std::numeric_limits<double>::infinity() : 0.0;
+    } else {
+        qint64 integer = 0;
+        const auto [ptr, error] = std::from_chars(digits.constBegin(), digits.constEnd(), integer);
+        if (error != std::errc())
+            throw tooLarge();
+        value = double(integer);
+    }
+    m_position = end;
+    return Token{eTokenType::Number, value, int(start)};
+}
+
+Token TokenStream::readOperator() {
+    const qsizetype start = m_position;
+    if (m_text.size() - start >= 2) {
+        const QStringView pair = QStringView(m_text).sliced(start, 2);
+        if (isTwoCharacterOperator(pair)) {
+            m_position += 2;
+            return Token{eTokenType::Operator, pair.toString(), int(start)};
+        }
+    }
+    const QChar c = m_text[start];
+    if (!singleCharacterOperators().contains(c))
+        throw errorAt(start, QStringLiteral("syntax error: unexpected character '") + c + u'\'');
+    m_position += 1;
+    return Token{eTokenType::Operator, QString(c), int(start)};
+}
+
+SyntaxErrorException TokenStream::errorAt(qsizetype position, const QString &message) const {
+    return SyntaxErrorException(m_fileName, m_lineNumber, int(position + 1), message);
+}
+
+TokenStream Tokenizer::Tokenize(const QString &text, const QString &fileName, int lineNumber) {
+    return TokenStream(text, fileName, lineNumber);
+}
+
+std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
+                                          int lineNumber) {
+    std::vector<Token> tokens;
+    TokenStream stream = Tokenize(text, fileName, lineNumber);
+    while (std::optional<Token> token = stream.next())
+        tokens.push_back(std::move(*token));
+    return tokens;
+}
+
+TokenizeOutcome Tokenizer::tokenizeUntilError(const QString &text, const QString &fileName,
+                                              int lineNumber) {
+    TokenizeOutcome outcome;
+    TokenStream stream = Tokenize(text, fileName, lineNumber);
+    try {
+        while (std::optional<Token> token = stream.next())
+            outcome.tokens.push_back(std::move(*token));
+    } catch (const SyntaxErrorException &error) {
+        outcome.error = error;
+    }
+    return outcome;
+}
+
+bool Tokenizer::IsHexDigit(QChar c) {
+    return isAsciiDigit(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+qint64 Tokenizer::ParseHexInteger(QStringView digits, const QString &fileName, int lineNumber,
+                                  int columnNumber) {
+    if (digits.isEmpty())
+        throw ArgumentError(QStringLiteral("digits"), QStringLiteral("No hexadecimal digits."));
+    quint64 value = 0;
+    for (QChar c : digits) {
+        if (!IsHexDigit(c))
+            throw ArgumentError(QStringLiteral("digits"),
+                                QStringLiteral("'") + c +
+                                    QStringLiteral("' is not a hexadecimal digit."));
+        if (value > (quint64(std::numeric_limits<qint64>::max()) >> 4))
+            throw SyntaxErrorException(
+                fileName, lineNumber, columnNumber,
+                QStringLiteral("syntax error: hexadecimal integer literal is too large"));
+        const char16_t u = c.unicode();
+        const unsigned digit = isAsciiDigit(c) ? u - u'0' : (u | 0x20) - u'a' + 10;
+        value = (value << 4) | digit;
+    }
+    return qint64(value);
+}
+
+NameMap<QString> Tokenizer::BuildRequiredSystemFunctionSuffixes() {
+    NameMap<QString> suffixes;
+    for (const auto &[written, function] : systemFunctionTable()) {
+        if (written.size() < 2 || !isTypeSuffix(written.back()))
+            continue;
+        suffixes.insert(written.chopped(1), QString(written.back()));
+    }
+    return suffixes;
+}
+
+} // namespace Morvane
