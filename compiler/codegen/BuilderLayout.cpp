@@ -115,6 +115,8 @@ QString NativeExecutableBuilder::ResolveToolPath(const QString &toolchainRoot,
     if (fileExists(inToolchain) || !searchPath)
         return inToolchain;
     const QStringList folders = absoluteSearchPath();
+    if (folders.isEmpty())
+        return inToolchain; // an empty list would make the lookup fall back to all of PATH
     for (const QString &name : names) {
         const QString found = QStandardPaths::findExecutable(name, folders);
         if (!found.isEmpty())
