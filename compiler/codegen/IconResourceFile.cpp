@@ -22,7 +22,7 @@ namespace {
 constexpr quint16 numericIdMarker = 0xFFFF;
 constexpr quint16 iconImageType = 3;  // RT_ICON
 constexpr quint16 iconGroupType = 14; // RT_GROUP_ICON
-constexpr quint16 pureMovableMemory = 0x1010;
+constexpr quint16 movableDiscardable = 0x1010;
 constexpr quint16 englishUnitedStates = 1033;
 constexpr int resourceAlignment = 4;
 
@@ -183,14 +183,14 @@ void openForWriting(QSaveFile &file) {
 
 QString NativeExecutableBuilder::IconImageEntry::toString() const {
     return RecordText(QStringLiteral("IconImageEntry"))
-        .field(u"Width", int(Width))
-        .field(u"Height", int(Height))
-        .field(u"ColorCount", int(ColorCount))
-        .field(u"Reserved", int(Reserved))
-        .field(u"Planes", int(Planes))
-        .field(u"BitCount", int(BitCount))
-        .field(u"BytesInResource", qint64(BytesInResource))
-        .field(u"ImageOffset", qint64(ImageOffset))
+        .field(u"Width", Width)
+        .field(u"Height", Height)
+        .field(u"ColorCount", ColorCount)
+        .field(u"Reserved", Reserved)
+        .field(u"Planes", Planes)
+        .field(u"BitCount", BitCount)
+        .field(u"BytesInResource", BytesInResource)
+        .field(u"ImageOffset", ImageOffset)
         .toString();
 }
 
@@ -227,8 +227,9 @@ void NativeExecutableBuilder::WriteEmptyResourceHeader(QIODevice &writer) {
 
 void NativeExecutableBuilder::WriteResourceEntry(QIODevice &writer, const QByteArray &data,
                                                  quint16 type, quint16 nameId) {
-    writeResourceHeader(writer, quint32(data.size()),
-                        ResourceHeaderFields{type, nameId, pureMovableMemory, englishUnitedStates});
+    writeResourceHeader(
+        writer, quint32(data.size()),
+        ResourceHeaderFields{type, nameId, movableDiscardable, englishUnitedStates});
     writeBytes(writer, data);
     AlignWriter(writer, resourceAlignment);
 }

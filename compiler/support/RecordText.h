@@ -10,26 +10,20 @@
 namespace Morvane {
 
 // Field texts of a record's text form: strings as they are, absent values as nothing,
-// enumerators by member name, lists by a description of the list, not its elements.
-inline QString recordFieldText(const QString &value) {
-    return value;
-}
-
-inline QString recordFieldText(bool value) {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-inline QString recordFieldText(int value) {
-    return QString::number(value);
-}
-
-inline QString recordFieldText(qint64 value) {
-    return QString::number(value);
-}
-
-template <typename Enum>
-requires std::is_enum_v<Enum> QString recordFieldText(Enum value) {
-    return toString(value);
+// enumerators by member name, nested records by their own text form, lists by a description of the
+// list, not its elements.
+template <typename T>
+QString recordFieldText(const T &value) {
+    if constexpr (std::is_same_v<T, QString>)
+        return value;
+    else if constexpr (std::is_same_v<T, bool>)
+        return value ? QStringLiteral("True") : QStringLiteral("False");
+    else if constexpr (std::is_enum_v<T>)
+        return toString(value);
+    else if constexpr (requires { value.toString(); })
+        return value.toString();
+    else
+        return QString::number(value);
 }
 
 template <typename T>
@@ -41,7 +35,7 @@ template <typename T>
 QString recordFieldText(const std::shared_ptr<const std::vector<T>> &list) {
     if (!list)
         return QString();
-    return QStringLiteral("List(Count = ") + QString::number(qsizetype(list->size())) + u')';
+    return QStringLiteral("List(") + QString::number(qsizetype(list->size())) + u')';
 }
 
 // Builds "Name { Field = value, ... }".
