@@ -213,6 +213,22 @@ TEST_F(BuilderLayout, RuntimeHeaderOnDiskHonoursAByteOrderMark) {
     EXPECT_EQ(Builder::LoadRuntimeHeaderText(path(u"plain"_s)), u"int caf\u00e9;"_s);
 }
 
+TEST_F(BuilderLayout, WithoutAWorkspaceTheHeaderComesFromTheEmbeddedCopy) {
+    const QByteArray onDisk =
+        readFile(QStringLiteral(MORVANE_SOURCE_DIR "/MorvaneRuntime/MorvaneRuntime.h"));
+    ASSERT_FALSE(onDisk.isEmpty());
+    EXPECT_EQ(Builder::LoadRuntimeHeaderText(std::nullopt), QString::fromUtf8(onDisk));
+    EXPECT_EQ(Builder::LoadRuntimeHeaderText(path(u"no workspace"_s)), QString::fromUtf8(onDisk));
+}
+
+TEST_F(BuilderLayout, TheProjectItselfIsAWorkspace) {
+    const QString binaries = QStringLiteral(MORVANE_BINARY_DIR "/bin");
+    const QString project = QDir::cleanPath(QStringLiteral(MORVANE_SOURCE_DIR));
+    if (!binaries.startsWith(project + u'/'))
+        GTEST_SKIP() << "the build folder lies outside the project";
+    EXPECT_EQ(Builder(RuntimePlatform::Linux, binaries).TryFindWorkspaceRoot(), project);
+}
+
 TEST_F(BuilderLayout, PlatformsWithoutABuildProfileAreRejected) {
     for (const auto platform : {RuntimePlatform::MacOs, static_cast<RuntimePlatform>(7)}) {
         try {

@@ -147,6 +147,24 @@ TEST_F(LinuxBuildWithRealToolchain, BuildsARunnableProgram) {
     EXPECT_EQ(runExecutable(), "caf\xc3\xa9\n");
 }
 
+TEST_F(LinuxBuildWithRealToolchain, BuildsAgainstTheProjectRuntime) {
+    const QDir projectRuntime(QStringLiteral(MORVANE_SOURCE_DIR "/MorvaneRuntime"));
+    const QStringList sources =
+        projectRuntime.entryList({u"*.h"_s, u"*.c"_s, u"*.inl"_s}, QDir::Files);
+    ASSERT_TRUE(sources.contains(u"MorvaneRuntime.Linux.c"_s));
+    for (const QString &source : sources)
+        writeFile(runtimeFolder() + u'/' + source, readFile(projectRuntime.filePath(source)));
+
+    const QString log = build(u"#include \"MorvaneRuntime.h\"\n"
+                              "int main(void)\n{\n"
+                              "    MorvaneRuntime_Initialize();\n"
+                              "    MorvaneRuntime_DebugPrint(\"hello from the runtime\");\n"
+                              "    MorvaneRuntime_Finalize();\n"
+                              "    return 0;\n}\n"_s);
+    EXPECT_TRUE(log.startsWith(u"Rebuilding runtime library '"_s)) << log.toStdString();
+    EXPECT_EQ(runExecutable(), "hello from the runtime\n");
+}
+
 TEST_F(LinuxBuildWithRealToolchain, IntegerFromPointerIsACompileError) {
     try {
         build(u"int main(void)\n{\n    int value = \"text\";\n    return value;\n}\n"_s);
