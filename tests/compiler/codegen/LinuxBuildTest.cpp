@@ -1,5 +1,6 @@
 #include "FakeToolchainWorkspace.h"
 
+#include "codegen/ToolchainProfile.h"
 #include "support/Errors.h"
 
 #include <QDir>
@@ -75,6 +76,30 @@ TEST_F(LinuxBuildWithFakeTools, RuntimeInputsAreTheLinuxSourceAndItsParts) {
     }
     writeFile(runtimeFolder() + u"/MorvaneRuntime.Windows.c"_s, "/* not a Linux input */");
     EXPECT_FALSE(build().contains(u"Rebuilding"_s));
+}
+
+// The system SDL2 cannot be taken away here, so its two messages are checked where they
+// are raised from.
+TEST(LinuxBuildMessages, MissingSdlNamesTheDebianPackage) {
+    const QString missing = u"/nonexistent/SDL2"_s;
+    try {
+        NativeExecutableBuilder::EnsureFileExists(
+            missing, toolchainProfile(RuntimePlatform::Linux).SdlLibraryMissingMessage);
+        ADD_FAILURE() << "no error";
+    } catch (const FileNotFoundError &error) {
+        EXPECT_EQ(error.message(),
+                  u"The SDL2 library was not found. Install libsdl2-dev before building."_s);
+        EXPECT_EQ(error.path(), missing);
+    }
+    try {
+        NativeExecutableBuilder::EnsureDirectoryExists(
+            missing, toolchainProfile(RuntimePlatform::Linux).SdlHeadersMissingMessage);
+        ADD_FAILURE() << "no error";
+    } catch (const DirectoryNotFoundError &error) {
+        EXPECT_EQ(error.message(), u"SDL2 headers were not found. Install libsdl2-dev before "
+                                   "building the runtime library. (expected at "
+                                   "'/nonexistent/SDL2')"_s);
+    }
 }
 
 // A tiny runtime of our own, so the real toolchain can be tried end to end: it compiles
