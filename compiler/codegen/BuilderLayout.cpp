@@ -180,6 +180,13 @@ QStringList NativeExecutableBuilder::GetRuntimeInputPaths(const QString &runtime
     QStringList inputs;
     for (const QString &input : profile.HeaderFolderInputs)
         inputs.append(joinPath(runtimeFolder, input));
+    if (!profile.HeaderFolderInputPattern.isEmpty()) {
+        const QStringList parts =
+            QDir(runtimeFolder)
+                .entryList({profile.HeaderFolderInputPattern}, QDir::Files, QDir::Name);
+        for (const QString &part : parts)
+            inputs.append(joinPath(runtimeFolder, part));
+    }
     for (const QString &input : profile.SourceFolderInputs)
         inputs.append(joinPath(sourceFolder, input));
     inputs.append(runtimeSourcePath);

@@ -76,14 +76,8 @@ ToolchainProfile makeLinuxProfile() {
     profile.RuntimeLibraryFileName = QStringLiteral("libMorvaneRuntime.a");
     profile.ObjectFileExtension = QStringLiteral(".o");
     profile.RuntimeSourceFileName = QStringLiteral("MorvaneRuntime.Linux.c");
-    profile.HeaderFolderInputs = {
-        QStringLiteral("MorvaneRuntime.h"),
-        QStringLiteral("MorvaneRuntime.Core.inl"),
-        QStringLiteral("MorvaneRuntime.CoreAudio.inl"),
-        QStringLiteral("MorvaneRuntime.CoreInput.inl"),
-        QStringLiteral("MorvaneRuntime.CoreFile.inl"),
-    };
-    profile.SourceFolderInputs = {QStringLiteral("MorvaneRuntime.GamePhysics.inl")};
+    profile.HeaderFolderInputs = {QStringLiteral("MorvaneRuntime.h")};
+    profile.HeaderFolderInputPattern = QStringLiteral("MorvaneRuntime.*.inl");
     profile.SdlLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/libSDL2.so");
     profile.SdlLibraryMissingMessage =
         QStringLiteral("The SDL2 library was not found. Install libsdl2-dev before building.");

@@ -25,7 +25,10 @@ struct ToolchainProfile {
     // Runtime library inputs besides the runtime source, in fingerprint order.
     QStringList HeaderFolderInputs; // relative to R
     QStringList SourceFolderInputs; // relative to the runtime source's folder
-    QString SdlLibrary;             // relative to T
+    // Files of R matching this pattern join the header-folder inputs in name order, so a new
+    // part of the runtime cannot be left out of the fingerprint.
+    QString HeaderFolderInputPattern;
+    QString SdlLibrary; // relative to T
     QString SdlLibraryMissingMessage;
     QString SdlIncludeDirectory; // relative to R
     QString SdlHeadersMissingMessage;

@@ -189,6 +189,20 @@ TEST_F(BuilderLayout, ApplicationIconPrefersTheWorkspaceCopy) {
     EXPECT_EQ(builder.FindApplicationIconPath(std::nullopt), path(u"app/MVIcon.ico"_s));
 }
 
+TEST_F(BuilderLayout, LinuxRuntimeInputsAreEveryPartOfTheRuntimeFolder) {
+    const QString runtime = path(u"MorvaneRuntime"_s);
+    for (const QString &part :
+         {u"MorvaneRuntime.h"_s, u"MorvaneRuntime.Linux.c"_s, u"MorvaneRuntime.Graphics.inl"_s,
+          u"MorvaneRuntime.Core.inl"_s, u"notes.txt"_s})
+        writeFile(runtime + u'/' + part, "");
+    EXPECT_EQ(
+        Builder::GetRuntimeInputPaths(runtime, runtime + u"/MorvaneRuntime.Linux.c"_s,
+                                      RuntimePlatform::Linux),
+        (QStringList{runtime + u"/MorvaneRuntime.h"_s, runtime + u"/MorvaneRuntime.Core.inl"_s,
+                     runtime + u"/MorvaneRuntime.Graphics.inl"_s,
+                     runtime + u"/MorvaneRuntime.Linux.c"_s}));
+}
+
 TEST_F(BuilderLayout, RuntimeInputsInFingerprintOrder) {
     EXPECT_EQ(Builder::GetRuntimeInputPaths(u"/r"_s, u"/s/MorvaneRuntime.Windows.c"_s,
                                             RuntimePlatform::Windows),

@@ -149,11 +149,12 @@ QStringList FakeToolchainWorkspace::runtimeInputs() const {
                 r + u"/ThirdParty/stb_image.h"_s,
                 r + u"/MorvaneRuntime.GamePhysics.inl"_s,
                 r + u"/MorvaneRuntime.Windows.c"_s};
+    // Every part of the runtime folder, in name order.
     return {r + u"/MorvaneRuntime.h"_s,
             r + u"/MorvaneRuntime.Core.inl"_s,
             r + u"/MorvaneRuntime.CoreAudio.inl"_s,
-            r + u"/MorvaneRuntime.CoreInput.inl"_s,
             r + u"/MorvaneRuntime.CoreFile.inl"_s,
+            r + u"/MorvaneRuntime.CoreInput.inl"_s,
             r + u"/MorvaneRuntime.GamePhysics.inl"_s,
             r + u"/MorvaneRuntime.Linux.c"_s};
 }
