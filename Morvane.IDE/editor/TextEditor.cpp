@@ -14,6 +14,10 @@ namespace Morvane {
 
 namespace {
 
+int marginWidth(const QWidget &margin) {
+    return std::max(margin.sizeHint().width(), margin.minimumWidth());
+}
+
 bool isTypedText(const QString &text) {
     if (text.isEmpty())
         return false;
@@ -187,7 +191,7 @@ void TextEditor::layoutMargins() {
     int marginsWidth = 0;
     for (const QWidget *margin : std::as_const(m_leftMargins)) {
         if (!margin->isHidden())
-            marginsWidth += margin->sizeHint().width();
+            marginsWidth += marginWidth(*margin);
     }
     setViewportMargins(m_padding + marginsWidth, m_padding, m_padding, m_padding);
 
@@ -196,7 +200,7 @@ void TextEditor::layoutMargins() {
     for (QWidget *margin : std::as_const(m_leftMargins)) {
         if (margin->isHidden())
             continue;
-        const int width = margin->sizeHint().width();
+        const int width = marginWidth(*margin);
         margin->setGeometry(x, view.top(), width, view.height());
         x += width;
     }

@@ -47,8 +47,8 @@ public:
     bool showLineNumbers() const;
     void setShowLineNumbers(bool show);
 
-    // Left margins from left to right; the editor takes ownership. A margin's width is its
-    // size hint's width.
+    // Left margins from left to right; the editor takes ownership. A margin is as wide as
+    // its size hint or its minimum width, whichever is more.
     const QList<QWidget *> &leftMargins() const { return m_leftMargins; }
     void insertLeftMargin(int index, QWidget *margin);
 

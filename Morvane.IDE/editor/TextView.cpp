@@ -97,7 +97,10 @@ qreal TextView::characterWidth() const {
 }
 
 qreal TextView::defaultLineHeight() const {
-    return QFontMetricsF(m_editor.font()).height();
+    // The layout's own line height, which rounds the font's.
+    const QTextBlock first = document()->firstBlock();
+    const qreal height = m_editor.blockBoundingRect(first).height();
+    return height / std::max(first.layout()->lineCount(), 1);
 }
 
 void TextView::addBackgroundRenderer(BackgroundRenderer *renderer) {
