@@ -45,6 +45,7 @@ public:
 
 private:
     friend class SourceLineLoader;
+    friend class SourceLineReader;
     struct Root;
     explicit SourceLineSequence(std::shared_ptr<const Root> root);
 

@@ -2,6 +2,8 @@
 
 #include "support/NumberText.h"
 
+#include <QHash>
+
 namespace Morvane {
 
 bool Token::isOperator(QStringView operatorText) const {
@@ -16,6 +18,19 @@ QString Token::toString() const {
     return QStringLiteral("Token { Type = ") + Morvane::toString(Type) +
            QStringLiteral(", Value = ") + tokenValueText(Value) + QStringLiteral(", Offset = ") +
            QString::number(Offset) + QStringLiteral(" }");
+}
+
+size_t qHash(const Token &token, size_t seed) {
+    const size_t valueHash = std::visit(
+        [](const auto &v) -> size_t {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_enum_v<V>)
+                return ::qHash(int(v));
+            else
+                return ::qHash(v);
+        },
+        token.Value);
+    return qHashMulti(seed, int(token.Type), token.Value.index(), valueHash, token.Offset);
 }
 
 QString tokenValueText(const TokenValue &value) {

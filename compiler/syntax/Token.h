@@ -29,6 +29,8 @@ struct Token {
     QString toString() const;
 };
 
+size_t qHash(const Token &token, size_t seed = 0);
+
 // How messages quote a token value: strings unchanged, enumerators by member name,
 // numbers in their shortest decimal form.
 QString tokenValueText(const TokenValue &value);

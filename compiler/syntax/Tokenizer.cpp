@@ -50,21 +50,33 @@ TokenStream::TokenStream(QString text, QString fileName, int lineNumber)
 std::optional<Token> TokenStream::next() {
     if (m_finished)
         return std::nullopt;
-    if (!m_validated) {
+    try {
+        if (!m_validated) {
+            validateArguments();
+            m_validated = true;
+        }
+        std::optional<Token> token = readNext();
+        m_finished = !token;
+        return token;
+    } catch (...) {
         m_finished = true;
-        if (m_text.isNull())
-            throw ArgumentError(QStringLiteral("text"), QStringLiteral("Value cannot be null."));
-        if (m_fileName.isNull() || isBlank(m_fileName))
-            throw ArgumentError(QStringLiteral("fileName"),
-                                QStringLiteral("The value cannot be an empty string or composed "
-                                               "entirely of whitespace."));
-        if (m_lineNumber < 1)
-            throw ArgumentError(QStringLiteral("lineNumber"),
-                                QStringLiteral("The line number must be 1 or greater."));
-        m_validated = true;
-        m_finished = false;
+        throw;
     }
+}
 
+void TokenStream::validateArguments() const {
+    if (m_text.isNull())
+        throw ArgumentError(QStringLiteral("text"), QStringLiteral("Value cannot be null."));
+    if (m_fileName.isNull() || isBlank(m_fileName))
+        throw ArgumentError(QStringLiteral("fileName"),
+                            QStringLiteral("The value cannot be an empty string or composed "
+                                           "entirely of whitespace."));
+    if (m_lineNumber < 1)
+        throw ArgumentError(QStringLiteral("lineNumber"),
+                            QStringLiteral("The line number must be 1 or greater."));
+}
+
+std::optional<Token> TokenStream::readNext() {
     while (m_position < m_text.size()) {
         const QChar c = m_text[m_position];
         if (c.isSpace()) {
@@ -72,31 +84,25 @@ std::optional<Token> TokenStream::next() {
             continue;
         }
         if (c == u'\'')
-            break;
-        try {
-            if (c == u'"')
-                return readString();
-            if (isWordStart(c))
-                return readWord();
-            const QChar following =
-                m_position + 1 < m_text.size() ? m_text[m_position + 1] : QChar();
-            if (c == u'&' && (following == u'H' || following == u'h'))
-                return readHexInteger();
-            if (c.isDigit() || (c == u'.' && following.isDigit()))
-                return readDecimal();
-            return readOperator();
-        } catch (const SyntaxErrorException &) {
-            m_finished = true;
-            throw;
-        }
+            return std::nullopt;
+        if (c == u'"')
+            return readString();
+        if (isWordStart(c))
+            return readWord();
+        const QChar following = m_position + 1 < m_text.size() ? m_text[m_position + 1] : QChar();
+        if (c == u'&' && (following == u'H' || following == u'h'))
+            return readHexInteger();
+        if (c.isDigit() || (c == u'.' && following.isDigit()))
+            return readDecimal();
+        return readOperator();
     }
-    m_finished = true;
     return std::nullopt;
 }
 
 Token TokenStream::readString() {
     const qsizetype start = m_position;
-    QString value;
+    // Empty but not null: a null string stands for an absent argument.
+    QString value = QStringLiteral("");
     qsizetype p = start + 1;
     while (true) {
         if (p >= m_text.size())

@@ -22,6 +22,8 @@ public:
     std::optional<Token> next();
 
 private:
+    void validateArguments() const;
+    std::optional<Token> readNext();
     Token readString();
     Token readWord();
     Token readHexInteger();
