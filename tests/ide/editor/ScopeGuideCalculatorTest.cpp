@@ -21,6 +21,10 @@ struct GuideCase {
     std::vector<ScopeGuide> guides;
 };
 
+void PrintTo(const GuideCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
 class ScopeGuideCalculation : public ::testing::TestWithParam<GuideCase> {};
 
 TEST_P(ScopeGuideCalculation, FindsTheBlocksOfTheText) {

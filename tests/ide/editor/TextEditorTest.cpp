@@ -28,6 +28,10 @@ struct LineEndCase {
     QString lineEnding;
 };
 
+void PrintTo(const LineEndCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
 class LineEndRoundTrip : public ::testing::TestWithParam<LineEndCase> {};
 
 TEST_P(LineEndRoundTrip, DocumentHoldsLineFeedsAndTheFileGetsItsLineEndBack) {
