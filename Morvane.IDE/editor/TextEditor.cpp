@@ -125,20 +125,21 @@ void TextEditor::setCurrentLineBorder(const QPen &pen) {
 }
 
 bool TextEditor::event(QEvent *event) {
-    switch (event->type()) {
-    case QEvent::Paint: {
+    if (event->type() == QEvent::Paint) {
         // The padding around margins and view shows the text background.
         QPainter painter(this);
         painter.fillRect(contentsRect(), palette().base());
-        break;
     }
-    case QEvent::LayoutRequest:
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::LayoutRequest) {
         layoutMargins();
-        break;
-    default:
-        break;
+    } else if (event->type() == QEvent::FontChange) {
+        for (QWidget *margin : std::as_const(m_leftMargins))
+            margin->updateGeometry();
+        layoutMargins();
+        emit m_textView->visualLinesChanged();
     }
-    return QPlainTextEdit::event(event);
+    return handled;
 }
 
 bool TextEditor::eventFilter(QObject *watched, QEvent *event) {
@@ -165,6 +166,14 @@ void TextEditor::resizeEvent(QResizeEvent *event) {
 }
 
 void TextEditor::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        // Source lines have no soft breaks, which would be saved as U+2028: Shift+Enter
+        // starts a new line like Enter.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
     const int revision = document()->revision();
     QPlainTextEdit::keyPressEvent(event);
     if (document()->revision() == revision)

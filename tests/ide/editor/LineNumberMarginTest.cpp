@@ -32,6 +32,14 @@ TEST(LineNumberMargin, ReservesTwoDigitsAndWidensForMore) {
     EXPECT_EQ(margin.width(), margin.sizeHint().width());
     EXPECT_EQ(editor->viewport()->x(), margin.geometry().right() + 1);
 
+    QFont larger = editor->font();
+    larger.setPixelSize(28);
+    const int before = margin.width();
+    editor->setFont(larger);
+    QApplication::processEvents();
+    EXPECT_GT(margin.width(), before);
+    EXPECT_EQ(editor->viewport()->x(), margin.geometry().right() + 1);
+
     margin.setMinimumWidth(120);
     QApplication::processEvents();
     EXPECT_EQ(margin.width(), 120);

@@ -69,6 +69,17 @@ TEST(TextEditor, EditsKeepTheLoadedLineEndAndLinesCountFromOne) {
     EXPECT_EQ(editor.caretOffset(), 5);
 }
 
+TEST(TextEditor, ShiftEnterStartsANewLineLikeEnter) {
+    TextEditor editor;
+    QSignalSpy entered(&editor, &TextEditor::textEntered);
+    QTest::keyClicks(&editor, u"ab"_s);
+    QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(editor.text(), u"ab\n"_s);
+    EXPECT_EQ(editor.lineCount(), 2);
+    ASSERT_EQ(entered.count(), 3);
+    EXPECT_EQ(entered.back()[0].toString(), u"\n"_s);
+}
+
 TEST(TextEditor, ReportsTypedTextButNotEditingKeys) {
     TextEditor editor;
     QSignalSpy entered(&editor, &TextEditor::textEntered);
