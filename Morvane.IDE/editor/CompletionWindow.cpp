@@ -29,7 +29,7 @@ CompletionWindow::CompletionWindow(TextEditor &editor, int startOffset)
     connect(&editor, &QPlainTextEdit::cursorPositionChanged, this, &CompletionWindow::refilter);
 }
 
-void CompletionWindow::addItem(std::shared_ptr<CompletionItem> item) {
+void CompletionWindow::addCompletionItem(std::shared_ptr<CompletionItem> item) {
     auto *row = new QListWidgetItem(item->image(), item->content(), this);
     row->setData(ItemIndexRole, int(m_items.size()));
     const QString description = item->description();

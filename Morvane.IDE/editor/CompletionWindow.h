@@ -22,7 +22,7 @@ class CompletionWindow : public QListWidget {
 public:
     CompletionWindow(TextEditor &editor, int startOffset);
 
-    void addItem(std::shared_ptr<CompletionItem> item);
+    void addCompletionItem(std::shared_ptr<CompletionItem> item);
     TextSegment completionSegment() const;
     CompletionItem *selectedItem() const;
 

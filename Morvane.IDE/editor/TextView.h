@@ -54,7 +54,8 @@ public:
     void setLineTransformer(LineTransformer *transformer);
     LineTransformer *lineTransformer() const { return m_lineTransformer; }
 
-    // Repaints the view and the left margins.
+    // Repaints the view and the left margins; the lines keep their colours (the line
+    // transformer's rehighlight() colours them anew).
     void redraw();
 
     // Tool-tip texts are always shown as plain text, so a message cannot inject markup.

@@ -47,7 +47,7 @@ protected:
         m_editor->setCaretOffset(8);
         m_window = new CompletionWindow(*m_editor, 6);
         for (const QString name : {u"PlayMusic"_s, u"PlaySound"_s, u"Print"_s, u"plot"_s})
-            m_window->addItem(std::make_shared<NameItem>(name, u"<b>%1</b>"_s.arg(name)));
+            m_window->addCompletionItem(std::make_shared<NameItem>(name, u"<b>%1</b>"_s.arg(name)));
         m_closed = std::make_unique<QSignalSpy>(m_window.data(), &CompletionWindow::closed);
         m_window->open();
     }
@@ -104,7 +104,7 @@ TEST_F(CompletionPopup, ClosesWhenNothingMatchesOrTheCaretLeavesTheSegment) {
     m_editor->setText(u"Print Pl"_s);
     m_editor->setCaretOffset(8);
     auto *window = new CompletionWindow(*m_editor, 6);
-    window->addItem(std::make_shared<NameItem>(u"PlayMusic"_s));
+    window->addCompletionItem(std::make_shared<NameItem>(u"PlayMusic"_s));
     QPointer<CompletionWindow> guard(window);
     window->open();
     for (int i = 0; i < 3; ++i)
