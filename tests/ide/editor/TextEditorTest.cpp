@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,51 @@ TEST(TextView, PointerPressesReachHandlersFirstAndAHandledPressStopsTheEditor) {
     handle = false;
     QTest::mouseClick(view.widget(), Qt::LeftButton, Qt::NoModifier, onLetterE);
     EXPECT_EQ(editor->caretOffset(), 4);
+}
+
+TEST(TextView, ReportsPointerMovesAndExits) {
+    auto editor = makeShownEditor(u"abc"_s);
+    TextView &view = *editor->textView();
+    std::vector<QPointF> moves;
+    QObject::connect(&view, &TextView::pointerMoved,
+                     [&](const PointerEvent &event) { moves.push_back(event.Position); });
+    QSignalSpy exits(&view, &TextView::pointerExited);
+
+    QTest::mouseMove(view.widget(), QPoint(12, 7));
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back(), QPointF(12, 7));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view.widget(), &leave);
+    EXPECT_EQ(exits.count(), 1);
+}
+
+TEST(TextView, TellsWhenItsLinesOrSizeChange) {
+    QString text;
+    for (int i = 1; i <= 100; ++i)
+        text += u"Print %1\n"_s.arg(i);
+    auto editor = makeShownEditor(text);
+    TextView &view = *editor->textView();
+    QSignalSpy linesChanged(&view, &TextView::visualLinesChanged);
+    QSignalSpy sizeChanged(&view, &TextView::sizeChanged);
+    QSignalSpy wheel(editor.get(), &TextEditor::wheelTurned);
+
+    editor->verticalScrollBar()->setValue(10);
+    QApplication::processEvents();
+    EXPECT_GE(linesChanged.count(), 1);
+
+    linesChanged.clear();
+    editor->setCaretOffset(0);
+    QTest::keyClick(editor.get(), Qt::Key_Return);
+    EXPECT_GE(linesChanged.count(), 1);
+
+    editor->resize(editor->width() + 40, editor->height() + 40);
+    QApplication::processEvents();
+    EXPECT_GE(sizeChanged.count(), 1);
+
+    QWheelEvent turn(QPointF(10, 10), view.widget()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.widget(), &turn);
+    EXPECT_EQ(wheel.count(), 1);
 }
 
 TEST(TextEditor, LeftMarginsStandBesideTheViewAndShareItsRows) {
