@@ -1,0 +1,37 @@
+#include "eDeclaredSymbolKind.h"
+#include "eRoutineKind.h"
+#include "eSemanticType.h"
+
+#include "support/EnumNames.h"
+#include "support/NameComparison.h"
+
+namespace Morvane {
+
+QString toString(eSemanticType type) {
+    static constexpr std::array<const char *, 9> names{"Unknown", "Boolean",     "Double",
+                                                       "Enum",    "Float",       "Integer",
+                                                       "String",  "UserDefined", "Void"};
+    return enumName(type, names);
+}
+
+QString toString(eDeclaredSymbolKind kind) {
+    static constexpr std::array<const char *, 3> names{"Constant", "Variable", "Parameter"};
+    return enumName(kind, names);
+}
+
+QString toString(eRoutineKind kind) {
+    static constexpr std::array<const char *, 2> names{"Function", "Sub"};
+    return enumName(kind, names);
+}
+
+eSemanticType SemanticTypeExtensions::ToSemanticType(QStringView typeName) {
+    for (const eSemanticType type :
+         {eSemanticType::Boolean, eSemanticType::Double, eSemanticType::Float,
+          eSemanticType::Integer, eSemanticType::String}) {
+        if (namesEqual(typeName, toString(type)))
+            return type;
+    }
+    return eSemanticType::Unknown;
+}
+
+} // namespace Morvane

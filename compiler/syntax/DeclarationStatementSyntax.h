@@ -1,0 +1,139 @@
+#pragma once
+
+#include "DeclaratorSyntax.h"
+#include "StatementSyntax.h"
+
+namespace Morvane {
+
+class ConstStatementSyntax final : public SyntaxRecord<ConstStatementSyntax, StatementSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::ConstStatementSyntax;
+
+    ConstStatementSyntax(const SyntaxPosition &position,
+                         SyntaxList<ConstantDeclaratorSyntax> constants)
+        : SyntaxRecord(position)
+        , Constants(std::move(constants)) {}
+
+    const SyntaxList<ConstantDeclaratorSyntax> Constants;
+
+    auto ownFields() const { return std::tie(Constants); }
+    static constexpr std::array OwnFieldNames{"Constants"};
+};
+
+class DimStatementSyntax final : public SyntaxRecord<DimStatementSyntax, StatementSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::DimStatementSyntax;
+
+    DimStatementSyntax(const SyntaxPosition &position,
+                       SyntaxList<VariableDeclaratorSyntax> variables)
+        : SyntaxRecord(position)
+        , Variables(std::move(variables)) {}
+
+    const SyntaxList<VariableDeclaratorSyntax> Variables;
+
+    auto ownFields() const { return std::tie(Variables); }
+    static constexpr std::array OwnFieldNames{"Variables"};
+};
+
+// Type ... End Type; one field per name on the Field lines, in order.
+class TypeDeclarationStatementSyntax final
+    : public SyntaxRecord<TypeDeclarationStatementSyntax, StatementSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::TypeDeclarationStatementSyntax;
+
+    TypeDeclarationStatementSyntax(const SyntaxPosition &position, QString name,
+                                   SyntaxList<VariableDeclaratorSyntax> fields)
+        : SyntaxRecord(position)
+        , Name(std::move(name))
+        , Fields(std::move(fields)) {}
+
+    const QString Name;
+    const SyntaxList<VariableDeclaratorSyntax> Fields;
+
+    auto ownFields() const { return std::tie(Name, Fields); }
+    static constexpr std::array OwnFieldNames{"Name", "Fields"};
+};
+
+// One Enum member line; Value is null unless written with "=".
+class EnumMemberSyntax final : public SyntaxRecord<EnumMemberSyntax, PositionedSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::EnumMemberSyntax;
+
+    EnumMemberSyntax(const SyntaxPosition &position, QString name,
+                     std::shared_ptr<const ExpressionSyntax> value)
+        : SyntaxRecord(position)
+        , Name(std::move(name))
+        , Value(std::move(value)) {}
+
+    const QString Name;
+    const std::shared_ptr<const ExpressionSyntax> Value;
+
+    auto ownFields() const { return std::tie(Name, Value); }
+    static constexpr std::array OwnFieldNames{"Name", "Value"};
+};
+
+class EnumDeclarationStatementSyntax final
+    : public SyntaxRecord<EnumDeclarationStatementSyntax, StatementSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::EnumDeclarationStatementSyntax;
+
+    EnumDeclarationStatementSyntax(const SyntaxPosition &position, QString name,
+                                   SyntaxList<EnumMemberSyntax> members)
+        : SyntaxRecord(position)
+        , Name(std::move(name))
+        , Members(std::move(members)) {}
+
+    const QString Name;
+    const SyntaxList<EnumMemberSyntax> Members;
+
+    auto ownFields() const { return std::tie(Name, Members); }
+    static constexpr std::array OwnFieldNames{"Name", "Members"};
+};
+
+// ReturnType is null without "As".
+class FunctionDeclarationStatementSyntax final
+    : public SyntaxRecord<FunctionDeclarationStatementSyntax, StatementSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::FunctionDeclarationStatementSyntax;
+
+    FunctionDeclarationStatementSyntax(const SyntaxPosition &position, QString name,
+                                       SyntaxList<ParameterSyntax> parameters,
+                                       std::shared_ptr<const TypeClauseSyntax> returnType,
+                                       std::shared_ptr<const BlockSyntax> body)
+        : SyntaxRecord(position)
+        , Name(std::move(name))
+        , Parameters(std::move(parameters))
+        , ReturnType(std::move(returnType))
+        , Body(std::move(body)) {}
+
+    const QString Name;
+    const SyntaxList<ParameterSyntax> Parameters;
+    const std::shared_ptr<const TypeClauseSyntax> ReturnType;
+    const std::shared_ptr<const BlockSyntax> Body;
+
+    auto ownFields() const { return std::tie(Name, Parameters, ReturnType, Body); }
+    static constexpr std::array OwnFieldNames{"Name", "Parameters", "ReturnType", "Body"};
+};
+
+class SubDeclarationStatementSyntax final
+    : public SyntaxRecord<SubDeclarationStatementSyntax, StatementSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::SubDeclarationStatementSyntax;
+
+    SubDeclarationStatementSyntax(const SyntaxPosition &position, QString name,
+                                  SyntaxList<ParameterSyntax> parameters,
+                                  std::shared_ptr<const BlockSyntax> body)
+        : SyntaxRecord(position)
+        , Name(std::move(name))
+        , Parameters(std::move(parameters))
+        , Body(std::move(body)) {}
+
+    const QString Name;
+    const SyntaxList<ParameterSyntax> Parameters;
+    const std::shared_ptr<const BlockSyntax> Body;
+
+    auto ownFields() const { return std::tie(Name, Parameters, Body); }
+    static constexpr std::array OwnFieldNames{"Name", "Parameters", "Body"};
+};
+
+} // namespace Morvane

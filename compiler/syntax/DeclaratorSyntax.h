@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ExpressionSyntax.h"
+
+namespace Morvane {
+
+// As TypeName: a built-in type word or a user type name, as written; positioned at the name.
+class TypeClauseSyntax final : public SyntaxRecord<TypeClauseSyntax, PositionedSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::TypeClauseSyntax;
+
+    TypeClauseSyntax(const SyntaxPosition &position, QString name)
+        : SyntaxRecord(position)
+        , Name(std::move(name)) {}
+
+    const QString Name;
+
+    auto ownFields() const { return std::tie(Name); }
+    static constexpr std::array OwnFieldNames{"Name"};
+};
+
+// A routine parameter; ArrayRank is 0 without parentheses, else 1 plus the commas between them.
+class ParameterSyntax final : public SyntaxRecord<ParameterSyntax, PositionedSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::ParameterSyntax;
+
+    ParameterSyntax(const SyntaxPosition &position, QString name,
+                    std::shared_ptr<const TypeClauseSyntax> typeClause, int arrayRank)
+        : SyntaxRecord(position)
+        , Name(std::move(name))
+        , TypeClause(std::move(typeClause))
+        , ArrayRank(arrayRank) {}
+
+    const QString Name;
+    const std::shared_ptr<const TypeClauseSyntax> TypeClause;
+    const int ArrayRank;
+
+    auto ownFields() const { return std::tie(Name, TypeClause, ArrayRank); }
+    static constexpr std::array OwnFieldNames{"Name", "TypeClause", "ArrayRank"};
+};
+
+// A declared name of a Dim, Field or Const line; positioned at the name.
+class DeclaratorSyntax : public PositionedSyntax {
+public:
+    const QString Name;
+
+protected:
+    DeclaratorSyntax(const SyntaxPosition &position, QString name)
+        : PositionedSyntax(position)
+        , Name(std::move(name)) {}
+
+    auto inheritedFields() const { return std::tie(FileName, LineNumber, ColumnNumber, Name); }
+    static constexpr std::array InheritedFieldNames{"FileName", "LineNumber", "ColumnNumber",
+                                                    "Name"};
+};
+
+// IsExplicitArray holds exactly when the name is followed by empty parentheses "()".
+class VariableDeclaratorSyntax final
+    : public SyntaxRecord<VariableDeclaratorSyntax, DeclaratorSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::VariableDeclaratorSyntax;
+
+    VariableDeclaratorSyntax(const SyntaxPosition &position, QString name,
+                             std::shared_ptr<const TypeClauseSyntax> typeClause,
+                             SyntaxList<ExpressionSyntax> dimensions, bool isExplicitArray)
+        : SyntaxRecord(position, std::move(name))
+        , TypeClause(std::move(typeClause))
+        , Dimensions(std::move(dimensions))
+        , IsExplicitArray(isExplicitArray) {}
+
+    const std::shared_ptr<const TypeClauseSyntax> TypeClause;
+    const SyntaxList<ExpressionSyntax> Dimensions;
+    const bool IsExplicitArray;
+
+    auto ownFields() const { return std::tie(TypeClause, Dimensions, IsExplicitArray); }
+    static constexpr std::array OwnFieldNames{"TypeClause", "Dimensions", "IsExplicitArray"};
+};
+
+class ConstantDeclaratorSyntax final
+    : public SyntaxRecord<ConstantDeclaratorSyntax, DeclaratorSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::ConstantDeclaratorSyntax;
+
+    ConstantDeclaratorSyntax(const SyntaxPosition &position, QString name,
+                             std::shared_ptr<const TypeClauseSyntax> typeClause,
+                             std::shared_ptr<const ExpressionSyntax> value)
+        : SyntaxRecord(position, std::move(name))
+        , TypeClause(std::move(typeClause))
+        , Value(std::move(value)) {}
+
+    const std::shared_ptr<const TypeClauseSyntax> TypeClause;
+    const std::shared_ptr<const ExpressionSyntax> Value;
+
+    auto ownFields() const { return std::tie(TypeClause, Value); }
+    static constexpr std::array OwnFieldNames{"TypeClause", "Value"};
+};
+
+} // namespace Morvane

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "SyntaxRecord.h"
+#include "eBinaryOperator.h"
+#include "eSystemFunction.h"
+#include "eUnaryOperator.h"
+
+namespace Morvane {
+
+class ExpressionSyntax : public PositionedSyntax {
+protected:
+    using PositionedSyntax::PositionedSyntax;
+};
+
+class LiteralExpressionSyntax final
+    : public SyntaxRecord<LiteralExpressionSyntax, ExpressionSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::LiteralExpressionSyntax;
+
+    LiteralExpressionSyntax(const SyntaxPosition &position, LiteralValue value)
+        : SyntaxRecord(position)
+        , Value(std::move(value)) {}
+
+    const LiteralValue Value;
+
+    auto ownFields() const { return std::tie(Value); }
+    static constexpr std::array OwnFieldNames{"Value"};
+};
+
+// A name as written, type suffix included.
+class IdentifierExpressionSyntax final
+    : public SyntaxRecord<IdentifierExpressionSyntax, ExpressionSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::IdentifierExpressionSyntax;
+
+    IdentifierExpressionSyntax(const SyntaxPosition &position, QString name)
+        : SyntaxRecord(position)
+        , Name(std::move(name)) {}
+
+    const QString Name;
+
+    auto ownFields() const { return std::tie(Name); }
+    static constexpr std::array OwnFieldNames{"Name"};
+};
+
+// New TypeName; positioned at the New keyword.
+class NewExpressionSyntax final : public SyntaxRecord<NewExpressionSyntax, ExpressionSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::NewExpressionSyntax;
+
+    NewExpressionSyntax(const SyntaxPosition &position, QString typeName)
+        : SyntaxRecord(position)
+        , TypeName(std::move(typeName)) {}
+
+    const QString TypeName;
+
+    auto ownFields() const { return std::tie(TypeName); }
+    static constexpr std::array OwnFieldNames{"TypeName"};
+};
+
+// ( Expression ); takes the inner expression's position.
+class ParenthesizedExpressionSyntax final
+    : public SyntaxRecord<ParenthesizedExpressionSyntax, ExpressionSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::ParenthesizedExpressionSyntax;
+
+    ParenthesizedExpressionSyntax(const SyntaxPosition &position,
+                                  std::shared_ptr<const ExpressionSyntax> expression)
+        : SyntaxRecord(position)
+        , Expression(std::move(expression)) {}
+
+    const std::shared_ptr<const ExpressionSyntax> Expression;
+
+    auto ownFields() const { return std::tie(Expression); }
+    static constexpr std::array OwnFieldNames{"Expression"};
+};
+
+// Target.MemberName or Target\MemberName; takes the target's position.
+class MemberAccessExpressionSyntax final
+    : public SyntaxRecord<MemberAccessExpressionSyntax, ExpressionSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::MemberAccessExpressionSyntax;
+
+    MemberAccessExpressionSyntax(const SyntaxPosition &position,
+                                 std::shared_ptr<const ExpressionSyntax> target, QString memberName)
+        : SyntaxRecord(position)
+        , Target(std::move(target))
+        , MemberName(std::move(memberName)) {}
+
+    const std::shared_ptr<const ExpressionSyntax> Target;
+    const QString MemberName;
+
+    auto ownFields() const { return std::tie(Target, MemberName); }
+    static constexpr std::array OwnFieldNames{"Target", "MemberName"};
+};
+
+// Target[Indices]; takes the target's position.
+class IndexExpressionSyntax final : public SyntaxRecord<IndexExpressionSyntax, ExpressionSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::IndexExpressionSyntax;
+
+    IndexExpressionSyntax(const SyntaxPosition &position,
+                          std::shared_ptr<const ExpressionSyntax> target,
+                          SyntaxList<ExpressionSyntax> indices)
+        : SyntaxRecord(position)
+        , Target(std::move(target))
+        , Indices(std::move(indices)) {}
+
+    const std::shared_ptr<const ExpressionSyntax> Target;
+    const SyntaxList<ExpressionSyntax> Indices;
+
+    auto ownFields() const { return std::tie(Target, Indices); }
+    static constexpr std::array OwnFieldNames{"Target", "Indices"};
+};
+
+// A system-function name not followed by an argument list.
+class SystemFunctionReferenceExpressionSyntax final
+    : public SyntaxRecord<SystemFunctionReferenceExpressionSyntax, ExpressionSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::SystemFunctionReferenceExpressionSyntax;
+
+    SystemFunctionReferenceExpressionSyntax(const SyntaxPosition &position,
+                                            eSystemFunction function)
+        : SyntaxRecord(position)
+        , Function(function) {}
+
+    const eSystemFunction Function;
+
+    auto ownFields() const { return std::tie(Function); }
+    static constexpr std::array OwnFieldNames{"Function"};
+};
+
+// Target(Arguments) or a routine called in command form; takes the target's position.
+class InvocationExpressionSyntax final
+    : public SyntaxRecord<InvocationExpressionSyntax, ExpressionSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::InvocationExpressionSyntax;
+
+    InvocationExpressionSyntax(const SyntaxPosition &position,
+                               std::shared_ptr<const ExpressionSyntax> target,
+                               SyntaxList<ExpressionSyntax> arguments)
+        : SyntaxRecord(position)
+        , Target(std::move(target))
+        , Arguments(std::move(arguments)) {}
+
+    const std::shared_ptr<const ExpressionSyntax> Target;
+    const SyntaxList<ExpressionSyntax> Arguments;
+
+    auto ownFields() const { return std::tie(Target, Arguments); }
+    static constexpr std::array OwnFieldNames{"Target", "Arguments"};
+};
+
+// A system function called with arguments; positioned at its name.
+class SystemFunctionCallExpressionSyntax final
+    : public SyntaxRecord<SystemFunctionCallExpressionSyntax, ExpressionSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::SystemFunctionCallExpressionSyntax;
+
+    SystemFunctionCallExpressionSyntax(const SyntaxPosition &position, eSystemFunction function,
+                                       SyntaxList<ExpressionSyntax> arguments)
+        : SyntaxRecord(position)
+        , Function(function)
+        , Arguments(std::move(arguments)) {}
+
+    const eSystemFunction Function;
+    const SyntaxList<ExpressionSyntax> Arguments;
+
+    auto ownFields() const { return std::tie(Function, Arguments); }
+    static constexpr std::array OwnFieldNames{"Function", "Arguments"};
+};
+
+// A prefix operator; positioned at the operator.
+class UnaryExpressionSyntax final : public SyntaxRecord<UnaryExpressionSyntax, ExpressionSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::UnaryExpressionSyntax;
+
+    UnaryExpressionSyntax(const SyntaxPosition &position, eUnaryOperator op,
+                          std::shared_ptr<const ExpressionSyntax> operand)
+        : SyntaxRecord(position)
+        , Operator(op)
+        , Operand(std::move(operand)) {}
+
+    const eUnaryOperator Operator;
+    const std::shared_ptr<const ExpressionSyntax> Operand;
+
+    auto ownFields() const { return std::tie(Operator, Operand); }
+    static constexpr std::array OwnFieldNames{"Operator", "Operand"};
+};
+
+// An infix operator; positioned at the operator.
+class BinaryExpressionSyntax final : public SyntaxRecord<BinaryExpressionSyntax, ExpressionSyntax> {
+public:
+    static constexpr eSyntaxKind Kind = eSyntaxKind::BinaryExpressionSyntax;
+
+    BinaryExpressionSyntax(const SyntaxPosition &position,
+                           std::shared_ptr<const ExpressionSyntax> left, eBinaryOperator op,
+                           std::shared_ptr<const ExpressionSyntax> right)
+        : SyntaxRecord(position)
+        , Left(std::move(left))
+        , Operator(op)
+        , Right(std::move(right)) {}
+
+    const std::shared_ptr<const ExpressionSyntax> Left;
+    const eBinaryOperator Operator;
+    const std::shared_ptr<const ExpressionSyntax> Right;
+
+    auto ownFields() const { return std::tie(Left, Operator, Right); }
+    static constexpr std::array OwnFieldNames{"Left", "Operator", "Right"};
+};
+
+} // namespace Morvane
