@@ -2,20 +2,12 @@
 
 #include "support/RecordHash.h"
 #include "support/RecordText.h"
+#include "syntax/SyntaxRecord.h"
 
 namespace Morvane {
 
-namespace {
-
-bool sameProgram(const std::shared_ptr<const ProgramSyntax> &a,
-                 const std::shared_ptr<const ProgramSyntax> &b) {
-    return a == b || (a && b && *a == *b);
-}
-
-} // namespace
-
 bool SemanticModel::operator==(const SemanticModel &other) const {
-    return sameProgram(Program, other.Program) && GlobalSymbols == other.GlobalSymbols &&
+    return syntaxFieldEquals(Program, other.Program) && GlobalSymbols == other.GlobalSymbols &&
            Routines == other.Routines && Types == other.Types && Enums == other.Enums;
 }
 
@@ -30,10 +22,9 @@ QString SemanticModel::toString() const {
 }
 
 size_t qHash(const SemanticModel &model, size_t seed) {
-    // Equal programs share their statement list, so its identity stands for the program.
-    const auto statements = model.Program ? model.Program->Statements : nullptr;
-    return recordHash(seed, statements, model.GlobalSymbols, model.Routines, model.Types,
-                      model.Enums);
+    return qHashMulti(
+        recordHash(seed, model.GlobalSymbols, model.Routines, model.Types, model.Enums),
+        model.Program ? model.Program->hashValue() : 0);
 }
 
 } // namespace Morvane

@@ -10,8 +10,9 @@
 
 namespace Morvane {
 
-// What the analyzer learnt about a checked program. Types holds the user types, then the
-// built-in types. The program compares by its own equality, the lists by identity.
+// What the analyzer learned about a checked program. Types holds the user types, then the
+// built-in types. The program compares by its own equality, the lists by identity, so two
+// analyses of one program give unequal models.
 struct SemanticModel {
     std::shared_ptr<const ProgramSyntax> Program;
     DeclaredSymbolList GlobalSymbols;

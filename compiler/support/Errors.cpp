@@ -20,4 +20,11 @@ DirectoryNotFoundError::DirectoryNotFoundError(const QString &path)
     : IoError(path, QStringLiteral("Could not find a part of the path '") + path +
                         QStringLiteral("'.")) {}
 
+EndOfStreamError::EndOfStreamError(const QString &path)
+    : IoError(path,
+              QStringLiteral("Unable to read beyond the end of '") + path + QStringLiteral("'.")) {}
+
+OverflowError::OverflowError()
+    : Error(QStringLiteral("Arithmetic operation resulted in an overflow.")) {}
+
 } // namespace Morvane

@@ -45,11 +45,33 @@ private:
 class FileNotFoundError : public IoError {
 public:
     explicit FileNotFoundError(const QString &path);
+    FileNotFoundError(const QString &path, const QString &message)
+        : IoError(path, message) {}
 };
 
 class DirectoryNotFoundError : public IoError {
 public:
     explicit DirectoryNotFoundError(const QString &path);
+    DirectoryNotFoundError(const QString &path, const QString &message)
+        : IoError(path, message) {}
+};
+
+// A read ran past the end of a file or stream.
+class EndOfStreamError : public IoError {
+public:
+    explicit EndOfStreamError(const QString &path);
+};
+
+// Input whose content breaks its format.
+class InvalidDataError : public Error {
+public:
+    using Error::Error;
+};
+
+// An arithmetic conversion or operation left the range of its type.
+class OverflowError : public Error {
+public:
+    OverflowError();
 };
 
 } // namespace Morvane

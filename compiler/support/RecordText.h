@@ -35,7 +35,7 @@ template <typename T>
 QString recordFieldText(const std::shared_ptr<const std::vector<T>> &list) {
     if (!list)
         return QString();
-    return QStringLiteral("List(Count = ") + QString::number(qsizetype(list->size())) + u')';
+    return QStringLiteral("List(") + QString::number(qsizetype(list->size())) + u')';
 }
 
 // Builds "Name { Field = value, ... }".

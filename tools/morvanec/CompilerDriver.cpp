@@ -1,5 +1,6 @@
 #include "CompilerDriver.h"
 
+#include "semantics/SemanticAnalyzer.h"
 #include "syntax/Parser.h"
 #include "syntax/SyntaxDumper.h"
 
@@ -17,6 +18,8 @@ void runStages(const CommandLine &commandLine, QTextStream &output) {
         output << QStringLiteral("AST:\n");
         SyntaxDumper::Dump(output, *program);
     }
+    if (commandLine.StopAfter >= eCompilerStage::Analyze)
+        SemanticAnalyzer::Build(program);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "semantics/DeclaredSymbol.h"
 #include "semantics/EnumSymbol.h"
 #include "semantics/RoutineSymbol.h"
+#include "semantics/SemanticModel.h"
 #include "semantics/TypeSymbol.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +115,33 @@ TEST(EnumSymbol, MembersCompareByValueAndListsByIdentity) {
               (EnumSymbol{QStringLiteral("Colour"), members, QStringLiteral("a.mv"), 1, 1}));
     EXPECT_NE(colours, (EnumSymbol{QStringLiteral("Colour"), listOf<EnumMemberSymbol>({red}),
                                    QStringLiteral("a.mv"), 1, 1}));
+}
+
+TEST(SemanticModel, ComparesTheProgramByValueAndListsByIdentity) {
+    const auto statements = listOf<std::shared_ptr<const StatementSyntax>>({});
+    const auto globals = listOf<DeclaredSymbol>({scoreVariable()});
+    const auto routines = listOf<RoutineSymbol>({});
+    const auto types = listOf<TypeSymbol>({});
+    const auto enums = listOf<EnumSymbol>({});
+    const SemanticModel model{std::make_shared<const ProgramSyntax>(statements), globals, routines,
+                              types, enums};
+
+    const SemanticModel sameProgramText{std::make_shared<const ProgramSyntax>(statements), globals,
+                                        routines, types, enums};
+    EXPECT_EQ(model, sameProgramText) << "an equal program in another object is equal";
+    EXPECT_EQ(qHash(model), qHash(sameProgramText));
+
+    const SemanticModel otherStatements{
+        std::make_shared<const ProgramSyntax>(listOf<std::shared_ptr<const StatementSyntax>>({})),
+        globals, routines, types, enums};
+    EXPECT_NE(model, otherStatements);
+
+    const SemanticModel secondAnalysis{model.Program, listOf<DeclaredSymbol>({scoreVariable()}),
+                                       routines, types, enums};
+    EXPECT_NE(model, secondAnalysis) << "equal symbols in another list object";
+
+    EXPECT_EQ(model.toString(),
+              QStringLiteral("SemanticModel { Program = ProgramSyntax { Statements = List(0) }, "
+                             "GlobalSymbols = List(1), Routines = List(0), Types = List(0), "
+                             "Enums = List(0) }"));
 }

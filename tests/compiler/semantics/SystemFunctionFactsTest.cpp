@@ -10,10 +10,11 @@
 #include <map>
 
 using namespace Morvane;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr eSystemFunction allFunctions(int value) {
+constexpr eSystemFunction functionAt(int value) {
     return static_cast<eSystemFunction>(value);
 }
 
@@ -44,7 +45,7 @@ TEST(SystemFunctionCatalogue, HoldsEveryFunctionWithConsistentSignatures) {
     std::map<eSemanticType, int> resultSplit;
     QStringList overloaded;
     for (int value = 0; value < SystemFunctionCount; ++value) {
-        const eSystemFunction function = allFunctions(value);
+        const eSystemFunction function = functionAt(value);
         SCOPED_TRACE(toString(function).toStdString());
         const auto entry = catalogue.find(function);
         ASSERT_NE(entry, catalogue.end());
@@ -129,27 +130,27 @@ TEST(SystemFunctionCatalogue, RowsKeepTheirParameterNamesAndTypes) {
         QStringList signatures;
     };
     const Case cases[] = {
-        {eSystemFunction::Cls, {u"()"_qs}},
+        {eSystemFunction::Cls, {u"()"_s}},
         {eSystemFunction::ArrayLen,
-         {u"(arrayReference Unknown)"_qs, u"(arrayReference Unknown, dimension Integer)"_qs}},
-        {eSystemFunction::Free, {u"(objectValue UserDefined)"_qs}},
+         {u"(arrayReference Unknown)"_s, u"(arrayReference Unknown, dimension Integer)"_s}},
+        {eSystemFunction::Free, {u"(objectValue UserDefined)"_s}},
         {eSystemFunction::OpenFile,
-         {u"(fileName String)"_qs, u"(fileName String, writeable Boolean)"_qs}},
+         {u"(fileName String)"_s, u"(fileName String, writeable Boolean)"_s}},
         {eSystemFunction::Rnd,
-         {u"()"_qs, u"(maxValue Double)"_qs, u"(minValue Double, maxValue Double)"_qs}},
+         {u"()"_s, u"(maxValue Double)"_s, u"(minValue Double, maxValue Double)"_s}},
         {eSystemFunction::Rand,
-         {u"(maxValue Integer)"_qs, u"(minValue Integer, maxValue Integer)"_qs}},
-        {eSystemFunction::LoadImagePixels, {u"(imageReference Integer, pixels Integer[])"_qs}},
-        {eSystemFunction::JoyAxis, {u"(joy Integer, axis Integer)"_qs}},
-        {eSystemFunction::SetSfxPan, {u"(sfxReference Integer, pan Float)"_qs}},
+         {u"(maxValue Integer)"_s, u"(minValue Integer, maxValue Integer)"_s}},
+        {eSystemFunction::LoadImagePixels, {u"(imageReference Integer, pixels Integer[])"_s}},
+        {eSystemFunction::JoyAxis, {u"(joy Integer, axis Integer)"_s}},
+        {eSystemFunction::SetSfxPan, {u"(sfxReference Integer, pan Float)"_s}},
         {eSystemFunction::DrawNineSlice,
          {u"(imageReference Integer, x Integer, y Integer, width Integer, height Integer, "
-          u"marginRight Integer, marginBottom Integer, marginLeft Integer, marginTop Integer)"_qs,
+          u"marginRight Integer, marginBottom Integer, marginLeft Integer, marginTop Integer)"_s,
           u"(imageReference Integer, x Integer, y Integer, width Integer, height Integer, "
           u"marginRight Integer, marginBottom Integer, marginLeft Integer, marginTop Integer, "
-          u"repeat Boolean)"_qs}},
-        {eSystemFunction::Mid, {u"(text String, offset Integer, characters Integer)"_qs}},
-        {eSystemFunction::Trim, {u"(text String)"_qs}},
+          u"repeat Boolean)"_s}},
+        {eSystemFunction::Mid, {u"(text String, offset Integer, characters Integer)"_s}},
+        {eSystemFunction::Trim, {u"(text String)"_s}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(signatureTexts(c.function), c.signatures) << toString(c.function).toStdString();
@@ -171,7 +172,7 @@ TEST(SystemFunctionFacts, DisplayNamesAndHelpSlugs) {
     QSet<QString> slugs;
     int suffixed = 0;
     for (int value = 0; value < SystemFunctionCount; ++value) {
-        const eSystemFunction function = allFunctions(value);
+        const eSystemFunction function = functionAt(value);
         const QString displayName = SystemFunctionFacts::GetDisplayName(function);
         const eSystemFunction *tokenized = systemFunctionTable().find(displayName);
         ASSERT_NE(tokenized, nullptr) << displayName.toStdString();
@@ -261,7 +262,7 @@ TEST(SystemFunctionFacts, ExpectedArgumentCountPicksAnAcceptedCountOrTheLargest)
 
 TEST(SystemFunctionFacts, ValuesOutsideTheCatalogueAreUnsupported) {
     for (const int value : {SystemFunctionCount, -1}) {
-        const eSystemFunction invalid = allFunctions(value);
+        const eSystemFunction invalid = functionAt(value);
         const QString digits = QString::number(value);
         const QString message = QStringLiteral("Unsupported system function '") + digits + u'\'';
         const auto expectUnsupported = [&](const auto &call) {
