@@ -93,11 +93,12 @@ TEST(BoundTree, WritesTheTextFormWithTheComputedMemberName) {
     const auto access = std::make_shared<const BoundMemberAccessExpression>(
         eSemanticType::Integer, std::nullopt, hero, field);
     EXPECT_EQ(access->MemberName(), u"lives%"_s);
-    EXPECT_EQ(access->toString(),
-              u"BoundMemberAccessExpression { Type = Integer, UserDefinedTypeName = , Target = "
-              u"BoundLiteralExpression { Type = String, UserDefinedTypeName = , Value = hero, "
-              u"LiteralType = String }, Field = "_s +
-                  field->toString() + u", MemberName = lives% }"_s);
+    const QString accessText =
+        u"BoundMemberAccessExpression { Type = Integer, UserDefinedTypeName = , Target = "
+        u"BoundLiteralExpression { Type = String, UserDefinedTypeName = , Value = hero, "
+        u"LiteralType = String }, Field = "_s +
+        field->toString() + u", MemberName = lives% }"_s;
+    EXPECT_EQ(access->toString().toStdString(), accessText.toStdString());
 
     const auto half = std::make_shared<const BoundLiteralExpression>(
         eSemanticType::Double, std::nullopt, 0.5, eSemanticType::Double);
@@ -106,12 +107,13 @@ TEST(BoundTree, WritesTheTextFormWithTheComputedMemberName) {
         std::make_shared<const std::vector<std::shared_ptr<const BoundStatement>>>());
     const auto loop = std::make_shared<const BoundWhileStatement>(
         BoundSourceLocation{u"/a.mv"_s, 4, 1}, half, block);
-    EXPECT_EQ(loop->toString(),
-              u"BoundWhileStatement { Location = BoundSourceLocation { FileName = /a.mv, "
-              u"LineNumber = 4, ColumnNumber = 1 }, Condition = BoundLiteralExpression { Type = "
-              u"Double, UserDefinedTypeName = , Value = 0.5, LiteralType = Double }, Body = "
-              u"BoundBlockStatement { Location = BoundSourceLocation { FileName = , LineNumber = "
-              u"0, ColumnNumber = 0 }, Statements = List(Count = 0) } }"_s);
+    const QString loopText =
+        u"BoundWhileStatement { Location = BoundSourceLocation { FileName = /a.mv, "
+        u"LineNumber = 4, ColumnNumber = 1 }, Condition = BoundLiteralExpression { Type = "
+        u"Double, UserDefinedTypeName = , Value = 0.5, LiteralType = Double }, Body = "
+        u"BoundBlockStatement { Location = BoundSourceLocation { FileName = , LineNumber = "
+        u"0, ColumnNumber = 0 }, Statements = List(0) } }"_s;
+    EXPECT_EQ(loop->toString().toStdString(), loopText.toStdString());
 }
 
 TEST(MorvaneDebugStopReason, KeepsAReasonThatNamesNoMember) {
