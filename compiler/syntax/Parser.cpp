@@ -55,12 +55,26 @@ QString unexpected(const QString &what) {
     return QStringLiteral("syntax error: unexpected '") + what + u'\'';
 }
 
-QString expectedQuoted(const QString &what) {
-    return QStringLiteral("syntax error: expected '") + what + u'\'';
+QString expectedQuoted(QStringView what) {
+    return QStringLiteral("syntax error: expected '") + what.toString() + u'\'';
+}
+
+// A block that runs to the end of the lines fails at its opening line.
+SyntaxErrorException missingCloserError(const SourceLine &openingLine, QStringView closer) {
+    return errorAt(openingLine, firstColumn(openingLine), expectedQuoted(closer));
+}
+
+// Most operators are one character; comparing that unit keeps the hot paths cheap.
+bool isOperatorChar(const Token &token, char16_t c) {
+    if (token.Type != eTokenType::Operator)
+        return false;
+    const QString &text = token.text();
+    return text.size() == 1 && text.front() == c;
 }
 
 int GetUnaryPrecedence(const Token &token) {
-    if (token.isOperator(u"+") || token.isOperator(u"-") || token.isKeyword(eKeyword::Not))
+    if (isOperatorChar(token, u'+') || isOperatorChar(token, u'-') ||
+        token.isKeyword(eKeyword::Not))
         return 7;
     return 0;
 }
@@ -81,22 +95,30 @@ int GetBinaryPrecedence(const Token &token) {
     if (token.Type != eTokenType::Operator)
         return 0;
     const QString &text = token.text();
-    if (text == u"=" || text == u"<>" || text == u"<" || text == u"<=" || text == u">" ||
-        text == u">=")
+    if (text.size() == 2) // "<>", "<=", ">="
         return 3;
-    if (text == u"+" || text == u"-")
+    switch (text.front().unicode()) {
+    case u'=':
+    case u'<':
+    case u'>':
+        return 3;
+    case u'+':
+    case u'-':
         return 4;
-    if (text == u"*" || text == u"/")
+    case u'*':
+    case u'/':
         return 5;
-    if (text == u"^")
+    case u'^':
         return 6;
-    return 0;
+    default:
+        return 0;
+    }
 }
 
 eUnaryOperator GetUnaryOperator(const Token &token) {
-    if (token.isOperator(u"+"))
+    if (isOperatorChar(token, u'+'))
         return eUnaryOperator::Plus;
-    if (token.isOperator(u"-"))
+    if (isOperatorChar(token, u'-'))
         return eUnaryOperator::Negate;
     if (token.isKeyword(eKeyword::Not))
         return eUnaryOperator::Not;
@@ -112,16 +134,32 @@ eBinaryOperator GetBinaryOperator(const Token &token) {
     if (token.isKeyword(eKeyword::Mod))
         return eBinaryOperator::Mod;
     if (token.Type == eTokenType::Operator) {
-        static const std::pair<const char16_t *, eBinaryOperator> operators[] = {
-            {u"=", eBinaryOperator::Equal},    {u"<>", eBinaryOperator::NotEqual},
-            {u"<", eBinaryOperator::Less},     {u"<=", eBinaryOperator::LessOrEqual},
-            {u">", eBinaryOperator::Greater},  {u">=", eBinaryOperator::GreaterOrEqual},
-            {u"+", eBinaryOperator::Add},      {u"-", eBinaryOperator::Subtract},
-            {u"*", eBinaryOperator::Multiply}, {u"/", eBinaryOperator::Divide},
-            {u"^", eBinaryOperator::Power}};
-        for (const auto &[text, op] : operators) {
-            if (token.text() == QStringView(text))
-                return op;
+        const QString &text = token.text();
+        if (text == u"<>")
+            return eBinaryOperator::NotEqual;
+        if (text == u"<=")
+            return eBinaryOperator::LessOrEqual;
+        if (text == u">=")
+            return eBinaryOperator::GreaterOrEqual;
+        switch (text.size() == 1 ? text.front().unicode() : 0) {
+        case u'=':
+            return eBinaryOperator::Equal;
+        case u'<':
+            return eBinaryOperator::Less;
+        case u'>':
+            return eBinaryOperator::Greater;
+        case u'+':
+            return eBinaryOperator::Add;
+        case u'-':
+            return eBinaryOperator::Subtract;
+        case u'*':
+            return eBinaryOperator::Multiply;
+        case u'/':
+            return eBinaryOperator::Divide;
+        case u'^':
+            return eBinaryOperator::Power;
+        default:
+            break;
         }
     }
     throw InvalidOperationError(QStringLiteral("Unsupported binary operator '") +
@@ -147,19 +185,28 @@ bool IsAssignmentStatement(const std::vector<Token> &tokens) {
     int parentheses = 0;
     int brackets = 0;
     for (const Token &token : tokens) {
-        if (token.Type != eTokenType::Operator)
+        if (token.Type != eTokenType::Operator || token.text().size() != 1)
             continue;
-        const QString &text = token.text();
-        if (text == u"(")
+        switch (token.text().front().unicode()) {
+        case u'(':
             ++parentheses;
-        else if (text == u")")
+            break;
+        case u')':
             --parentheses;
-        else if (text == u"[")
+            break;
+        case u'[':
             ++brackets;
-        else if (text == u"]")
+            break;
+        case u']':
             --brackets;
-        else if (text == u"=" && parentheses == 0 && brackets == 0)
-            return true;
+            break;
+        case u'=':
+            if (parentheses == 0 && brackets == 0)
+                return true;
+            break;
+        default:
+            break;
+        }
     }
     return false;
 }
@@ -192,12 +239,8 @@ public:
         return Tokens[Position++];
     }
 
-    bool isOperator(QStringView text) const {
-        return !atEnd() && Tokens[Position].isOperator(text);
-    }
-
-    bool MatchOperator(QStringView text) {
-        if (!isOperator(text))
+    bool MatchOperator(char16_t text) {
+        if (atEnd() || !isOperatorChar(Tokens[Position], text))
             return false;
         ++Position;
         return true;
@@ -216,9 +259,9 @@ public:
         return Tokens[Position++];
     }
 
-    void ExpectOperator(const QString &text) {
+    void ExpectOperator(char16_t text) {
         if (!MatchOperator(text))
-            throw Error(expectedQuoted(text));
+            throw Error(expectedQuoted(QString(QChar(text))));
     }
 
     void ExpectKeyword(eKeyword keyword) {
@@ -329,7 +372,7 @@ private:
             }
         }
         if (tokens.size() >= 2 && first.Type == eTokenType::Identifier) {
-            if (tokens[1].isOperator(u":"))
+            if (isOperatorChar(tokens[1], u':'))
                 return ParseLabelStatement();
             if (IsAssignmentStatement(tokens))
                 return ParseAssignmentStatement();
@@ -340,7 +383,7 @@ private:
     // Statements up to the line where isEnd holds, which is left for the caller.
     template <typename IsEnd>
     SyntaxList<StatementSyntax> ParseStatementsUntil(IsEnd isEnd, const SourceLine &openingLine,
-                                                     const QString &missingCloser) {
+                                                     QStringView closer) {
         auto statements = newList<StatementSyntax>();
         while (!atEndOfLines()) {
             const SourceLine &line = CurrentLine();
@@ -348,13 +391,13 @@ private:
                 return statements;
             statements->push_back(ParseStatement());
         }
-        throw errorAt(openingLine, firstColumn(openingLine), missingCloser);
+        throw missingCloserError(openingLine, closer);
     }
 
     std::shared_ptr<const BlockSyntax> ParseBlockUntil(auto isEnd, const SourceLine &openingLine,
-                                                       const QString &missingCloser) {
+                                                       QStringView closer) {
         return std::make_shared<const BlockSyntax>(
-            ParseStatementsUntil(isEnd, openingLine, missingCloser));
+            ParseStatementsUntil(isEnd, openingLine, closer));
     }
 
     // A line of only its one or two keywords (Else, Repeat, Wend, End If ...).
@@ -374,11 +417,11 @@ private:
 
     Statement ParseIfStatement() {
         const SourceLine &ifLine = CurrentLine();
-        const QString missingCloser = expectedQuoted(QStringLiteral("End If"));
+        const QStringView closer = u"End If";
         TokenReader reader(ifLine, 1);
         auto condition = ParseConditionHeader(reader);
         ++Index;
-        auto thenBlock = ParseBlockUntil(isIfPartEnd, ifLine, missingCloser);
+        auto thenBlock = ParseBlockUntil(isIfPartEnd, ifLine, closer);
 
         auto elseIfClauses = newList<ElseIfClauseSyntax>();
         while (startsWithKeyword(CurrentLine(), eKeyword::ElseIf)) {
@@ -386,7 +429,7 @@ private:
             TokenReader elseIfReader(elseIfLine, 1);
             auto elseIfCondition = ParseConditionHeader(elseIfReader);
             ++Index;
-            auto body = ParseBlockUntil(isIfPartEnd, ifLine, missingCloser);
+            auto body = ParseBlockUntil(isIfPartEnd, ifLine, closer);
             elseIfClauses->push_back(std::make_shared<const ElseIfClauseSyntax>(
                 positionOf(elseIfLine, elseIfLine.Tokens->front()), std::move(elseIfCondition),
                 std::move(body)));
@@ -397,7 +440,7 @@ private:
             ParseKeywordLine(1);
             elseBlock = ParseBlockUntil(
                 [](const SourceLine &line) { return startsWithEnd(line, eKeyword::If); }, ifLine,
-                missingCloser);
+                closer);
         }
         ParseKeywordLine(2);
         return std::make_shared<const IfStatementSyntax>(
@@ -407,7 +450,7 @@ private:
 
     Statement ParseSelectStatement() {
         const SourceLine &selectLine = CurrentLine();
-        const QString missingCloser = expectedQuoted(QStringLiteral("End Select"));
+        const QStringView closer = u"End Select";
         TokenReader reader(selectLine, 1);
         auto expression = ParseExpression(reader);
         reader.ExpectEnd();
@@ -426,21 +469,21 @@ private:
                 ++Index;
                 defaultCase = ParseBlockUntil(
                     [](const SourceLine &line) { return startsWithEnd(line, eKeyword::Select); },
-                    selectLine, missingCloser);
+                    selectLine, closer);
                 break;
             }
             auto items = newList<CaseItemSyntax>();
             do {
                 items->push_back(ParseCaseItem(caseReader));
-            } while (caseReader.MatchOperator(u","));
+            } while (caseReader.MatchOperator(u','));
             caseReader.ExpectEnd();
             ++Index;
-            auto body = ParseBlockUntil(isCasePartEnd, selectLine, missingCloser);
+            auto body = ParseBlockUntil(isCasePartEnd, selectLine, closer);
             cases->push_back(std::make_shared<const CaseClauseSyntax>(
                 positionOf(caseLine, caseLine.Tokens->front()), std::move(items), std::move(body)));
         }
         if (atEndOfLines())
-            throw errorAt(selectLine, firstColumn(selectLine), missingCloser);
+            throw missingCloserError(selectLine, closer);
         ParseKeywordLine(2);
         return std::make_shared<const SelectStatementSyntax>(
             positionOf(selectLine, selectLine.Tokens->front()), std::move(expression),
@@ -479,7 +522,7 @@ private:
         ++Index;
         auto body = ParseBlockUntil(
             [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Loop); }, doLine,
-            expectedQuoted(QStringLiteral("Loop")));
+            u"Loop");
 
         const SourceLine &loopLine = CurrentLine();
         TokenReader loopReader(loopLine, 1);
@@ -510,7 +553,7 @@ private:
         const Token &variableToken = reader.ConsumeIdentifier();
         auto variable = std::make_shared<const IdentifierExpressionSyntax>(
             reader.positionOf(variableToken), variableToken.text());
-        reader.ExpectOperator(QStringLiteral("="));
+        reader.ExpectOperator(u'=');
         auto startValue = ParseExpression(reader);
         reader.ExpectKeyword(eKeyword::To);
         auto endValue = ParseExpression(reader);
@@ -521,7 +564,7 @@ private:
         ++Index;
         auto body = ParseBlockUntil(
             [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Next); }, forLine,
-            expectedQuoted(QStringLiteral("Next")));
+            u"Next");
 
         TokenReader nextReader(CurrentLine(), 1);
         if (nextReader.Tokens.size() > 1) {
@@ -546,7 +589,7 @@ private:
         ++Index;
         auto body = ParseBlockUntil(
             [](const SourceLine &l) { return startsWithEnd(l, eKeyword::Function); }, line,
-            expectedQuoted(QStringLiteral("End Function")));
+            u"End Function");
         ParseKeywordLine(2);
         return std::make_shared<const FunctionDeclarationStatementSyntax>(
             positionOf(line, line.Tokens->front()), name, std::move(parameters),
@@ -560,9 +603,8 @@ private:
         auto parameters = ParseParameterList(reader);
         reader.ExpectEnd();
         ++Index;
-        auto body =
-            ParseBlockUntil([](const SourceLine &l) { return startsWithEnd(l, eKeyword::Sub); },
-                            line, expectedQuoted(QStringLiteral("End Sub")));
+        auto body = ParseBlockUntil(
+            [](const SourceLine &l) { return startsWithEnd(l, eKeyword::Sub); }, line, u"End Sub");
         ParseKeywordLine(2);
         return std::make_shared<const SubDeclarationStatementSyntax>(
             positionOf(line, line.Tokens->front()), name, std::move(parameters), std::move(body));
@@ -571,13 +613,13 @@ private:
     // The parentheses are required, also without parameters.
     SyntaxList<ParameterSyntax> ParseParameterList(TokenReader &reader) {
         auto parameters = newList<ParameterSyntax>();
-        reader.ExpectOperator(QStringLiteral("("));
-        if (reader.MatchOperator(u")"))
+        reader.ExpectOperator(u'(');
+        if (reader.MatchOperator(u')'))
             return parameters;
         do {
             parameters->push_back(ParseParameter(reader));
-        } while (reader.MatchOperator(u","));
-        reader.ExpectOperator(QStringLiteral(")"));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u')');
         return parameters;
     }
 
@@ -590,12 +632,12 @@ private:
     }
 
     int ParseOptionalParameterArrayRank(TokenReader &reader) {
-        if (!reader.MatchOperator(u"("))
+        if (!reader.MatchOperator(u'('))
             return 0;
         int rank = 1;
-        while (reader.MatchOperator(u","))
+        while (reader.MatchOperator(u','))
             ++rank;
-        reader.ExpectOperator(QStringLiteral(")"));
+        reader.ExpectOperator(u')');
         return rank;
     }
 
@@ -616,8 +658,7 @@ private:
         auto fields = newList<VariableDeclaratorSyntax>();
         for (;; ++Index) {
             if (atEndOfLines())
-                throw errorAt(typeLine, firstColumn(typeLine),
-                              expectedQuoted(QStringLiteral("End Type")));
+                throw missingCloserError(typeLine, u"End Type");
             const SourceLine &line = CurrentLine();
             if (startsWithEnd(line, eKeyword::Type))
                 break;
@@ -629,7 +670,7 @@ private:
             TokenReader fieldReader(line, 1);
             do {
                 fields->push_back(ParseVariableDeclarator(fieldReader));
-            } while (fieldReader.MatchOperator(u","));
+            } while (fieldReader.MatchOperator(u','));
             fieldReader.ExpectEnd();
         }
         ParseKeywordLine(2);
@@ -647,8 +688,7 @@ private:
         auto members = newList<EnumMemberSyntax>();
         for (;; ++Index) {
             if (atEndOfLines())
-                throw errorAt(enumLine, firstColumn(enumLine),
-                              expectedQuoted(QStringLiteral("End Enum")));
+                throw missingCloserError(enumLine, u"End Enum");
             const SourceLine &line = CurrentLine();
             if (startsWithEnd(line, eKeyword::Enum))
                 break;
@@ -661,7 +701,7 @@ private:
                     QStringLiteral("syntax error: expected enum member name or 'End Enum'"));
             TokenReader memberReader(line, 1);
             Expression value;
-            if (memberReader.MatchOperator(u"="))
+            if (memberReader.MatchOperator(u'='))
                 value = ParseExpression(memberReader);
             memberReader.ExpectEnd();
             members->push_back(std::make_shared<const EnumMemberSyntax>(
@@ -677,7 +717,7 @@ private:
         ParseKeywordLine(1);
         auto body = ParseBlockUntil(
             [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Until); },
-            repeatLine, expectedQuoted(QStringLiteral("Until")));
+            repeatLine, u"Until");
         TokenReader untilReader(CurrentLine(), 1);
         auto untilCondition = ParseExpression(untilReader);
         untilReader.ExpectEnd();
@@ -697,7 +737,7 @@ private:
         ++Index;
         auto statements = ParseStatementsUntil(
             [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Wend); },
-            whileLine, expectedQuoted(QStringLiteral("Wend")));
+            whileLine, u"Wend");
         ParseKeywordLine(1);
         return std::make_shared<const WhileStatementSyntax>(
             positionOf(whileLine, whileLine.Tokens->front()), std::move(condition),
@@ -710,7 +750,7 @@ private:
         auto constants = newList<ConstantDeclaratorSyntax>();
         do {
             constants->push_back(ParseConstantDeclarator(reader));
-        } while (reader.MatchOperator(u","));
+        } while (reader.MatchOperator(u','));
         reader.ExpectEnd();
         ++Index;
         return std::make_shared<const ConstStatementSyntax>(positionOf(line, line.Tokens->front()),
@@ -720,7 +760,7 @@ private:
     std::shared_ptr<const ConstantDeclaratorSyntax> ParseConstantDeclarator(TokenReader &reader) {
         const Token &name = reader.ConsumeIdentifier();
         auto typeClause = ParseOptionalTypeClause(reader);
-        reader.ExpectOperator(QStringLiteral("="));
+        reader.ExpectOperator(u'=');
         auto value = ParseExpression(reader);
         return std::make_shared<const ConstantDeclaratorSyntax>(
             reader.positionOf(name), name.text(), std::move(typeClause), std::move(value));
@@ -732,7 +772,7 @@ private:
         auto variables = newList<VariableDeclaratorSyntax>();
         do {
             variables->push_back(ParseVariableDeclarator(reader));
-        } while (reader.MatchOperator(u","));
+        } while (reader.MatchOperator(u','));
         reader.ExpectEnd();
         ++Index;
         return std::make_shared<const DimStatementSyntax>(positionOf(line, line.Tokens->front()),
@@ -754,16 +794,16 @@ private:
                                                          bool &isExplicitArray) {
         auto dimensions = newList<ExpressionSyntax>();
         isExplicitArray = false;
-        if (!reader.MatchOperator(u"("))
+        if (!reader.MatchOperator(u'('))
             return dimensions;
-        if (reader.MatchOperator(u")")) {
+        if (reader.MatchOperator(u')')) {
             isExplicitArray = true;
             return dimensions;
         }
         do {
             dimensions->push_back(ParseExpression(reader));
-        } while (reader.MatchOperator(u","));
-        reader.ExpectOperator(QStringLiteral(")"));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u')');
         return dimensions;
     }
 
@@ -800,7 +840,7 @@ private:
     Statement ParseAssignmentStatement() {
         TokenReader reader(CurrentLine(), 0);
         auto target = ParseAssignmentTarget(reader);
-        reader.ExpectOperator(QStringLiteral("="));
+        reader.ExpectOperator(u'=');
         auto value = ParseExpression(reader);
         reader.ExpectEnd();
         ++Index;
@@ -814,9 +854,9 @@ private:
         Expression target = std::make_shared<const IdentifierExpressionSyntax>(
             reader.positionOf(name), name.text());
         for (;;) {
-            if (reader.MatchOperator(u".") || reader.MatchOperator(u"\\"))
+            if (reader.MatchOperator(u'.') || reader.MatchOperator(u'\\'))
                 target = ParseMemberAccessExpression(reader, target);
-            else if (reader.MatchOperator(u"["))
+            else if (reader.MatchOperator(u'['))
                 target = ParseIndexExpression(reader, target);
             else
                 return target;
@@ -828,7 +868,7 @@ private:
         const SourceLine &line = CurrentLine();
         const auto &tokens = *line.Tokens;
         const Token &first = tokens.front();
-        const bool commandForm = tokens.size() == 1 || !tokens[1].isOperator(u"(");
+        const bool commandForm = tokens.size() == 1 || !isOperatorChar(tokens[1], u'(');
         Expression expression;
         if (commandForm && first.Type == eTokenType::SystemFunction) {
             TokenReader reader(line, 1);
@@ -867,7 +907,7 @@ private:
         auto arguments = newList<ExpressionSyntax>();
         while (!reader.atEnd()) {
             arguments->push_back(ParseExpression(reader));
-            if (!reader.MatchOperator(u","))
+            if (!reader.MatchOperator(u','))
                 break;
         }
         return arguments;
@@ -921,7 +961,7 @@ private:
                 position, std::get<eSystemFunction>(token.Value));
             break;
         default:
-            if (token.isOperator(u"("))
+            if (isOperatorChar(token, u'('))
                 expression = ParseParenthesizedExpression(reader);
             else if (token.isKeyword(eKeyword::New))
                 expression = ParseNewExpression(reader, position);
@@ -931,11 +971,11 @@ private:
                                        tokenValueText(token.Value) + u'\'');
         }
         for (;;) {
-            if (reader.MatchOperator(u"("))
+            if (reader.MatchOperator(u'('))
                 expression = ParseInvocationExpression(reader, expression);
-            else if (reader.MatchOperator(u".") || reader.MatchOperator(u"\\"))
+            else if (reader.MatchOperator(u'.') || reader.MatchOperator(u'\\'))
                 expression = ParseMemberAccessExpression(reader, expression);
-            else if (reader.MatchOperator(u"["))
+            else if (reader.MatchOperator(u'['))
                 expression = ParseIndexExpression(reader, expression);
             else
                 return expression;
@@ -944,7 +984,7 @@ private:
 
     Expression ParseParenthesizedExpression(TokenReader &reader) {
         auto inner = ParseExpression(reader);
-        reader.ExpectOperator(QStringLiteral(")"));
+        reader.ExpectOperator(u')');
         return std::make_shared<const ParenthesizedExpressionSyntax>(inner->position(),
                                                                      std::move(inner));
     }
@@ -976,8 +1016,8 @@ private:
         auto indices = newList<ExpressionSyntax>();
         do {
             indices->push_back(ParseExpression(reader));
-        } while (reader.MatchOperator(u","));
-        reader.ExpectOperator(QStringLiteral("]"));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u']');
         return std::make_shared<const IndexExpressionSyntax>(target->position(), target,
                                                              std::move(indices));
     }
@@ -985,12 +1025,12 @@ private:
     // After "(": a trailing "," fails at the ")".
     SyntaxList<ExpressionSyntax> ParseArgumentList(TokenReader &reader) {
         auto arguments = newList<ExpressionSyntax>();
-        if (reader.MatchOperator(u")"))
+        if (reader.MatchOperator(u')'))
             return arguments;
         do {
             arguments->push_back(ParseExpression(reader));
-        } while (reader.MatchOperator(u","));
-        reader.ExpectOperator(QStringLiteral(")"));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u')');
         return arguments;
     }
 };
