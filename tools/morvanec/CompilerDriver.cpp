@@ -1,5 +1,6 @@
 #include "CompilerDriver.h"
 
+#include "codegen/CEmitter.h"
 #include "semantics/Binder.h"
 #include "semantics/SemanticAnalyzer.h"
 #include "syntax/Parser.h"
@@ -13,6 +14,13 @@ namespace Morvane {
 
 namespace {
 
+// Linux programs start at main; the Windows toolchain links a GUI program at WinMain.
+#ifdef Q_OS_WIN
+constexpr bool useStandardMain = false;
+#else
+constexpr bool useStandardMain = true;
+#endif
+
 void runStages(const CommandLine &commandLine, QTextStream &output) {
     const auto program = Parser::Parse(SourceLineLoader::LoadFromFile(commandLine.File));
     if (commandLine.DumpSyntax) {
@@ -22,8 +30,17 @@ void runStages(const CommandLine &commandLine, QTextStream &output) {
     if (commandLine.StopAfter < eCompilerStage::Analyze)
         return;
     const auto model = SemanticAnalyzer::Build(program);
-    if (commandLine.StopAfter >= eCompilerStage::Bind)
-        Binder::Bind(model);
+    if (commandLine.StopAfter < eCompilerStage::Bind)
+        return;
+    const auto bound = Binder::Bind(model);
+    if (commandLine.StopAfter >= eCompilerStage::Emit) {
+        // The C text goes out only when the whole unit was written.
+        QString text;
+        QTextStream unit(&text);
+        CEmitter::Emit(&unit, bound, commandLine.File, useStandardMain);
+        unit.flush();
+        output << text;
+    }
 }
 
 } // namespace
