@@ -53,7 +53,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
 }
 
 QString usageText() {
-    return QStringLiteral("usage: morvanec --stop-after=parse|analyze|bind|emit [--dump-syntax] FILE");
+    return QStringLiteral(
+        "usage: morvanec --stop-after=parse|analyze|bind|emit [--dump-syntax] FILE");
 }
 
 } // namespace Morvane

@@ -149,3 +149,21 @@ TEST(Morvanec, BindsAfterAnalyzing) {
         u":1:1: semantic error: 'Return' is only valid inside a Function or Sub\n"_s))
         << failed.output.toStdString();
 }
+
+TEST(Morvanec, PrintsTheCUnitAfterBinding) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CommandRun run =
+        runMorvanec({u"--stop-after=emit"_s, writeSource(folder, u"DebugPrint \"hi\"\n"_s)});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.startsWith(u"#include \"MorvaneRuntime.h\"\n\n/* Generated from "_s));
+    EXPECT_TRUE(run.output.contains(u"    MorvaneRuntime_DebugPrint(\"hi\");\n"_s));
+    EXPECT_TRUE(run.output.endsWith(u"    return exitCode;\n}\n"_s));
+
+    // A failure leaves no half-written unit behind its error line.
+    const CommandRun failed =
+        runMorvanec({u"--stop-after=emit"_s, writeSource(folder, u"Return\n"_s)});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.output.startsWith(u"Error: "_s)) << failed.output.toStdString();
+    EXPECT_FALSE(failed.output.contains(u"#include"_s));
+}
