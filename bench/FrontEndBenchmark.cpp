@@ -1,0 +1,73 @@
+#include "syntax/Parser.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace Morvane;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A program of exactly the given number of lines: routines that use the common forms.
+QString generatedProgram(int lineCount) {
+    static const QStringList routine{
+        QStringLiteral("Function Score%(player As Integer, bonus#) As Integer"),
+        QStringLiteral("    Dim total%, cells%(8, 8), name$"),
+        QStringLiteral("    total = player * 10 + bonus / 2 - (player Mod 3) ^ 2"),
+        QStringLiteral("    For i = 0 To 7 Step 1"),
+        QStringLiteral("        If cells[i, 0] > 0 And Not total = 3 Then"),
+        QStringLiteral("            total = total + cells[i, 0]"),
+        QStringLiteral("        ElseIf i <= 2 Or total <> 4 Then"),
+        QStringLiteral("            DrawRect i * 10, 20, 8, 8"),
+        QStringLiteral("        Else"),
+        QStringLiteral("            name = Left$(\"player\", 3) + Str(total)"),
+        QStringLiteral("        End If"),
+        QStringLiteral("    Next i"),
+        QStringLiteral("    While total > 100"),
+        QStringLiteral("        total = total - &H10"),
+        QStringLiteral("    Wend"),
+        QStringLiteral("    Select total"),
+        QStringLiteral("        Case 1, 2 To 5"),
+        QStringLiteral("            DebugPrint \"low\""),
+        QStringLiteral("        Case Else"),
+        QStringLiteral("            total = Clamp(total, 0, 99)"),
+        QStringLiteral("    End Select"),
+        QStringLiteral("    Return total"),
+        QStringLiteral("End Function"),
+        QStringLiteral(""),
+    };
+    QString text;
+    int lines = 0;
+    for (int number = 1; lines + routine.size() <= lineCount; ++number) {
+        for (const QString &line : routine)
+            text +=
+                QString(line).replace(u"Score%"_s, u"Score"_s + QString::number(number) + u'%') +
+                u'\n';
+        lines += int(routine.size());
+    }
+    for (; lines < lineCount; ++lines)
+        text += u"x = x + 1\n"_s;
+    return text;
+}
+
+void loadAndParse(benchmark::State &state) {
+    const QString source = generatedProgram(int(state.range(0)));
+    for (auto _ : state) {
+        auto program =
+            Parser::Parse(SourceLineLoader::LoadFromSource(source, QStringLiteral("/bench.mv")));
+        benchmark::DoNotOptimize(program);
+    }
+    state.counters["lines"] = benchmark::Counter(
+        double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+void loadOnly(benchmark::State &state) {
+    const QString source = generatedProgram(int(state.range(0)));
+    for (auto _ : state) {
+        auto lines = SourceLineLoader::LoadFromSource(source, QStringLiteral("/bench.mv")).readAll();
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(loadOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadAndParse)->Arg(10000)->Unit(benchmark::kMillisecond);
