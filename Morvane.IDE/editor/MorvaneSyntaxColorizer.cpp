@@ -1,11 +1,11 @@
 #include "MorvaneSyntaxColorizer.h"
 
+#include "EditorArgument.h"
 #include "TextEditor.h"
 #include "TextView.h"
 #include "ThemeBrushProvider.h"
 
 #include "editor/EditorAnalysis.h"
-#include "support/Errors.h"
 
 #include <QCoreApplication>
 #include <QTextDocument>
@@ -29,12 +29,6 @@ std::array<QBrush, BrushCount> &sharedBrushes() {
 }
 
 const QEvent::Type RedrawEvent = QEvent::Type(QEvent::registerEventType());
-
-TextEditor &requireEditor(TextEditor *editor) {
-    if (!editor)
-        throw ArgumentError(QStringLiteral("editor"), QStringLiteral("Value cannot be null."));
-    return *editor;
-}
 
 bool sameNames(const NameSet &a, const NameSet &b) {
     if (a.size() != b.size())
