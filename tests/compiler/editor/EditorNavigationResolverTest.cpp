@@ -94,7 +94,7 @@ TEST(EditorNavigationResolver, PositionsThatHoldNoNameGiveNothing) {
         {10, 1, ""},
         {10, 3, "' speed"},                // a comment
         {10, 1, "speed = \"never closed"}, // the tokenizer refuses the line
-        {10, 6, "Print \"speed\""},        // inside a string
+        {10, 9, "Print \"speed\""},        // inside a string
         {10, 1, "unknownName = 1"},
     };
     for (const auto &c : cases) {
