@@ -1,0 +1,68 @@
+#include "SemanticAnalyzerScope.h"
+
+#include "SemanticErrorException.h"
+#include "support/NameComparison.h"
+
+namespace Morvane {
+
+void SemanticAnalyzer::Scope::Declare(const QString &name, eSymbolKind kind, eSemanticType type,
+                                      const QString &fileName, int lineNumber, int columnNumber,
+                                      const std::optional<QString> &userDefinedTypeName,
+                                      int arrayRank) {
+    ValidateDefinitionName(name, fileName, lineNumber, columnNumber);
+    if (!add(name, Symbol{kind, type, userDefinedTypeName, arrayRank}))
+        throw SemanticErrorException(fileName, lineNumber, columnNumber,
+                                     QStringLiteral("duplicate symbol '") + name +
+                                         QStringLiteral("' in the same scope"));
+}
+
+bool SemanticAnalyzer::Scope::add(const QString &name, const Symbol &symbol) {
+    const QString key = foldName(name);
+    if (m_symbols.contains(key))
+        return false;
+    m_symbols.insert(key, symbol);
+    return true;
+}
+
+bool SemanticAnalyzer::Scope::containsOwn(QStringView name) const {
+    return m_symbols.contains(foldName(name));
+}
+
+const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::TryResolve(QStringView name) const {
+    // The suffix characters fold to themselves, so one folded key serves every lookup.
+    QString key = foldName(name);
+    for (const Scope *scope = this; scope; scope = scope->m_parent) {
+        if (const Symbol *symbol = scope->findOwn(key))
+            return symbol;
+        if (const Symbol *symbol = scope->findSuffixVariant(key))
+            return symbol;
+    }
+    return nullptr;
+}
+
+const SemanticAnalyzer::Symbol *
+SemanticAnalyzer::Scope::TryResolveClassicSuffixVariant(QStringView name) const {
+    QString key = foldName(name);
+    return findSuffixVariant(key);
+}
+
+const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findOwn(const QString &foldedName) const {
+    const auto it = m_symbols.constFind(foldedName);
+    return it == m_symbols.cend() ? nullptr : &*it;
+}
+
+const SemanticAnalyzer::Symbol *
+SemanticAnalyzer::Scope::findSuffixVariant(QString &foldedName) const {
+    if (foldedName.isEmpty() || m_symbols.isEmpty())
+        return nullptr;
+    for (const QChar suffix : {u'$', u'%', u'!', u'#'}) {
+        foldedName.append(suffix);
+        const Symbol *symbol = findOwn(foldedName);
+        foldedName.chop(1);
+        if (symbol)
+            return symbol;
+    }
+    return nullptr;
+}
+
+} // namespace Morvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "SemanticAnalyzer.h"
+
+#include <QHash>
+
+namespace Morvane {
+
+// The names one statement list declares, over the scope of the enclosing list. Used by the
+// checks only; the model's symbol lists are built separately.
+class SemanticAnalyzer::Scope {
+public:
+    explicit Scope(const Scope *parent)
+        : m_parent(parent) {}
+
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+
+    const Scope *parent() const { return m_parent; }
+
+    // Checks the name for reservation and for a second declaration in this scope.
+    void Declare(const QString &name, eSymbolKind kind, eSemanticType type, const QString &fileName,
+                 int lineNumber, int columnNumber,
+                 const std::optional<QString> &userDefinedTypeName, int arrayRank);
+
+    // Adds the entry unless this scope already holds the name; no other check.
+    bool add(const QString &name, const Symbol &symbol);
+
+    bool containsOwn(QStringView name) const;
+
+    // The entry of the name in this scope, then of the name with a type suffix in this
+    // scope, then the same in the enclosing scopes; null when none.
+    const Symbol *TryResolve(QStringView name) const;
+
+    // The name followed by "$", "%", "!" or "#", in that order, in this scope's own table.
+    const Symbol *TryResolveClassicSuffixVariant(QStringView name) const;
+
+private:
+    const Symbol *findOwn(const QString &foldedName) const;
+    const Symbol *findSuffixVariant(QString &foldedName) const;
+
+    const Scope *m_parent;
+    QHash<QString, Symbol> m_symbols; // keyed by folded name
+};
+
+} // namespace Morvane
