@@ -49,6 +49,16 @@ QString generatedProgram(int lineCount) {
     return text;
 }
 
+// Loading alone, to tell the loader's share from the parser's.
+void loadLines(benchmark::State &state) {
+    const QString source = generatedProgram(int(state.range(0)));
+    for (auto _ : state) {
+        auto lines =
+            SourceLineLoader::LoadFromSource(source, QStringLiteral("/bench.mv")).readAll();
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
 void loadAndParse(benchmark::State &state) {
     const QString source = generatedProgram(int(state.range(0)));
     for (auto _ : state) {
@@ -62,12 +72,5 @@ void loadAndParse(benchmark::State &state) {
 
 } // namespace
 
-void loadOnly(benchmark::State &state) {
-    const QString source = generatedProgram(int(state.range(0)));
-    for (auto _ : state) {
-        auto lines = SourceLineLoader::LoadFromSource(source, QStringLiteral("/bench.mv")).readAll();
-        benchmark::DoNotOptimize(lines);
-    }
-}
-BENCHMARK(loadOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadLines)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadAndParse)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,31 @@
+#include "editor/MaterialIcon.h"
+
+#include <QFile>
+#include <QSvgRenderer>
+
+#include <gtest/gtest.h>
+
+namespace Morvane {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(MaterialIcons, EveryKindIsACompiledInSvgNamedInKebabCase) {
+    const std::pair<MaterialIconKind, QString> icons[] = {
+        {MaterialIconKind::RecordCircle, u":/icons/mdi/record-circle.svg"_s},
+        {MaterialIconKind::Play, u":/icons/mdi/play.svg"_s},
+        {MaterialIconKind::AlertCircle, u":/icons/mdi/alert-circle.svg"_s},
+        {MaterialIconKind::Label, u":/icons/mdi/label.svg"_s},
+        {MaterialIconKind::KeyboardReturn, u":/icons/mdi/keyboard-return.svg"_s},
+    };
+    for (const auto &[kind, path] : icons) {
+        EXPECT_EQ(materialIconResourcePath(kind), path);
+        ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+        QSvgRenderer renderer(path);
+        EXPECT_TRUE(renderer.isValid()) << path.toStdString();
+        EXPECT_FALSE(renderer.viewBoxF().isEmpty()) << path.toStdString();
+    }
+}
+
+} // namespace
+} // namespace Morvane
