@@ -10,7 +10,7 @@ namespace Morvane {
 // simple upper-case mapping, never the full mapping of QString::toUpper().
 inline QChar foldNameChar(QChar c) {
     const char16_t unit = c.unicode();
-    if (unit < 0x80) // the common case, without the Unicode tables
+    if (unit < 0x80)
         return QChar(unit >= u'a' && unit <= u'z' ? char16_t(unit - 0x20) : unit);
     return c.toUpper();
 }

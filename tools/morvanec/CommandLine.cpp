@@ -7,6 +7,8 @@ static std::optional<eCompilerStage> stageNamed(QStringView name) {
         return eCompilerStage::Parse;
     if (name == u"analyze")
         return eCompilerStage::Analyze;
+    if (name == u"bind")
+        return eCompilerStage::Bind;
     return std::nullopt;
 }
 
@@ -49,7 +51,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
 }
 
 QString usageText() {
-    return QStringLiteral("usage: morvanec --stop-after=parse|analyze [--dump-syntax] FILE");
+    return QStringLiteral("usage: morvanec --stop-after=parse|analyze|bind [--dump-syntax] FILE");
 }
 
 } // namespace Morvane

@@ -131,3 +131,21 @@ TEST(Morvanec, AnalyzesAfterParsing) {
     // Parsing alone does not run the checks.
     EXPECT_EQ(runMorvanec({u"--stop-after=parse"_s, broken}).exitCode, 0);
 }
+
+TEST(Morvanec, BindsAfterAnalyzing) {
+    for (const QString &sample :
+         {fixture(u"semantics/arcade.mv"_s), fixture(u"binder/sample.mv"_s)}) {
+        const CommandRun bound = runMorvanec({u"--stop-after=bind"_s, sample});
+        EXPECT_EQ(bound.exitCode, 0) << bound.output.toStdString();
+        EXPECT_EQ(bound.output, QString());
+    }
+    // The checks still run first: a semantic error stops the run before the binder.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CommandRun failed =
+        runMorvanec({u"--stop-after=bind"_s, writeSource(folder, u"Return\n"_s)});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.output.endsWith(
+        u":1:1: semantic error: 'Return' is only valid inside a Function or Sub\n"_s))
+        << failed.output.toStdString();
+}
