@@ -23,11 +23,6 @@ bool isBlank(const QString &text) {
     return QStringView(text).trimmed().isEmpty();
 }
 
-// The physical lines as the editor shows them; a lone CR stays inside its line.
-QStringList SplitEditorLines(const QString &text) {
-    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
-}
-
 // Keys are path keys of full paths, so a later document for the same file replaces an earlier
 // one and the buffer itself always wins.
 SourceOverrides CreateSourceOverrides(const QString &documentPath, const QString &text,
@@ -115,8 +110,8 @@ EditorAnalysis EditorAnalysisBuilder::Analyze(const QString &text, const QString
             return Analyze(text, fileName, QString());
         std::shared_ptr<const SemanticModel> model = SemanticAnalyzer::Build(program);
         std::vector<EditorDiagnostic> diagnostics =
-            EditorDiagnosticCollector::CollectEditorDiagnostics(
-                *program, *model, SplitEditorLines(text), documentPath);
+            EditorDiagnosticCollector::CollectEditorDiagnostics(*program, *model, text,
+                                                                documentPath);
         return {std::move(model), shareDiagnostics(std::move(diagnostics))};
     } catch (const SyntaxErrorException &error) {
         return CreateFailedAnalysis(error, documentPath, rootPath);

@@ -65,14 +65,21 @@ bool AreCompatibleTypes(eSemanticType actual, eSemanticType expected) {
     return false;
 }
 
+// The physical lines as the editor shows them; a lone CR stays inside its line.
+QStringList SplitEditorLines(const QString &text) {
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+}
+
+// The editor lines and the symbol types are made on first need: most programs have few
+// diagnostics and few runtime-helper calls.
 class DiagnosticWalk {
 public:
-    DiagnosticWalk(const SemanticModel &model, const QStringList &editorLines,
+    DiagnosticWalk(const SemanticModel &model, const QString &bufferText,
                    const QString &documentPath)
-        : m_documentPath(documentPath)
-        , m_editorLines(editorLines)
-        , m_routineNames(CollectKnownRoutineNames(model))
-        , m_symbolTypes(CollectKnownSymbolTypes(model)) {}
+        : m_model(model)
+        , m_bufferText(bufferText)
+        , m_documentPath(documentPath)
+        , m_routineNames(CollectKnownRoutineNames(model)) {}
 
     void CollectStatementDiagnostics(const SyntaxList<StatementSyntax> &statements);
 
@@ -88,16 +95,32 @@ private:
     std::optional<EditorDiagnostic>
     CreateRuntimeHelperDiagnostic(const QString &fileName, const QString &name, int line,
                                   int column, const SyntaxList<ExpressionSyntax> &arguments,
-                                  const RuntimeHelperSignature &signature) const;
-    std::optional<eSemanticType>
-    TryGetEditorExpressionType(const ExpressionSyntax &expression) const;
+                                  const RuntimeHelperSignature &signature);
+    std::optional<eSemanticType> TryGetEditorExpressionType(const ExpressionSyntax &expression);
+    int spanLength(int line, int column, const QString &name);
+    const NameMap<eSemanticType> &symbolTypes();
 
+    const SemanticModel &m_model;
+    const QString &m_bufferText;
     const QString &m_documentPath;
-    const QStringList &m_editorLines;
     const NameSet m_routineNames;
-    const NameMap<eSemanticType> m_symbolTypes;
+    std::optional<QStringList> m_editorLines;
+    std::optional<NameMap<eSemanticType>> m_symbolTypes;
     std::vector<EditorDiagnostic> m_diagnostics;
 };
+
+int DiagnosticWalk::spanLength(int line, int column, const QString &name) {
+    if (!m_editorLines)
+        m_editorLines = SplitEditorLines(m_bufferText);
+    return EditorDiagnosticCollector::GetInvocationSpanLength(*m_editorLines, line, column,
+                                                              int(name.size()));
+}
+
+const NameMap<eSemanticType> &DiagnosticWalk::symbolTypes() {
+    if (!m_symbolTypes)
+        m_symbolTypes = CollectKnownSymbolTypes(m_model);
+    return *m_symbolTypes;
+}
 
 void DiagnosticWalk::CollectStatementDiagnostics(const SyntaxList<StatementSyntax> &statements) {
     for (const auto &statement : *statements)
@@ -272,14 +295,12 @@ void DiagnosticWalk::collectInvocation(const InvocationExpressionSyntax &invocat
     m_diagnostics.push_back(EditorDiagnostic{
         QStringLiteral("unknown routine '") + name + u'\'', identifier->LineNumber,
         identifier->ColumnNumber,
-        EditorDiagnosticCollector::GetInvocationSpanLength(
-            m_editorLines, identifier->LineNumber, identifier->ColumnNumber, int(name.size())),
-        identifier->FileName});
+        spanLength(identifier->LineNumber, identifier->ColumnNumber, name), identifier->FileName});
 }
 
 std::optional<EditorDiagnostic> DiagnosticWalk::CreateRuntimeHelperDiagnostic(
     const QString &fileName, const QString &name, int line, int column,
-    const SyntaxList<ExpressionSyntax> &arguments, const RuntimeHelperSignature &signature) const {
+    const SyntaxList<ExpressionSyntax> &arguments, const RuntimeHelperSignature &signature) {
     const auto &parameters = *signature.Parameters;
     QString message;
     if (arguments->size() != parameters.size()) {
@@ -297,14 +318,11 @@ std::optional<EditorDiagnostic> DiagnosticWalk::CreateRuntimeHelperDiagnostic(
         if (message.isEmpty())
             return std::nullopt;
     }
-    return EditorDiagnostic{message, line, column,
-                            EditorDiagnosticCollector::GetInvocationSpanLength(
-                                m_editorLines, line, column, int(name.size())),
-                            fileName};
+    return EditorDiagnostic{message, line, column, spanLength(line, column, name), fileName};
 }
 
 std::optional<eSemanticType>
-DiagnosticWalk::TryGetEditorExpressionType(const ExpressionSyntax &expression) const {
+DiagnosticWalk::TryGetEditorExpressionType(const ExpressionSyntax &expression) {
     switch (expression.kind()) {
     case eSyntaxKind::LiteralExpressionSyntax:
         return literalType(static_cast<const LiteralExpressionSyntax &>(expression).Value);
@@ -312,7 +330,7 @@ DiagnosticWalk::TryGetEditorExpressionType(const ExpressionSyntax &expression) c
         const QString &name = static_cast<const IdentifierExpressionSyntax &>(expression).Name;
         if (RuntimeConstants::Names().contains(name))
             return eSemanticType::Integer;
-        if (const eSemanticType *type = m_symbolTypes.find(name))
+        if (const eSemanticType *type = symbolTypes().find(name))
             return *type;
         return std::nullopt;
     }
@@ -346,9 +364,9 @@ DiagnosticWalk::TryGetEditorExpressionType(const ExpressionSyntax &expression) c
 } // namespace
 
 std::vector<EditorDiagnostic> EditorDiagnosticCollector::CollectEditorDiagnostics(
-    const ProgramSyntax &program, const SemanticModel &model, const QStringList &editorLines,
+    const ProgramSyntax &program, const SemanticModel &model, const QString &bufferText,
     const QString &documentPath) {
-    DiagnosticWalk walk(model, editorLines, documentPath);
+    DiagnosticWalk walk(model, bufferText, documentPath);
     walk.CollectStatementDiagnostics(program.Statements);
     return walk.takeDiagnostics();
 }

@@ -24,13 +24,8 @@ bool SemanticAnalyzer::Scope::add(const QString &name, const Symbol &symbol) {
     return true;
 }
 
-bool SemanticAnalyzer::Scope::containsOwn(QStringView name) const {
-    return m_symbols.contains(foldName(name));
-}
-
 const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::TryResolve(QStringView name) const {
-    // The suffix characters fold to themselves, so one folded key serves every lookup.
-    QString key = foldName(name);
+    FoldedName key(name);
     for (const Scope *scope = this; scope; scope = scope->m_parent) {
         if (const Symbol *symbol = scope->findOwn(key))
             return symbol;
@@ -42,23 +37,22 @@ const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::TryResolve(QStringView 
 
 const SemanticAnalyzer::Symbol *
 SemanticAnalyzer::Scope::TryResolveClassicSuffixVariant(QStringView name) const {
-    QString key = foldName(name);
+    FoldedName key(name);
     return findSuffixVariant(key);
 }
 
-const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findOwn(const QString &foldedName) const {
-    const auto it = m_symbols.constFind(foldedName);
+const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findOwn(const FoldedName &name) const {
+    const auto it = m_symbols.constFind(name.key());
     return it == m_symbols.cend() ? nullptr : &*it;
 }
 
-const SemanticAnalyzer::Symbol *
-SemanticAnalyzer::Scope::findSuffixVariant(QString &foldedName) const {
-    if (foldedName.isEmpty() || m_symbols.isEmpty())
+const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findSuffixVariant(FoldedName &name) const {
+    if (name.key().isEmpty() || m_symbols.isEmpty())
         return nullptr;
     for (const QChar suffix : {u'$', u'%', u'!', u'#'}) {
-        foldedName.append(suffix);
-        const Symbol *symbol = findOwn(foldedName);
-        foldedName.chop(1);
+        name.append(suffix);
+        const Symbol *symbol = findOwn(name);
+        name.removeLast();
         if (symbol)
             return symbol;
     }

@@ -55,8 +55,13 @@ QString unexpected(const QString &what) {
     return QStringLiteral("syntax error: unexpected '") + what + u'\'';
 }
 
-QString expectedQuoted(const QString &what) {
-    return QStringLiteral("syntax error: expected '") + what + u'\'';
+QString expectedQuoted(QStringView what) {
+    return QStringLiteral("syntax error: expected '") + what.toString() + u'\'';
+}
+
+// A block that runs to the end of the lines fails at its opening line.
+SyntaxErrorException missingCloserError(const SourceLine &openingLine, QStringView closer) {
+    return errorAt(openingLine, firstColumn(openingLine), expectedQuoted(closer));
 }
 
 // Most operators are one character; comparing that unit keeps the hot paths cheap.
@@ -378,7 +383,7 @@ private:
     // Statements up to the line where isEnd holds, which is left for the caller.
     template <typename IsEnd>
     SyntaxList<StatementSyntax> ParseStatementsUntil(IsEnd isEnd, const SourceLine &openingLine,
-                                                     const QString &missingCloser) {
+                                                     QStringView closer) {
         auto statements = newList<StatementSyntax>();
         while (!atEndOfLines()) {
             const SourceLine &line = CurrentLine();
@@ -386,13 +391,13 @@ private:
                 return statements;
             statements->push_back(ParseStatement());
         }
-        throw errorAt(openingLine, firstColumn(openingLine), missingCloser);
+        throw missingCloserError(openingLine, closer);
     }
 
     std::shared_ptr<const BlockSyntax> ParseBlockUntil(auto isEnd, const SourceLine &openingLine,
-                                                       const QString &missingCloser) {
+                                                       QStringView closer) {
         return std::make_shared<const BlockSyntax>(
-            ParseStatementsUntil(isEnd, openingLine, missingCloser));
+            ParseStatementsUntil(isEnd, openingLine, closer));
     }
 
     // A line of only its one or two keywords (Else, Repeat, Wend, End If ...).
@@ -412,11 +417,11 @@ private:
 
     Statement ParseIfStatement() {
         const SourceLine &ifLine = CurrentLine();
-        const QString missingCloser = expectedQuoted(QStringLiteral("End If"));
+        const QStringView closer = u"End If";
         TokenReader reader(ifLine, 1);
         auto condition = ParseConditionHeader(reader);
         ++Index;
-        auto thenBlock = ParseBlockUntil(isIfPartEnd, ifLine, missingCloser);
+        auto thenBlock = ParseBlockUntil(isIfPartEnd, ifLine, closer);
 
         auto elseIfClauses = newList<ElseIfClauseSyntax>();
         while (startsWithKeyword(CurrentLine(), eKeyword::ElseIf)) {
@@ -424,7 +429,7 @@ private:
             TokenReader elseIfReader(elseIfLine, 1);
             auto elseIfCondition = ParseConditionHeader(elseIfReader);
             ++Index;
-            auto body = ParseBlockUntil(isIfPartEnd, ifLine, missingCloser);
+            auto body = ParseBlockUntil(isIfPartEnd, ifLine, closer);
             elseIfClauses->push_back(std::make_shared<const ElseIfClauseSyntax>(
                 positionOf(elseIfLine, elseIfLine.Tokens->front()), std::move(elseIfCondition),
                 std::move(body)));
@@ -435,7 +440,7 @@ private:
             ParseKeywordLine(1);
             elseBlock = ParseBlockUntil(
                 [](const SourceLine &line) { return startsWithEnd(line, eKeyword::If); }, ifLine,
-                missingCloser);
+                closer);
         }
         ParseKeywordLine(2);
         return std::make_shared<const IfStatementSyntax>(
@@ -445,7 +450,7 @@ private:
 
     Statement ParseSelectStatement() {
         const SourceLine &selectLine = CurrentLine();
-        const QString missingCloser = expectedQuoted(QStringLiteral("End Select"));
+        const QStringView closer = u"End Select";
         TokenReader reader(selectLine, 1);
         auto expression = ParseExpression(reader);
         reader.ExpectEnd();
@@ -464,7 +469,7 @@ private:
                 ++Index;
                 defaultCase = ParseBlockUntil(
                     [](const SourceLine &line) { return startsWithEnd(line, eKeyword::Select); },
-                    selectLine, missingCloser);
+                    selectLine, closer);
                 break;
             }
             auto items = newList<CaseItemSyntax>();
@@ -473,12 +478,12 @@ private:
             } while (caseReader.MatchOperator(u','));
             caseReader.ExpectEnd();
             ++Index;
-            auto body = ParseBlockUntil(isCasePartEnd, selectLine, missingCloser);
+            auto body = ParseBlockUntil(isCasePartEnd, selectLine, closer);
             cases->push_back(std::make_shared<const CaseClauseSyntax>(
                 positionOf(caseLine, caseLine.Tokens->front()), std::move(items), std::move(body)));
         }
         if (atEndOfLines())
-            throw errorAt(selectLine, firstColumn(selectLine), missingCloser);
+            throw missingCloserError(selectLine, closer);
         ParseKeywordLine(2);
         return std::make_shared<const SelectStatementSyntax>(
             positionOf(selectLine, selectLine.Tokens->front()), std::move(expression),
@@ -517,7 +522,7 @@ private:
         ++Index;
         auto body = ParseBlockUntil(
             [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Loop); }, doLine,
-            expectedQuoted(QStringLiteral("Loop")));
+            u"Loop");
 
         const SourceLine &loopLine = CurrentLine();
         TokenReader loopReader(loopLine, 1);
@@ -559,7 +564,7 @@ private:
         ++Index;
         auto body = ParseBlockUntil(
             [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Next); }, forLine,
-            expectedQuoted(QStringLiteral("Next")));
+            u"Next");
 
         TokenReader nextReader(CurrentLine(), 1);
         if (nextReader.Tokens.size() > 1) {
@@ -584,7 +589,7 @@ private:
         ++Index;
         auto body = ParseBlockUntil(
             [](const SourceLine &l) { return startsWithEnd(l, eKeyword::Function); }, line,
-            expectedQuoted(QStringLiteral("End Function")));
+            u"End Function");
         ParseKeywordLine(2);
         return std::make_shared<const FunctionDeclarationStatementSyntax>(
             positionOf(line, line.Tokens->front()), name, std::move(parameters),
@@ -598,9 +603,8 @@ private:
         auto parameters = ParseParameterList(reader);
         reader.ExpectEnd();
         ++Index;
-        auto body =
-            ParseBlockUntil([](const SourceLine &l) { return startsWithEnd(l, eKeyword::Sub); },
-                            line, expectedQuoted(QStringLiteral("End Sub")));
+        auto body = ParseBlockUntil(
+            [](const SourceLine &l) { return startsWithEnd(l, eKeyword::Sub); }, line, u"End Sub");
         ParseKeywordLine(2);
         return std::make_shared<const SubDeclarationStatementSyntax>(
             positionOf(line, line.Tokens->front()), name, std::move(parameters), std::move(body));
@@ -654,8 +658,7 @@ private:
         auto fields = newList<VariableDeclaratorSyntax>();
         for (;; ++Index) {
             if (atEndOfLines())
-                throw errorAt(typeLine, firstColumn(typeLine),
-                              expectedQuoted(QStringLiteral("End Type")));
+                throw missingCloserError(typeLine, u"End Type");
             const SourceLine &line = CurrentLine();
             if (startsWithEnd(line, eKeyword::Type))
                 break;
@@ -685,8 +688,7 @@ private:
         auto members = newList<EnumMemberSyntax>();
         for (;; ++Index) {
             if (atEndOfLines())
-                throw errorAt(enumLine, firstColumn(enumLine),
-                              expectedQuoted(QStringLiteral("End Enum")));
+                throw missingCloserError(enumLine, u"End Enum");
             const SourceLine &line = CurrentLine();
             if (startsWithEnd(line, eKeyword::Enum))
                 break;
@@ -715,7 +717,7 @@ private:
         ParseKeywordLine(1);
         auto body = ParseBlockUntil(
             [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Until); },
-            repeatLine, expectedQuoted(QStringLiteral("Until")));
+            repeatLine, u"Until");
         TokenReader untilReader(CurrentLine(), 1);
         auto untilCondition = ParseExpression(untilReader);
         untilReader.ExpectEnd();
@@ -735,7 +737,7 @@ private:
         ++Index;
         auto statements = ParseStatementsUntil(
             [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Wend); },
-            whileLine, expectedQuoted(QStringLiteral("Wend")));
+            whileLine, u"Wend");
         ParseKeywordLine(1);
         return std::make_shared<const WhileStatementSyntax>(
             positionOf(whileLine, whileLine.Tokens->front()), std::move(condition),

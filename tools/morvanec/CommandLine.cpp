@@ -5,6 +5,10 @@ namespace Morvane {
 static std::optional<eCompilerStage> stageNamed(QStringView name) {
     if (name == u"parse")
         return eCompilerStage::Parse;
+    if (name == u"analyze")
+        return eCompilerStage::Analyze;
+    if (name == u"bind")
+        return eCompilerStage::Bind;
     return std::nullopt;
 }
 
@@ -40,14 +44,14 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     }
     // The full build arrives with the later stages.
     if (!stopAfterGiven) {
-        usageError = QStringLiteral("only --stop-after=parse is available");
+        usageError = QStringLiteral("--stop-after is required");
         return std::nullopt;
     }
     return commandLine;
 }
 
 QString usageText() {
-    return QStringLiteral("usage: morvanec --stop-after=parse [--dump-syntax] FILE");
+    return QStringLiteral("usage: morvanec --stop-after=parse|analyze|bind [--dump-syntax] FILE");
 }
 
 } // namespace Morvane

@@ -8,7 +8,7 @@
 namespace Morvane {
 
 // The compiler stages, in the order they run; a run may stop after any of them.
-enum class eCompilerStage { Parse };
+enum class eCompilerStage { Parse, Analyze, Bind };
 
 struct CommandLine {
     eCompilerStage StopAfter = eCompilerStage::Parse;

@@ -1,5 +1,7 @@
 #include "CompilerDriver.h"
 
+#include "semantics/Binder.h"
+#include "semantics/SemanticAnalyzer.h"
 #include "syntax/Parser.h"
 #include "syntax/SyntaxDumper.h"
 
@@ -17,6 +19,11 @@ void runStages(const CommandLine &commandLine, QTextStream &output) {
         output << QStringLiteral("AST:\n");
         SyntaxDumper::Dump(output, *program);
     }
+    if (commandLine.StopAfter < eCompilerStage::Analyze)
+        return;
+    const auto model = SemanticAnalyzer::Build(program);
+    if (commandLine.StopAfter >= eCompilerStage::Bind)
+        Binder::Bind(model);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "editor/EditorAnalysisBuilder.h"
 #include "EditorTestPrinters.h"
+#include "support/PathRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,56 @@ TEST(EditorAnalysisBuilder, OpenDocumentsStandInForTheirFiles) {
     ASSERT_NE(shapes.SemanticModel, nullptr);
     ASSERT_EQ(shapes.SemanticModel->GlobalSymbols->size(), 1u);
     EXPECT_EQ(shapes.SemanticModel->GlobalSymbols->front().Name, QStringLiteral("total"));
+}
+
+TEST(EditorAnalysisBuilder, OpenDocumentPathsCompareAsFullPaths) {
+    // An unclean spelling of the same file still stands in for it.
+    const EditorOpenDocuments unclean{
+        {fixtures + QStringLiteral("/../editor/./broken.mv"), repairedBroken.front().second}};
+    EXPECT_TRUE(analyzeFixture(QStringLiteral("main.mv"), unclean).Diagnostics->empty());
+
+    if (pathCaseSensitivity() == Qt::CaseSensitive) {
+        const EditorOpenDocuments otherCase{
+            {fixturePath(QStringLiteral("BROKEN.mv")), repairedBroken.front().second}};
+        EXPECT_EQ(analyzeFixture(QStringLiteral("main.mv"), otherCase).Diagnostics->size(), 1u);
+    }
+
+    // Blank paths are no documents; a later entry for one file replaces an earlier one.
+    const EditorOpenDocuments repeated{
+        {QString(), QStringLiteral("x = (")},
+        {QStringLiteral(" "), QStringLiteral("x = (")},
+        repairedBroken.front(),
+        {fixturePath(QStringLiteral("broken.mv")), QString()},
+    };
+    const EditorAnalysis analysis = analyzeFixture(QStringLiteral("main.mv"), repeated);
+    ASSERT_NE(analysis.SemanticModel, nullptr);
+    // The empty text left DrawBox undeclared.
+    EXPECT_EQ(routineNames(analysis), QStringList{QStringLiteral("Area")});
+    ASSERT_EQ(analysis.Diagnostics->size(), 1u);
+    EXPECT_EQ(analysis.Diagnostics->front().Message, QStringLiteral("unknown routine 'DrawBox'"));
+}
+
+TEST(EditorAnalysisBuilder, RootThatOnlyAnOpenDocumentHolds) {
+    // The unsaved root imports shapes.mv, so the imported buffer sees the root's global.
+    const QString root = fixturePath(QStringLiteral("unsaved.mv"));
+    ASSERT_FALSE(QFile::exists(root));
+    const EditorOpenDocuments documents{
+        {root, QStringLiteral("Import \"shapes.mv\"\nn = Area(1, 2)\n")}};
+    const EditorAnalysis analysis =
+        EditorAnalysisBuilder::Analyze(readFixture(QStringLiteral("shapes.mv")),
+                                       fixturePath(QStringLiteral("shapes.mv")), root, documents);
+    ASSERT_NE(analysis.SemanticModel, nullptr);
+    ASSERT_EQ(analysis.SemanticModel->GlobalSymbols->size(), 1u);
+    EXPECT_EQ(analysis.SemanticModel->GlobalSymbols->front().FileName, root);
+}
+
+TEST(EditorAnalysisBuilder, UntitledBufferIsAnalysedByItselfUnderAMainDocument) {
+    const EditorAnalysis analysis =
+        EditorAnalysisBuilder::Analyze(QStringLiteral("n = Area(1, 2)\n"), QString(),
+                                       fixturePath(QStringLiteral("main.mv")), repairedBroken);
+    ASSERT_NE(analysis.SemanticModel, nullptr);
+    EXPECT_EQ(diagnosticsOf(analysis),
+              one(QStringLiteral("unknown routine 'Area'"), 1, 5, 10, QStringLiteral("<editor>")));
 }
 
 TEST(EditorAnalysisBuilder, TheBufferWinsOverAStaleOpenDocumentOfItsOwnFile) {

@@ -112,3 +112,40 @@ TEST(Morvanec, WrongUsageExitsWithTwo) {
         EXPECT_TRUE(run.errors.contains(u"usage: morvanec"_s));
     }
 }
+
+TEST(Morvanec, AnalyzesAfterParsing) {
+    const CommandRun clean =
+        runMorvanec({u"--stop-after=analyze"_s, fixture(u"semantics/arcade.mv"_s)});
+    EXPECT_EQ(clean.exitCode, 0) << clean.output.toStdString();
+    EXPECT_EQ(clean.output, QString());
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString broken = writeSource(folder, u"x = 1\n  Return\n"_s);
+    const CommandRun failed = runMorvanec({u"--stop-after=analyze"_s, broken});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.output, u"Error: "_s + broken +
+                                 u":2:3: semantic error: 'Return' is only valid inside a "
+                                 u"Function or Sub\n"_s);
+
+    // Parsing alone does not run the checks.
+    EXPECT_EQ(runMorvanec({u"--stop-after=parse"_s, broken}).exitCode, 0);
+}
+
+TEST(Morvanec, BindsAfterAnalyzing) {
+    for (const QString &sample :
+         {fixture(u"semantics/arcade.mv"_s), fixture(u"binder/sample.mv"_s)}) {
+        const CommandRun bound = runMorvanec({u"--stop-after=bind"_s, sample});
+        EXPECT_EQ(bound.exitCode, 0) << bound.output.toStdString();
+        EXPECT_EQ(bound.output, QString());
+    }
+    // The checks still run first: a semantic error stops the run before the binder.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CommandRun failed =
+        runMorvanec({u"--stop-after=bind"_s, writeSource(folder, u"Return\n"_s)});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.output.endsWith(
+        u":1:1: semantic error: 'Return' is only valid inside a Function or Sub\n"_s))
+        << failed.output.toStdString();
+}
