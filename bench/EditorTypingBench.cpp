@@ -41,11 +41,13 @@ QString programOfLines(int lineCount) {
                                  u"End Function"_s,
                                  u""_s};
     QStringList lines;
-    while (lines.size() < lineCount) {
+    while (lines.size() + routine.size() <= lineCount) {
         for (const QString &line : routine)
             lines.append(line.contains(u"%1"_s) ? line.arg(lines.size()) : line);
     }
-    lines.resize(lineCount);
+    // Whole routines only, so the program analyses without errors.
+    while (lines.size() < lineCount)
+        lines.append(u"' the end"_s);
     return lines.join(u'\n');
 }
 
@@ -90,6 +92,10 @@ void BM_TypeCharacterInLongFile(benchmark::State &state) {
 
     const QString fileName = u"/bench/long.mv"_s;
     const EditorAnalysis analysis = EditorAnalysisBuilder::Analyze(text, fileName, fileName);
+    if (!analysis.SemanticModel) {
+        state.SkipWithError("the program does not analyse");
+        return;
+    }
     colorizer->UpdateAnalysis(analysis);
     diagnostics->UpdateDiagnostics(*analysis.Diagnostics);
     separators->UpdateRoutines(analysis.Routines(), fileName);
@@ -113,6 +119,34 @@ void BM_TypeCharacterInLongFile(benchmark::State &state) {
             margin->repaint();
     }
 }
+
+// A new analysis that knows other routines: every line is coloured again.
+void BM_RecolourLongFileAfterAnalysis(benchmark::State &state) {
+    application();
+    const QString text = programOfLines(int(state.range(0)));
+    TextEditor editor;
+    editor.setText(text);
+    auto *colorizer = new MorvaneSyntaxColorizer(&editor);
+    editor.textView()->setLineTransformer(colorizer);
+    const EditorAnalysis analysis = EditorAnalysisBuilder::Analyze(text, QString(), QString());
+    if (!analysis.SemanticModel) {
+        state.SkipWithError("the program does not analyse");
+        return;
+    }
+    QApplication::processEvents();
+
+    bool known = false;
+    for (auto _ : state) {
+        colorizer->UpdateAnalysis(known ? EditorAnalysis() : analysis);
+        known = !known;
+        QApplication::processEvents();
+    }
+}
+
+BENCHMARK(BM_RecolourLongFileAfterAnalysis)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_TypeCharacterInLongFile)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

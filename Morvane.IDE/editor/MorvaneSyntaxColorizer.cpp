@@ -28,6 +28,19 @@ std::array<QBrush, BrushCount> &sharedBrushes() {
     return brushes;
 }
 
+constexpr std::size_t KindCount = std::size_t(SyntaxKind::LocalVariable) + 1;
+
+// The formats of the current brushes, made once per theme since every span needs one.
+struct StyleFormats {
+    std::array<QTextCharFormat, KindCount> formats;
+    bool valid = false;
+};
+
+StyleFormats &styleFormats() {
+    static StyleFormats formats;
+    return formats;
+}
+
 const QEvent::Type RedrawEvent = QEvent::Type(QEvent::registerEventType());
 
 bool sameNames(const NameSet &a, const NameSet &b) {
@@ -89,6 +102,7 @@ void MorvaneSyntaxColorizer::RefreshThemeResources() {
         const QString key = toString(SyntaxKind(i)) + QStringLiteral("ForegroundBrush");
         brushes[i] = GetThemeBrush(key, brushes[i]);
     }
+    styleFormats().valid = false;
 }
 
 void MorvaneSyntaxColorizer::RefreshTheme() {
@@ -126,8 +140,14 @@ const LineColorizationState &MorvaneSyntaxColorizer::GetOrBuildLineState(int lin
 
 void MorvaneSyntaxColorizer::colorizeLine(const QTextBlock &line) {
     const LineColorizationState &state = GetOrBuildLineState(line.blockNumber() + 1);
+    StyleFormats &styles = styleFormats();
+    if (!styles.valid) {
+        for (std::size_t kind = 0; kind < KindCount; ++kind)
+            styles.formats[kind] = ApplySyntaxStyle(SyntaxKind(kind));
+        styles.valid = true;
+    }
     for (const SyntaxSpan &span : *state.Spans)
-        changeLinePart(span.StartOffset, span.EndOffset, ApplySyntaxStyle(span.Kind));
+        changeLinePart(span.StartOffset, span.EndOffset, styles.formats[std::size_t(span.Kind)]);
     // A changed block state makes the highlighter colour the next line too, so an opened or
     // closed Rem block reaches the lines below.
     setCurrentBlockState(state.EndsInBlockComment ? 1 : 0);
