@@ -30,6 +30,7 @@ public:
     void RefreshTheme();
 
     const std::optional<NavigationSegment> &segment() const { return m_segment; }
+    const QPen &underlinePen() const { return m_underlinePen; }
 
     static QPen CreateUnderlinePen();
 
