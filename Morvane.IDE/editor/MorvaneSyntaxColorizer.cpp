@@ -73,13 +73,9 @@ MorvaneSyntaxColorizer::MorvaneSyntaxColorizer(TextEditor *editor)
 }
 
 void MorvaneSyntaxColorizer::UpdateAnalysis(const EditorAnalysis &analysis) {
-    updateRoutines(*analysis.Routines());
-}
-
-void MorvaneSyntaxColorizer::updateRoutines(const std::vector<RoutineSymbol> &routines) {
     RoutineKindMap kinds;
     NameSet locals;
-    for (const RoutineSymbol &routine : routines) {
+    for (const RoutineSymbol &routine : *analysis.Routines()) {
         kinds.insert(routine.Name, routine.Kind);
         for (const DeclaredSymbolList &symbols : {routine.Parameters, routine.Locals}) {
             if (!symbols)

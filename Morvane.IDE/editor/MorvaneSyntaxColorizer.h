@@ -3,8 +3,6 @@
 #include "LineColorization.h"
 #include "LineTransformer.h"
 
-#include "semantics/RoutineSymbol.h"
-
 #include <QBrush>
 #include <QTextCharFormat>
 
@@ -47,7 +45,6 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
-    void updateRoutines(const std::vector<RoutineSymbol> &routines);
     void Document_Changed(int position, int charsRemoved, int charsAdded);
     void InvalidateFromLine(int lineNumber);
     void QueueRedraw();
