@@ -1,0 +1,68 @@
+#pragma once
+
+#include "debug/NativeDebugSession.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+
+#include <functional>
+
+namespace DebugTests {
+
+// Runs the event loop until the condition holds; false when it still fails after a generous
+// safety limit (a hung test fails instead of blocking the run).
+bool waitUntil(const std::function<bool()> &condition);
+
+// Records the session's events as they are raised on its reader thread.
+class SessionEvents {
+public:
+    explicit SessionEvents(Morvane::NativeDebugSession &session);
+
+    int readyCount() const;
+    int closedCount() const;
+    QList<Morvane::DebugStopInfo> stops() const;
+    // Whether the session was already paused when each stop was raised.
+    QList<bool> pausedAtStops() const;
+
+private:
+    mutable QMutex m_mutex;
+    int m_ready = 0;
+    int m_closed = 0;
+    QList<Morvane::DebugStopInfo> m_stops;
+    QList<bool> m_pausedAtStops;
+};
+
+// The program's end of the pipe, driven byte by byte.
+class FakeDebugProgram {
+public:
+    // Connects to the session's socket and waits until the session has taken the connection.
+    FakeDebugProgram(Morvane::NativeDebugSession &session);
+    ~FakeDebugProgram();
+
+    void send(const QByteArray &bytes);
+    // Exactly `size` bytes, or fewer when the session closes its end first.
+    QByteArray receive(qsizetype size);
+    // Whether the session has closed its end (the next read meets the end of the stream).
+    bool sessionClosed();
+    void close();
+
+private:
+    int m_socket = -1;
+};
+
+// Byte builders of the wire format.
+QByteArray int32Bytes(qint32 value);
+QByteArray textBytes(const QByteArray &utf8);
+QByteArray stopMessage(quint8 reason, qint32 line, qint32 column, qint32 depth,
+                       const QByteArray &file,
+                       const QList<QPair<QByteArray, QByteArray>> &variables);
+
+} // namespace DebugTests
+
+namespace DebugTests {
+
+// Eight lower-case hexadecimal digits, as the IDE names its pipes.
+QString uniquePipeName();
+
+} // namespace DebugTests
