@@ -1,0 +1,187 @@
+#include "DebugTestSupport.h"
+
+#include "debug/DebugPipeProtocol.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Morvane;
+using namespace DebugTests;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString gameSource = u"/games/demo/Game.mv"_s;
+const QString runtimeFolder = QStringLiteral(MORVANE_SOURCE_DIR "/MorvaneRuntime");
+
+// A program laid out as the C emitter writes it, built the way the native builder builds
+// programs: clang compiles it together with the runtime's sources.
+class DebuggedProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_clang = QStandardPaths::findExecutable(u"clang"_s);
+        if (m_clang.isEmpty())
+            GTEST_SKIP() << "clang was not found on PATH";
+        ASSERT_TRUE(m_folder.isValid());
+    }
+
+    QString build(const QString &fixture) {
+        const QString executable = m_folder.filePath(fixture);
+        QProcess compile;
+        compile.setProcessChannelMode(QProcess::MergedChannels);
+        compile.start(m_clang, {u"-O3"_s, u"-std=c17"_s, u"-Wno-gnu-folding-constant"_s,
+                                u"-Werror=int-conversion"_s, u"-I"_s + runtimeFolder,
+                                QStringLiteral(MORVANE_FIXTURES_DIR "/debug/") + fixture + u".c"_s,
+                                runtimeFolder + u"/MorvaneRuntime.Linux.c"_s, u"-lgc"_s, u"-lm"_s,
+                                u"-o"_s, executable});
+        compile.waitForFinished(-1);
+        EXPECT_EQ(compile.exitCode(), 0) << compile.readAll().toStdString();
+        return executable;
+    }
+
+    // Starts the program under the session and waits until it reports ready.
+    void startDebugged(const QString &fixture) {
+        const QString executable = build(fixture);
+        const QFuture<void> connected = session.WaitForConnectionAsync();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"MORVANE_DEBUG_PIPE"_s, session.socketPath());
+        program.setProcessEnvironment(environment);
+        program.start(executable, {});
+        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return connected.isFinished(); }));
+        ASSERT_TRUE(waitUntil([&] { return events.readyCount() == 1; }));
+    }
+
+    DebugStopInfo waitForStop(qsizetype count) {
+        EXPECT_TRUE(
+            waitUntil([&] { return events.stops().size() >= count || events.closedCount() > 0; }));
+        return events.stops().size() >= count ? events.stops().at(count - 1) : DebugStopInfo{};
+    }
+
+    DebugStopInfo command(quint8 kind) {
+        const qsizetype count = events.stops().size() + 1;
+        session.SendSimpleCommandAsync(kind, true).waitForFinished();
+        return waitForStop(count);
+    }
+
+    QString hover(const QString &path) {
+        QString display;
+        return session.TryGetPausedVariableDisplay(path, display) ? display : u"<none>"_s;
+    }
+
+    void finish() {
+        ASSERT_TRUE(waitUntil([&] { return events.closedCount() == 1; }));
+        ASSERT_TRUE(program.waitForFinished(60000));
+        session.DisposeAsync().waitForFinished();
+    }
+
+    QString m_clang;
+    QTemporaryDir m_folder;
+    NativeDebugSession session{uniquePipeName()};
+    SessionEvents events{session};
+    QProcess program;
+};
+
+TEST_F(DebuggedProgramTest, StopsAtABreakpointStepsAndRunsToTheEnd) {
+    startDebugged(u"Game"_s);
+    session.SetBreakpointsAsync({{gameSource, 16}}).waitForFinished();
+
+    EXPECT_EQ(waitForStop(1),
+              (DebugStopInfo{MorvaneDebugStopReason::Breakpoint, gameSource, 16, 5, 3}));
+    EXPECT_TRUE(session.IsPaused());
+    EXPECT_EQ(hover(u"score"_s), u"score = 42"_s);
+    EXPECT_EQ(hover(u"Points%"_s), u"points = 3"_s);
+    EXPECT_EQ(hover(u"bonus"_s), u"bonus = 0"_s);
+    EXPECT_EQ(hover(u"hero"_s), u"hero = Player\r\n"
+                                "  Inv = Inventory\r\n"
+                                "    Count = 2\r\n"
+                                "  Name = \"Ada\"\r\n"
+                                "  Partner = Player\r\n"
+                                "  Scores = Array of Integer\r\n"
+                                "  X = 3\r\n"
+                                "  Y = 4"_s);
+    EXPECT_EQ(hover(u"player"_s), u"<none>"_s) << "the caller's frame is not in scope";
+
+    EXPECT_EQ(command(DebugMessageKind::StepOver),
+              (DebugStopInfo{MorvaneDebugStopReason::Step, gameSource, 17, 5, 3}));
+    EXPECT_EQ(hover(u"bonus"_s), u"bonus = 6"_s);
+
+    EXPECT_EQ(command(DebugMessageKind::StepOut),
+              (DebugStopInfo{MorvaneDebugStopReason::Step, gameSource, 23, 5, 2}));
+    EXPECT_EQ(hover(u"points"_s), u"<none>"_s);
+    EXPECT_TRUE(hover(u"player"_s).startsWith(u"player = Player\r\n  Inv = Inventory"_s));
+    EXPECT_EQ(hover(u"score"_s), u"score = 48"_s);
+
+    session.SendSimpleCommandAsync(DebugMessageKind::Continue, true).waitForFinished();
+    finish();
+    EXPECT_EQ(events.stops().size(), 3);
+    EXPECT_EQ(events.closedCount(), 1);
+    EXPECT_FALSE(session.IsPaused());
+    EXPECT_EQ(program.readAllStandardOutput(), "Ada\nshown\n48\n");
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(DebuggedProgramTest, StepIntoEntersTheCalledRoutine) {
+    startDebugged(u"Game"_s);
+    session.SetBreakpointsAsync({{gameSource, 22}}).waitForFinished();
+    EXPECT_EQ(waitForStop(1),
+              (DebugStopInfo{MorvaneDebugStopReason::Breakpoint, gameSource, 22, 5, 2}));
+    EXPECT_EQ(command(DebugMessageKind::StepInto),
+              (DebugStopInfo{MorvaneDebugStopReason::Step, gameSource, 15, 5, 3}));
+    EXPECT_EQ(command(DebugMessageKind::StepOver),
+              (DebugStopInfo{MorvaneDebugStopReason::Step, gameSource, 16, 5, 3}));
+    // A new list replaces the old one while the program is paused.
+    session.SetBreakpointsAsync({{gameSource, 34}}).waitForFinished();
+    EXPECT_EQ(command(DebugMessageKind::Continue),
+              (DebugStopInfo{MorvaneDebugStopReason::Breakpoint, gameSource, 34, 1, 1}));
+    session.SendSimpleCommandAsync(DebugMessageKind::Continue, true).waitForFinished();
+    finish();
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(DebuggedProgramTest, KillingAPausedProgramClosesTheSession) {
+    startDebugged(u"Game"_s);
+    session.SetBreakpointsAsync({{gameSource, 16}}).waitForFinished();
+    ASSERT_EQ(waitForStop(1).LineNumber, 16);
+    program.kill();
+    ASSERT_TRUE(waitUntil([&] { return events.closedCount() == 1; }));
+    EXPECT_FALSE(session.IsPaused());
+    EXPECT_EQ(hover(u"score"_s), u"<none>"_s);
+    program.waitForFinished(60000);
+}
+
+TEST_F(DebuggedProgramTest, AFailedIndexCheckStopsWithReasonError) {
+    startDebugged(u"IndexFailure"_s);
+    session.SetBreakpointsAsync({}).waitForFinished();
+    EXPECT_EQ(waitForStop(1), (DebugStopInfo{MorvaneDebugStopReason::Error,
+                                             u"/games/demo/IndexFailure.mv"_s, 4, 1, 1}));
+    EXPECT_EQ(hover(u"position"_s), u"position = 5"_s);
+    session.SendSimpleCommandAsync(DebugMessageKind::Continue, true).waitForFinished();
+    finish();
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(program.readAllStandardError(),
+              "/games/demo/IndexFailure.mv:4:1: runtime error: index 5 is out of range for "
+              "dimension 0 of array 'values' with length 3\n");
+    EXPECT_EQ(program.readAllStandardOutput(), "");
+}
+
+TEST_F(DebuggedProgramTest, WithoutAListeningIdeTheProgramRunsOn) {
+    const QString executable = build(u"Game"_s);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString missing = m_folder.filePath(u"no-such-socket"_s);
+    environment.insert(u"MORVANE_DEBUG_PIPE"_s, missing);
+    program.setProcessEnvironment(environment);
+    program.start(executable, {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.readAllStandardOutput(), "Ada\nshown\n48\n");
+    EXPECT_EQ(
+        program.readAllStandardError().toStdString(),
+        (u"Debugger: could not connect to '"_s + missing + u"': No such file or directory\n"_s)
+            .toStdString());
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+} // namespace
