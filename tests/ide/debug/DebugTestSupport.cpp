@@ -87,16 +87,39 @@ FakeDebugProgram::FakeDebugProgram(NativeDebugSession &session) {
     EXPECT_TRUE(waitUntil([&] { return connected.isFinished(); }));
 }
 
-FakeDebugProgram::~FakeDebugProgram() {
+FakeIde::FakeIde(const QString &socketPath) {
+    m_listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    EXPECT_LT(size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(m_listener, 1), 0);
+}
+
+FakeIde::~FakeIde() {
+    ::close(m_listener);
+}
+
+bool FakeIde::accept() {
+    pollfd ready{m_listener, POLLIN, 0};
+    if (::poll(&ready, 1, 60000) <= 0)
+        return false;
+    m_socket = ::accept(m_listener, nullptr, nullptr);
+    return m_socket >= 0;
+}
+
+SocketPeer::~SocketPeer() {
     close();
 }
 
-void FakeDebugProgram::send(const QByteArray &bytes) {
+void SocketPeer::send(const QByteArray &bytes) {
     ASSERT_EQ(::send(m_socket, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL),
               ssize_t(bytes.size()));
 }
 
-QByteArray FakeDebugProgram::receive(qsizetype size) {
+QByteArray SocketPeer::receive(qsizetype size) {
     QByteArray bytes;
     const QDeadlineTimer limit(60000);
     while (bytes.size() < size && !limit.hasExpired()) {
@@ -113,7 +136,7 @@ QByteArray FakeDebugProgram::receive(qsizetype size) {
     return bytes;
 }
 
-bool FakeDebugProgram::sessionClosed() {
+bool SocketPeer::otherEndClosed() {
     pollfd ready{m_socket, POLLIN, 0};
     if (::poll(&ready, 1, 60000) <= 0)
         return false;
@@ -121,7 +144,7 @@ bool FakeDebugProgram::sessionClosed() {
     return ::recv(m_socket, &byte, 1, MSG_PEEK) == 0;
 }
 
-void FakeDebugProgram::close() {
+void SocketPeer::close() {
     if (m_socket >= 0)
         ::close(m_socket);
     m_socket = -1;

@@ -33,22 +33,43 @@ private:
     QList<bool> m_pausedAtStops;
 };
 
-// The program's end of the pipe, driven byte by byte.
-class FakeDebugProgram {
+// One end of a connected socket, driven byte by byte.
+class SocketPeer {
 public:
-    // Connects to the session's socket and waits until the session has taken the connection.
-    FakeDebugProgram(Morvane::NativeDebugSession &session);
-    ~FakeDebugProgram();
+    SocketPeer() = default;
+    SocketPeer(const SocketPeer &) = delete;
+    SocketPeer &operator=(const SocketPeer &) = delete;
+    ~SocketPeer();
 
     void send(const QByteArray &bytes);
-    // Exactly `size` bytes, or fewer when the session closes its end first.
+    // Exactly `size` bytes, or fewer when the other end closes first.
     QByteArray receive(qsizetype size);
-    // Whether the session has closed its end (the next read meets the end of the stream).
-    bool sessionClosed();
+    // Whether the other end has closed (the next read meets the end of the stream).
+    bool otherEndClosed();
     void close();
 
-private:
+protected:
     int m_socket = -1;
+};
+
+// The program's end of the pipe.
+class FakeDebugProgram : public SocketPeer {
+public:
+    // Connects to the session's socket and waits until the session has taken the connection.
+    explicit FakeDebugProgram(Morvane::NativeDebugSession &session);
+};
+
+// The IDE's end of the pipe, for a real program to connect to.
+class FakeIde : public SocketPeer {
+public:
+    explicit FakeIde(const QString &socketPath);
+    ~FakeIde();
+
+    // Waits for the program to connect.
+    bool accept();
+
+private:
+    int m_listener = -1;
 };
 
 // Byte builders of the wire format.

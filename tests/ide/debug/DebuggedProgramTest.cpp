@@ -184,4 +184,76 @@ TEST_F(DebuggedProgramTest, WithoutAListeningIdeTheProgramRunsOn) {
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// The IDE's side played byte by byte, to see exactly what the runtime sends and reads.
+class ProgramAgainstAFakeIde : public DebuggedProgramTest {
+protected:
+    void startWithFakeIde() {
+        const QString executable = build(u"Game"_s);
+        const QString socketPath = m_folder.filePath(u"ide.socket"_s);
+        ide = std::make_unique<FakeIde>(socketPath);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"MORVANE_DEBUG_PIPE"_s, socketPath);
+        program.setProcessEnvironment(environment);
+        program.start(executable, {});
+        ASSERT_TRUE(ide->accept());
+        ASSERT_EQ(ide->receive(1), QByteArray(1, char(0x40)));
+    }
+
+    std::unique_ptr<FakeIde> ide;
+};
+
+TEST_F(ProgramAgainstAFakeIde, SendsGlobalsAndTheirMembersAsDottedPaths) {
+    startWithFakeIde();
+    ide->send(QByteArray::fromHex("01 01000000") + textBytes("/games/demo/Game.mv") +
+              int32Bytes(34));
+    const QByteArray expected = stopMessage(1, 34, 1, 1, "/games/demo/Game.mv",
+                                            {{"score", "48"},
+                                             {"hero", "Player"},
+                                             {"hero.X", "3"},
+                                             {"hero.Y", "4"},
+                                             {"hero.Inv", "Inventory"},
+                                             {"hero.Inv.Count", "2"},
+                                             {"hero.Name", "\"Ada\""},
+                                             {"hero.Scores", "Array of Integer"},
+                                             {"hero.Partner", "Player"}});
+    EXPECT_EQ(ide->receive(expected.size()).toHex(' '), expected.toHex(' '));
+    ide->send(QByteArray(1, char(2)));
+    EXPECT_EQ(ide->receive(1), QByteArray(1, char(0x42)));
+    EXPECT_TRUE(ide->otherEndClosed());
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+struct BrokenCommandCase {
+    const char *name;
+    QByteArray bytes;
+};
+
+class BrokenCommands : public ProgramAgainstAFakeIde,
+                       public ::testing::WithParamInterface<BrokenCommandCase> {};
+
+// The runtime lets go of a debugger that breaks the format and runs on without it.
+TEST_P(BrokenCommands, DetachTheDebuggerAndTheProgramRunsOn) {
+    startWithFakeIde();
+    ide->send(GetParam().bytes);
+    EXPECT_TRUE(ide->otherEndClosed());
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.readAllStandardOutput(), "Ada\nshown\n48\n");
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, BrokenCommands,
+    ::testing::Values(
+        BrokenCommandCase{"CountOverTheLimit",
+                          QByteArray::fromHex("01") + int32Bytes(DebugPipeCountLimit + 1)},
+        BrokenCommandCase{"NegativeCount", QByteArray::fromHex("01") + int32Bytes(-1)},
+        BrokenCommandCase{"PathOverTheLimit", QByteArray::fromHex("01 01000000") +
+                                                  int32Bytes(DebugPipeTextByteLimit + 1)},
+        BrokenCommandCase{"NegativePathLength",
+                          QByteArray::fromHex("01 01000000") + int32Bytes(-5)},
+        BrokenCommandCase{"UnknownKind", QByteArray::fromHex("09")},
+        BrokenCommandCase{"EndOfSession", QByteArray::fromHex("07")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -226,7 +226,7 @@ TEST_F(NativeDebugSessionTest, DisposeTellsTheProgramAndEndsWithASilentOne) {
     ASSERT_TRUE(waitUntil([&] { return events.readyCount() == 1; }));
     session.DisposeAsync().waitForFinished();
     EXPECT_EQ(program.receive(1), kindByte(DebugMessageKind::EndSession));
-    EXPECT_TRUE(program.sessionClosed());
+    EXPECT_TRUE(program.otherEndClosed());
     EXPECT_EQ(events.closedCount(), 1);
     EXPECT_NO_THROW(session.SendSimpleCommandAsync(2, true).waitForFinished());
 }
