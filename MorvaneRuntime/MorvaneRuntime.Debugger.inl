@@ -437,6 +437,10 @@ static void appendStringValue(DebugMessage *message, const char *text) {
         complete = end != NULL;
         length = complete ? (size_t)(end - shown) : length + chunk;
     }
+    if (!complete && length == 1) {
+        messageAppendString(message, "(unreadable)");
+        return;
+    }
     if (!complete) {
         if (length > DEBUG_SHOWN_TEXT_LIMIT)
             length = DEBUG_SHOWN_TEXT_LIMIT;

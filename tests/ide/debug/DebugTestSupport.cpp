@@ -160,6 +160,54 @@ QByteArray textBytes(const QByteArray &utf8) {
     return int32Bytes(qint32(utf8.size())) + utf8;
 }
 
+namespace {
+
+std::optional<qint32> receiveInt32(SocketPeer &peer) {
+    const QByteArray bytes = peer.receive(4);
+    if (bytes.size() != 4)
+        return std::nullopt;
+    return qFromLittleEndian<qint32>(bytes.constData());
+}
+
+std::optional<QByteArray> receiveText(SocketPeer &peer) {
+    const std::optional<qint32> size = receiveInt32(peer);
+    if (!size || *size < 0)
+        return std::nullopt;
+    QByteArray text = peer.receive(*size);
+    if (text.size() != *size)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+std::optional<ReceivedStop> receiveStop(SocketPeer &peer) {
+    const QByteArray head = peer.receive(2);
+    if (head.size() != 2 || head[0] != char(0x41))
+        return std::nullopt;
+    ReceivedStop stop;
+    stop.Reason = quint8(head[1]);
+    const auto line = receiveInt32(peer);
+    const auto column = receiveInt32(peer);
+    const auto depth = receiveInt32(peer);
+    const auto file = receiveText(peer);
+    const auto count = receiveInt32(peer);
+    if (!line || !column || !depth || !file || !count)
+        return std::nullopt;
+    stop.LineNumber = *line;
+    stop.ColumnNumber = *column;
+    stop.CallDepth = *depth;
+    stop.FilePath = *file;
+    for (qint32 i = 0; i < *count; ++i) {
+        const auto name = receiveText(peer);
+        const auto value = receiveText(peer);
+        if (!name || !value)
+            return std::nullopt;
+        stop.Variables.append({*name, *value});
+    }
+    return stop;
+}
+
 QByteArray stopMessage(quint8 reason, qint32 line, qint32 column, qint32 depth,
                        const QByteArray &file,
                        const QList<QPair<QByteArray, QByteArray>> &variables) {

@@ -7,6 +7,7 @@
 #include <QMutex>
 
 #include <functional>
+#include <optional>
 
 namespace DebugTests {
 
@@ -75,6 +76,17 @@ private:
 // Byte builders of the wire format.
 QByteArray int32Bytes(qint32 value);
 QByteArray textBytes(const QByteArray &utf8);
+struct ReceivedStop {
+    quint8 Reason = 0;
+    qint32 LineNumber = 0;
+    qint32 ColumnNumber = 0;
+    qint32 CallDepth = 0;
+    QByteArray FilePath;
+    QList<QPair<QByteArray, QByteArray>> Variables;
+};
+// Reads one stop message as a program sends it; empty when the bytes are not one.
+std::optional<ReceivedStop> receiveStop(SocketPeer &peer);
+
 QByteArray stopMessage(quint8 reason, qint32 line, qint32 column, qint32 depth,
                        const QByteArray &file,
                        const QList<QPair<QByteArray, QByteArray>> &variables);

@@ -2,6 +2,7 @@
 
 #include "debug/DebugPipeProtocol.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -187,8 +188,8 @@ TEST_F(DebuggedProgramTest, WithoutAListeningIdeTheProgramRunsOn) {
 // The IDE's side played byte by byte, to see exactly what the runtime sends and reads.
 class ProgramAgainstAFakeIde : public DebuggedProgramTest {
 protected:
-    void startWithFakeIde() {
-        const QString executable = build(u"Game"_s);
+    void startWithFakeIde(const QString &fixture = u"Game"_s) {
+        const QString executable = build(fixture);
         const QString socketPath = m_folder.filePath(u"ide.socket"_s);
         ide = std::make_unique<FakeIde>(socketPath);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -220,6 +221,42 @@ TEST_F(ProgramAgainstAFakeIde, SendsGlobalsAndTheirMembersAsDottedPaths) {
     ide->send(QByteArray(1, char(2)));
     EXPECT_EQ(ide->receive(1), QByteArray(1, char(0x42)));
     EXPECT_TRUE(ide->otherEndClosed());
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(ProgramAgainstAFakeIde, ShowsWildValuesWithoutCrashing) {
+    startWithFakeIde(u"WildValues"_s);
+    ide->send(QByteArray::fromHex("01 01000000") + textBytes("/games/demo/WildValues.mv") +
+              int32Bytes(9));
+    const std::optional<ReceivedStop> stop = receiveStop(*ide);
+    ASSERT_TRUE(stop.has_value());
+    QMap<QByteArray, QByteArray> values;
+    for (const auto &[name, value] : stop->Variables)
+        values.insert(name, value);
+    EXPECT_EQ(values.value("wildText"), "(unreadable)");
+    EXPECT_EQ(values.value("wildNode"), "Node");
+    EXPECT_EQ(values.value("wildNode.Value"), "(unreadable)");
+    EXPECT_EQ(values.value("wildNode.Next"), "(unreadable)");
+    EXPECT_EQ(values.value("wildNode.Label"), "(unreadable)");
+    QByteArray path = "chain";
+    for (int depth = 1; depth <= 8; ++depth) {
+        path += ".Next";
+        EXPECT_EQ(values.value(path), "Node") << path.toStdString();
+        EXPECT_EQ(values.value(path + ".Value"), depth < 8 ? QByteArray::number(depth + 1) : "")
+            << path.toStdString();
+    }
+    EXPECT_FALSE(values.contains(path + ".Next")) << "followed no deeper";
+    EXPECT_EQ(values.value("chain.Label"), "\"\"");
+    QByteArray shownText = "\"";
+    for (int i = 0; i < 2047; ++i)
+        shownText += "\xc3\xa9";
+    EXPECT_EQ(values.value("longText"), shownText + "...\"");
+    EXPECT_EQ(values.value("ratio"), "0.1");
+    EXPECT_EQ(values.value("half"), "0.5");
+    EXPECT_EQ(values.value("ready"), "True");
+    ide->send(QByteArray(1, char(2)));
+    EXPECT_EQ(ide->receive(1), QByteArray(1, char(0x42)));
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0);
 }
