@@ -45,11 +45,15 @@ private:
 class FileNotFoundError : public IoError {
 public:
     explicit FileNotFoundError(const QString &path);
+    FileNotFoundError(const QString &path, const QString &message)
+        : IoError(path, message) {}
 };
 
 class DirectoryNotFoundError : public IoError {
 public:
     explicit DirectoryNotFoundError(const QString &path);
+    DirectoryNotFoundError(const QString &path, const QString &message)
+        : IoError(path, message) {}
 };
 
 // A read ran past the end of a file or stream.

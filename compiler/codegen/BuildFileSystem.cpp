@@ -1,0 +1,53 @@
+#include "BuildFileSystem.h"
+
+#include "support/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace Morvane {
+
+QString joinPath(const QString &folder, const QString &relative) {
+    return QDir::cleanPath(QDir(folder).filePath(relative));
+}
+
+bool fileExists(const QString &path) {
+    return QFileInfo(path).isFile();
+}
+
+bool directoryExists(const QString &path) {
+    return QFileInfo(path).isDir();
+}
+
+QString readTextDetectingBom(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists())
+            throw FileNotFoundError(path);
+        throw IoError(path, QStringLiteral("Could not read '") + path + QStringLiteral("': ") +
+                                file.errorString());
+    }
+    const QByteArray bytes = file.readAll();
+    const auto encoding = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    return decoder.decode(bytes);
+}
+
+void deleteFileIfExists(const QString &path) {
+    QFile file(path);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return;
+    if (!file.remove())
+        throw IoError(path, QStringLiteral("Could not delete '") + path + QStringLiteral("': ") +
+                                file.errorString());
+}
+
+void createDirectoryWithParents(const QString &path) {
+    if (!QDir().mkpath(path))
+        throw IoError(path, QStringLiteral("Could not create the folder '") + path +
+                                QStringLiteral("'."));
+}
+
+} // namespace Morvane

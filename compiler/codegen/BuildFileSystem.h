@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace Morvane {
+
+// File-system steps of a native build; failures raise IoError naming the path.
+
+// folder / relative, or relative itself when it is absolute.
+QString joinPath(const QString &folder, const QString &relative);
+
+bool fileExists(const QString &path);
+bool directoryExists(const QString &path);
+
+// The whole file as text: UTF-8 unless a byte-order mark names another encoding.
+QString readTextDetectingBom(const QString &path);
+
+void deleteFileIfExists(const QString &path);
+void createDirectoryWithParents(const QString &path);
+
+} // namespace Morvane

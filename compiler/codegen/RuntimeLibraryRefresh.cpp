@@ -1,0 +1,141 @@
+// Rebuilding the runtime library when the fingerprint of its sources changes.
+
+#include "NativeExecutableBuilder.h"
+
+#include "BuildFileSystem.h"
+#include "BuildLog.h"
+#include "ToolchainProfile.h"
+#include "support/ArgumentChecks.h"
+#include "support/Errors.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Morvane {
+
+namespace {
+
+// Bumped whenever the hashed byte stream changes shape.
+constexpr char fingerprintFormatTag[] = "3";
+
+void requireInputPaths(const QStringList &runtimeInputPaths) {
+    for (const QString &input : runtimeInputPaths)
+        requireNotBlank(input, QStringLiteral("runtimeInputPath"));
+}
+
+QByteArray fileDigest(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists())
+            throw FileNotFoundError(path);
+        throw IoError(path, QStringLiteral("Could not read '") + path + QStringLiteral("': ") +
+                                file.errorString());
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        throw IoError(path, QStringLiteral("Could not read '") + path + QStringLiteral("': ") +
+                                file.errorString());
+    return hash.result();
+}
+
+} // namespace
+
+bool NativeExecutableBuilder::RuntimeLibraryCanBeRebuilt(const QString &runtimeHeaderPath,
+                                                         const QString &runtimeSourcePath) {
+    requireNotBlank(runtimeHeaderPath, QStringLiteral("runtimeHeaderPath"));
+    requireNotBlank(runtimeSourcePath, QStringLiteral("runtimeSourcePath"));
+    return fileExists(runtimeHeaderPath) && fileExists(runtimeSourcePath);
+}
+
+bool NativeExecutableBuilder::RuntimeLibraryNeedsRebuild(const QString &runtimeLibraryPath,
+                                                         const QStringList &runtimeInputPaths) {
+    requireNotBlank(runtimeLibraryPath, QStringLiteral("runtimeLibraryPath"));
+    requireInputPaths(runtimeInputPaths);
+    if (!fileExists(runtimeLibraryPath))
+        return true;
+    for (const QString &input : runtimeInputPaths) {
+        if (!fileExists(input))
+            return true;
+    }
+    const QString fingerprintPath = GetRuntimeLibraryFingerprintPath(runtimeLibraryPath);
+    if (!fileExists(fingerprintPath))
+        return true;
+    const QString recorded = readTextDetectingBom(fingerprintPath).trimmed();
+    return recorded.compare(CalculateRuntimeLibraryFingerprint(runtimeInputPaths),
+                            Qt::CaseInsensitive) != 0;
+}
+
+// Only file names enter the stream, not folders, so moving the workspace keeps the value.
+QString
+NativeExecutableBuilder::CalculateRuntimeLibraryFingerprint(const QStringList &runtimeInputPaths) {
+    requireInputPaths(runtimeInputPaths);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(fingerprintFormatTag));
+    for (const QString &input : runtimeInputPaths) {
+        hash.addData(QFileInfo(input).fileName().toUtf8());
+        hash.addData(fileDigest(input));
+    }
+    return QString::fromLatin1(hash.result().toHex().toUpper());
+}
+
+void NativeExecutableBuilder::WriteRuntimeLibraryFingerprint(const QString &runtimeLibraryPath,
+                                                             const QStringList &runtimeInputPaths) {
+    requireNotBlank(runtimeLibraryPath, QStringLiteral("runtimeLibraryPath"));
+    const QString fingerprint = CalculateRuntimeLibraryFingerprint(runtimeInputPaths);
+    const QString path = GetRuntimeLibraryFingerprintPath(runtimeLibraryPath);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(fingerprint.toLatin1()) < 0 ||
+        !file.commit())
+        throw IoError(path, QStringLiteral("Could not write '") + path + QStringLiteral("': ") +
+                                file.errorString());
+}
+
+QString
+NativeExecutableBuilder::GetRuntimeLibraryFingerprintPath(const QString &runtimeLibraryPath) {
+    return runtimeLibraryPath + QStringLiteral(".inputs.sha256");
+}
+
+QString NativeExecutableBuilder::GetRuntimeObjectPath(const QString &runtimeLibraryPath,
+                                                      RuntimePlatform platform) {
+    const QFileInfo library(runtimeLibraryPath);
+    return joinPath(library.path(),
+                    library.completeBaseName() + toolchainProfile(platform).ObjectFileExtension);
+}
+
+void NativeExecutableBuilder::BuildRuntimeLibrary(const QString &clangPath,
+                                                  const QString &archiverPath,
+                                                  const QString &runtimeFolder,
+                                                  const QString &runtimeSourcePath,
+                                                  const QString &runtimeLibraryPath,
+                                                  QTextStream *log, RuntimePlatform platform) {
+    const ToolchainProfile &profile = toolchainProfile(platform);
+    const QString objectPath = GetRuntimeObjectPath(runtimeLibraryPath, platform);
+    deleteFileIfExists(objectPath);
+    deleteFileIfExists(runtimeLibraryPath);
+    createDirectoryWithParents(QFileInfo(runtimeLibraryPath).path());
+
+    const QString sdlIncludeDirectory = ResolveSdlIncludeDirectory(runtimeFolder, platform);
+    EnsureDirectoryExists(sdlIncludeDirectory, profile.SdlHeadersMissingMessage);
+
+    writeLogLine(log, QStringLiteral("Compiling runtime library '") + runtimeLibraryPath +
+                          QStringLiteral("'."));
+    QStringList compileArguments;
+    AddCommonClangCompilationArguments(compileArguments, platform);
+    compileArguments << QStringLiteral("-I") << sdlIncludeDirectory << QStringLiteral("-I")
+                     << runtimeFolder << QStringLiteral("-c") << runtimeSourcePath
+                     << QStringLiteral("-o") << objectPath;
+    RunTool(clangPath, compileArguments, runtimeLibraryPath, log);
+
+    writeLogLine(log, QStringLiteral("Archiving runtime library '") + runtimeLibraryPath +
+                          QStringLiteral("'."));
+    RunTool(archiverPath, profile.archiveArguments(runtimeLibraryPath, objectPath),
+            runtimeLibraryPath, log);
+
+    WriteRuntimeLibraryFingerprint(
+        runtimeLibraryPath, GetRuntimeInputPaths(runtimeFolder, runtimeSourcePath, platform));
+    deleteFileIfExists(objectPath);
+}
+
+} // namespace Morvane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "RuntimePlatform.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Morvane {
+
+// What a native build needs to know about one platform: where its toolchain lies, how its
+// tools are named and called, and what every program links. Paths marked "relative to T" or
+// "relative to R" may also be absolute, naming a system location.
+struct ToolchainProfile {
+    RuntimePlatform Platform = RuntimePlatform::Windows;
+    QString ToolchainDirectoryName;
+    // Candidate file names of each tool, tried in T/bin first and then, when
+    // SearchesPathForTools is set, on PATH in this order.
+    QStringList ClangNames;
+    QStringList ArchiverNames;
+    QStringList StripNames;
+    bool SearchesPathForTools = false;
+    QString RuntimeLibraryFileName; // in T/lib
+    QString ObjectFileExtension;
+    QString RuntimeSourceFileName;
+    // Runtime library inputs besides the runtime source, in fingerprint order.
+    QStringList HeaderFolderInputs; // relative to R
+    QStringList SourceFolderInputs; // relative to the runtime source's folder
+    QString SdlLibrary;             // relative to T
+    QString SdlLibraryMissingMessage;
+    QString SdlIncludeDirectory; // relative to R
+    QString SdlHeadersMissingMessage;
+    QString CompilerRuntimeLibraryFileName; // searched under T; empty when none is linked
+    bool EmbedsApplicationIcon = false;
+    QStringList CommonClangArguments;
+    QStringList SystemLibraries;
+    QStringList LinkerArguments;
+    QString ExecutableExtension;
+
+    // Whether native builds are possible with this profile at all.
+    bool canBuild() const;
+
+    // The archiver's arguments that put the object file into the library.
+    QStringList archiveArguments(const QString &libraryPath, const QString &objectPath) const;
+};
+
+// The profile of a platform the builder supports; an argument error for any other value.
+const ToolchainProfile &toolchainProfile(RuntimePlatform platform);
+
+} // namespace Morvane

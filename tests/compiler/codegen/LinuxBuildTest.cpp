@@ -1,0 +1,206 @@
+#include "FakeToolchainWorkspace.h"
+
+#include "codegen/ToolchainProfile.h"
+#include "support/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace Morvane;
+using namespace BuilderTests;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList linuxCommonArguments() {
+    return {u"-target"_s,
+            u"x86_64-pc-linux-gnu"_s,
+            u"-ffunction-sections"_s,
+            u"-fdata-sections"_s,
+            u"-O3"_s,
+            u"-std=c17"_s,
+            u"-Wno-gnu-folding-constant"_s,
+            u"-Werror=int-conversion"_s};
+}
+
+class LinuxBuildWithFakeTools : public FakeToolchainWorkspace {
+protected:
+    void SetUp() override {
+        if (!QFileInfo::exists(u"/usr/lib/x86_64-linux-gnu/libSDL2.so"_s))
+            GTEST_SKIP() << "libsdl2-dev is not installed";
+        createWorkspace(RuntimePlatform::Linux);
+    }
+};
+
+TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
+    const QString log = build();
+
+    EXPECT_EQ(log, u"Rebuilding runtime library '"_s + runtimeLibrary() +
+                       u"' because it is missing or out of date.\n"_s +
+                       u"Compiling runtime library '"_s + runtimeLibrary() + u"'.\n"_s +
+                       u"Archiving runtime library '"_s + runtimeLibrary() + u"'.\n"_s +
+                       u"Using toolchain '"_s + toolchain() + u"'.\n"_s + u"Linking '"_s +
+                       executable() + u"'.\n"_s + u"Stripping '"_s + executable() + u"'.\n"_s);
+    const auto recorded = calls();
+    ASSERT_EQ(recorded.size(), 4u);
+    EXPECT_EQ(recorded[0].Tool, u"clang"_s);
+    EXPECT_EQ(recorded[0].Arguments, linuxCommonArguments()
+                                         << u"-I"_s << u"/usr/include/SDL2"_s << u"-I"_s
+                                         << runtimeFolder() << u"-c"_s << runtimeSource() << u"-o"_s
+                                         << runtimeObject());
+    EXPECT_EQ(recorded[1].Tool, u"llvm-ar"_s);
+    EXPECT_EQ(recorded[1].Arguments, (QStringList{u"rcs"_s, runtimeLibrary(), runtimeObject()}));
+    EXPECT_EQ(recorded[2].Tool, u"clang"_s);
+    EXPECT_EQ(recorded[2].Arguments,
+              linuxCommonArguments()
+                  << u"-fuse-ld=lld"_s << u"-x"_s << u"c"_s << u"-"_s << u"-x"_s << u"none"_s
+                  << runtimeLibrary() << u"/usr/lib/x86_64-linux-gnu/libSDL2.so"_s << u"-l"_s
+                  << u"gc"_s << u"-l"_s << u"m"_s << u"-Xlinker"_s << u"--gc-sections"_s
+                  << u"-Xlinker"_s << u"--icf=all"_s << u"-o"_s << executable());
+    EXPECT_EQ(recorded[3].Tool, u"llvm-strip"_s);
+    EXPECT_EQ(recorded[3].Arguments, (QStringList{u"--strip-all"_s, executable()}));
+    EXPECT_TRUE(QFileInfo::exists(runtimeLibrary() + u".inputs.sha256"_s));
+    EXPECT_FALSE(QFileInfo::exists(runtimeObject()));
+}
+
+TEST_F(LinuxBuildWithFakeTools, RuntimeInputsAreTheLinuxSourceAndItsParts) {
+    ASSERT_TRUE(build().contains(u"Rebuilding"_s));
+    for (const QString &input : runtimeInputs()) {
+        QByteArray bytes = readFile(input);
+        bytes.append(' ');
+        writeFile(input, bytes);
+        EXPECT_TRUE(build().contains(u"Rebuilding"_s)) << input.toStdString();
+    }
+    writeFile(runtimeFolder() + u"/MorvaneRuntime.Windows.c"_s, "/* not a Linux input */");
+    EXPECT_FALSE(build().contains(u"Rebuilding"_s));
+}
+
+// The system SDL2 cannot be taken away here, so its two messages are checked where they
+// are raised from.
+TEST(LinuxBuildMessages, MissingSdlNamesTheDebianPackage) {
+    const QString missing = u"/nonexistent/SDL2"_s;
+    try {
+        NativeExecutableBuilder::EnsureFileExists(
+            missing, toolchainProfile(RuntimePlatform::Linux).SdlLibraryMissingMessage);
+        ADD_FAILURE() << "no error";
+    } catch (const FileNotFoundError &error) {
+        EXPECT_EQ(error.message(),
+                  u"The SDL2 library was not found. Install libsdl2-dev before building."_s);
+        EXPECT_EQ(error.path(), missing);
+    }
+    try {
+        NativeExecutableBuilder::EnsureDirectoryExists(
+            missing, toolchainProfile(RuntimePlatform::Linux).SdlHeadersMissingMessage);
+        ADD_FAILURE() << "no error";
+    } catch (const DirectoryNotFoundError &error) {
+        EXPECT_EQ(error.message(), u"SDL2 headers were not found. Install libsdl2-dev before "
+                                   "building the runtime library. (expected at "
+                                   "'/nonexistent/SDL2')"_s);
+    }
+}
+
+// A tiny runtime of our own, so the real toolchain can be tried end to end: it compiles
+// against the SDL2 and collector headers, is archived, linked and stripped, and runs.
+class LinuxBuildWithRealToolchain : public FakeToolchainWorkspace {
+protected:
+    void SetUp() override {
+        for (const char *tool : {"clang", "llvm-ar", "llvm-strip", "ld.lld"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        }
+        for (const char *file : {"/usr/include/SDL2/SDL.h", "/usr/include/gc.h",
+                                 "/usr/lib/x86_64-linux-gnu/libSDL2.so"}) {
+            if (!QFileInfo::exists(QString::fromLatin1(file)))
+                GTEST_SKIP() << file << " is missing";
+        }
+        createWorkspace(RuntimePlatform::Linux, false);
+        writeFile(runtimeSource(), "#include \"MorvaneRuntime.h\"\n"
+                                   "#include <SDL.h>\n"
+                                   "#include <gc.h>\n"
+                                   "#include <stdio.h>\n"
+                                   "#include \"MorvaneRuntime.Core.inl\"\n"
+                                   "#include \"MorvaneRuntime.CoreAudio.inl\"\n"
+                                   "#include \"MorvaneRuntime.CoreInput.inl\"\n"
+                                   "#include \"MorvaneRuntime.CoreFile.inl\"\n"
+                                   "#include \"MorvaneRuntime.GamePhysics.inl\"\n"
+                                   "void MorvaneRuntime_DebugPrint(const char *text)\n"
+                                   "{\n"
+                                   "    GC_INIT();\n"
+                                   "    char *copy = GC_MALLOC(64);\n"
+                                   "    snprintf(copy, 64, \"%s\", text);\n"
+                                   "    puts(copy);\n"
+                                   "    fflush(stdout);\n"
+                                   "}\n");
+    }
+
+    QByteArray runExecutable() const {
+        QProcess program;
+        program.start(executable(), {});
+        EXPECT_TRUE(program.waitForFinished(-1));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        return program.readAllStandardOutput();
+    }
+};
+
+TEST_F(LinuxBuildWithRealToolchain, BuildsARunnableProgram) {
+    const QString log = build();
+    const QStringList lines = log.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines.first(), u"Rebuilding runtime library '"_s + runtimeLibrary() +
+                                 u"' because it is missing or out of date."_s);
+    EXPECT_TRUE(lines.contains(u"Using toolchain '"_s + toolchain() + u"'."_s))
+        << log.toStdString();
+    EXPECT_EQ(lines.at(lines.size() - 2), u"Linking '"_s + executable() + u"'."_s);
+    EXPECT_EQ(lines.last(), u"Stripping '"_s + executable() + u"'."_s);
+    EXPECT_EQ(runExecutable(), "caf\xc3\xa9\n");
+
+    const QString second = build();
+    EXPECT_FALSE(second.contains(u"Rebuilding"_s)) << second.toStdString();
+
+    moveWorkspace(u"moved"_s);
+    EXPECT_FALSE(build().contains(u"Rebuilding"_s));
+    EXPECT_EQ(runExecutable(), "caf\xc3\xa9\n");
+
+    QByteArray part = readFile(runtimeFolder() + u"/MorvaneRuntime.CoreFile.inl"_s);
+    part[3] = 'X';
+    writeFile(runtimeFolder() + u"/MorvaneRuntime.CoreFile.inl"_s, part);
+    EXPECT_TRUE(build().contains(u"Rebuilding"_s));
+    EXPECT_EQ(runExecutable(), "caf\xc3\xa9\n");
+}
+
+TEST_F(LinuxBuildWithRealToolchain, BuildsAgainstTheProjectRuntime) {
+    const QDir projectRuntime(QStringLiteral(MORVANE_SOURCE_DIR "/MorvaneRuntime"));
+    const QStringList sources =
+        projectRuntime.entryList({u"*.h"_s, u"*.c"_s, u"*.inl"_s}, QDir::Files);
+    ASSERT_TRUE(sources.contains(u"MorvaneRuntime.Linux.c"_s));
+    for (const QString &source : sources)
+        writeFile(runtimeFolder() + u'/' + source, readFile(projectRuntime.filePath(source)));
+
+    const QString log = build(u"#include \"MorvaneRuntime.h\"\n"
+                              "int main(void)\n{\n"
+                              "    MorvaneRuntime_Initialize();\n"
+                              "    MorvaneRuntime_DebugPrint(\"hello from the runtime\");\n"
+                              "    MorvaneRuntime_Finalize();\n"
+                              "    return 0;\n}\n"_s);
+    EXPECT_TRUE(log.startsWith(u"Rebuilding runtime library '"_s)) << log.toStdString();
+    EXPECT_EQ(runExecutable(), "hello from the runtime\n");
+}
+
+TEST_F(LinuxBuildWithRealToolchain, IntegerFromPointerIsACompileError) {
+    try {
+        build(u"int main(void)\n{\n    int value = \"text\";\n    return value;\n}\n"_s);
+        ADD_FAILURE() << "the program built";
+    } catch (const InvalidOperationError &error) {
+        const QString message = error.message();
+        EXPECT_TRUE(message.startsWith(u"clang failed to build '"_s + executable() + u"'.\r\n"_s))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(u"-Wint-conversion"_s)) << message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(executable()));
+}
+
+} // namespace
