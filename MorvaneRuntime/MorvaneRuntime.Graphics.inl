@@ -128,6 +128,8 @@ static SDL_Rect screenPlacement(int areaWidth, int areaHeight) {
     return placement;
 }
 
+/* For tests: MORVANE_CAPTURE_FRAME names a PNG file that gets the screen of one frame, the one
+   that MORVANE_CAPTURE_AT gives (Flips count from 1, the first by default). */
 static void readCaptureSettings(void) {
     const char *path = getenv("MORVANE_CAPTURE_FRAME");
     graphics.capturePath = path != NULL && path[0] != '\0' ? path : NULL;
@@ -532,6 +534,7 @@ static bool clipToPicture(const Picture *picture, long long x, long long y, long
     return true;
 }
 
+/* Parts of pictures are placed by their top left corner: a hotspot belongs to the whole. */
 static void drawPictureSub(const Picture *picture, long long x, long long y, long long srcX,
                            long long srcY, long long srcWidth, long long srcHeight) {
     SDL_Rect source;
