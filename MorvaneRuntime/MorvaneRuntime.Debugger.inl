@@ -36,12 +36,6 @@ typedef enum { DEBUG_RUN, DEBUG_STEP_INTO, DEBUG_STEP_OVER, DEBUG_STEP_OUT } Deb
 /* While paused, window events are pumped this often. */
 #define DEBUG_PAUSE_PUMP_MS 20
 
-/* SDL is linked into built programs but not into every test of the runtime; the window is only
-   pumped when SDL is there and its video is running. */
-extern uint32_t SDL_WasInit(uint32_t flags) __attribute__((weak));
-extern void SDL_PumpEvents(void) __attribute__((weak));
-#define DEBUG_SDL_INIT_VIDEO 0x00000020u
-
 typedef struct DebugVariable {
     const char *name;
     int kind;
@@ -342,9 +336,10 @@ static bool receiveAndHandleMessage(void) {
     return handleMessage(kind);
 }
 
+/* Keeps a paused program's window answering the desktop. The events wait in SDL's queue, so
+   the program's own input state stays as it was when it stopped. */
 static void pumpWindowEvents(void) {
-    if (SDL_WasInit != NULL && SDL_PumpEvents != NULL &&
-        (SDL_WasInit(DEBUG_SDL_INIT_VIDEO) & DEBUG_SDL_INIT_VIDEO) != 0)
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         SDL_PumpEvents();
 }
 

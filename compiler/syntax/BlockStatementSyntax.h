@@ -12,10 +12,9 @@ class ElseIfClauseSyntax final : public SyntaxRecord<ElseIfClauseSyntax, Positio
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ElseIfClauseSyntax;
 
-    ElseIfClauseSyntax(const SyntaxPosition &position,
-                       std::shared_ptr<const ExpressionSyntax> condition,
+    ElseIfClauseSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> condition,
                        std::shared_ptr<const BlockSyntax> body)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Condition(std::move(condition))
         , Body(std::move(body)) {}
 
@@ -31,12 +30,11 @@ class IfStatementSyntax final : public SyntaxRecord<IfStatementSyntax, Statement
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::IfStatementSyntax;
 
-    IfStatementSyntax(const SyntaxPosition &position,
-                      std::shared_ptr<const ExpressionSyntax> condition,
+    IfStatementSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> condition,
                       std::shared_ptr<const BlockSyntax> thenBlock,
                       SyntaxList<ElseIfClauseSyntax> elseIfClauses,
                       std::shared_ptr<const BlockSyntax> elseBlock)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Condition(std::move(condition))
         , ThenBlock(std::move(thenBlock))
         , ElseIfClauses(std::move(elseIfClauses))
@@ -57,10 +55,9 @@ class WhileStatementSyntax final : public SyntaxRecord<WhileStatementSyntax, Sta
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::WhileStatementSyntax;
 
-    WhileStatementSyntax(const SyntaxPosition &position,
-                         std::shared_ptr<const ExpressionSyntax> condition,
+    WhileStatementSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> condition,
                          SyntaxList<StatementSyntax> statements)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Condition(std::move(condition))
         , Statements(std::move(statements)) {}
 
@@ -85,13 +82,13 @@ class ForStatementSyntax final : public SyntaxRecord<ForStatementSyntax, Stateme
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ForStatementSyntax;
 
-    ForStatementSyntax(const SyntaxPosition &position,
+    ForStatementSyntax(SyntaxPosition position,
                        std::shared_ptr<const IdentifierExpressionSyntax> variable,
                        std::shared_ptr<const ExpressionSyntax> startValue,
                        std::shared_ptr<const ExpressionSyntax> endValue,
                        std::shared_ptr<const ExpressionSyntax> stepValue,
                        std::shared_ptr<const BlockSyntax> body)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Variable(std::move(variable))
         , StartValue(std::move(startValue))
         , EndValue(std::move(endValue))
@@ -113,9 +110,9 @@ class RepeatStatementSyntax final : public SyntaxRecord<RepeatStatementSyntax, S
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::RepeatStatementSyntax;
 
-    RepeatStatementSyntax(const SyntaxPosition &position, std::shared_ptr<const BlockSyntax> body,
+    RepeatStatementSyntax(SyntaxPosition position, std::shared_ptr<const BlockSyntax> body,
                           std::shared_ptr<const ExpressionSyntax> untilCondition)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Body(std::move(body))
         , UntilCondition(std::move(untilCondition)) {}
 
@@ -131,11 +128,11 @@ class DoLoopStatementSyntax final : public SyntaxRecord<DoLoopStatementSyntax, S
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::DoLoopStatementSyntax;
 
-    DoLoopStatementSyntax(const SyntaxPosition &position, std::shared_ptr<const BlockSyntax> body,
+    DoLoopStatementSyntax(SyntaxPosition position, std::shared_ptr<const BlockSyntax> body,
                           eDoLoopConditionPlacement conditionPlacement,
                           eDoLoopConditionKind conditionKind,
                           std::shared_ptr<const ExpressionSyntax> condition)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Body(std::move(body))
         , ConditionPlacement(conditionPlacement)
         , ConditionKind(conditionKind)
@@ -156,11 +153,11 @@ class SelectStatementSyntax final : public SyntaxRecord<SelectStatementSyntax, S
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::SelectStatementSyntax;
 
-    SelectStatementSyntax(const SyntaxPosition &position,
+    SelectStatementSyntax(SyntaxPosition position,
                           std::shared_ptr<const ExpressionSyntax> expression,
                           SyntaxList<CaseClauseSyntax> cases,
                           std::shared_ptr<const BlockSyntax> defaultCase)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Expression(std::move(expression))
         , Cases(std::move(cases))
         , DefaultCase(std::move(defaultCase)) {}

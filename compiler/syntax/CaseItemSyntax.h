@@ -14,8 +14,8 @@ class CaseValueSyntax final : public SyntaxRecord<CaseValueSyntax, CaseItemSynta
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::CaseValueSyntax;
 
-    CaseValueSyntax(const SyntaxPosition &position, std::shared_ptr<const ExpressionSyntax> value)
-        : SyntaxRecord(position)
+    CaseValueSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> value)
+        : SyntaxRecord(std::move(position))
         , Value(std::move(value)) {}
 
     const std::shared_ptr<const ExpressionSyntax> Value;
@@ -29,9 +29,9 @@ class CaseRangeSyntax final : public SyntaxRecord<CaseRangeSyntax, CaseItemSynta
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::CaseRangeSyntax;
 
-    CaseRangeSyntax(const SyntaxPosition &position, std::shared_ptr<const ExpressionSyntax> start,
+    CaseRangeSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> start,
                     std::shared_ptr<const ExpressionSyntax> end)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Start(std::move(start))
         , End(std::move(end)) {}
 
@@ -47,9 +47,9 @@ class CaseClauseSyntax final : public SyntaxRecord<CaseClauseSyntax, PositionedS
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::CaseClauseSyntax;
 
-    CaseClauseSyntax(const SyntaxPosition &position, SyntaxList<CaseItemSyntax> items,
+    CaseClauseSyntax(SyntaxPosition position, SyntaxList<CaseItemSyntax> items,
                      std::shared_ptr<const BlockSyntax> body)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Items(std::move(items))
         , Body(std::move(body)) {}
 

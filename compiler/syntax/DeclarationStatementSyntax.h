@@ -9,9 +9,8 @@ class ConstStatementSyntax final : public SyntaxRecord<ConstStatementSyntax, Sta
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ConstStatementSyntax;
 
-    ConstStatementSyntax(const SyntaxPosition &position,
-                         SyntaxList<ConstantDeclaratorSyntax> constants)
-        : SyntaxRecord(position)
+    ConstStatementSyntax(SyntaxPosition position, SyntaxList<ConstantDeclaratorSyntax> constants)
+        : SyntaxRecord(std::move(position))
         , Constants(std::move(constants)) {}
 
     const SyntaxList<ConstantDeclaratorSyntax> Constants;
@@ -24,9 +23,8 @@ class DimStatementSyntax final : public SyntaxRecord<DimStatementSyntax, Stateme
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::DimStatementSyntax;
 
-    DimStatementSyntax(const SyntaxPosition &position,
-                       SyntaxList<VariableDeclaratorSyntax> variables)
-        : SyntaxRecord(position)
+    DimStatementSyntax(SyntaxPosition position, SyntaxList<VariableDeclaratorSyntax> variables)
+        : SyntaxRecord(std::move(position))
         , Variables(std::move(variables)) {}
 
     const SyntaxList<VariableDeclaratorSyntax> Variables;
@@ -41,9 +39,9 @@ class TypeDeclarationStatementSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::TypeDeclarationStatementSyntax;
 
-    TypeDeclarationStatementSyntax(const SyntaxPosition &position, QString name,
+    TypeDeclarationStatementSyntax(SyntaxPosition position, QString name,
                                    SyntaxList<VariableDeclaratorSyntax> fields)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Name(std::move(name))
         , Fields(std::move(fields)) {}
 
@@ -59,9 +57,9 @@ class EnumMemberSyntax final : public SyntaxRecord<EnumMemberSyntax, PositionedS
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::EnumMemberSyntax;
 
-    EnumMemberSyntax(const SyntaxPosition &position, QString name,
+    EnumMemberSyntax(SyntaxPosition position, QString name,
                      std::shared_ptr<const ExpressionSyntax> value)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Name(std::move(name))
         , Value(std::move(value)) {}
 
@@ -77,9 +75,9 @@ class EnumDeclarationStatementSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::EnumDeclarationStatementSyntax;
 
-    EnumDeclarationStatementSyntax(const SyntaxPosition &position, QString name,
+    EnumDeclarationStatementSyntax(SyntaxPosition position, QString name,
                                    SyntaxList<EnumMemberSyntax> members)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Name(std::move(name))
         , Members(std::move(members)) {}
 
@@ -96,11 +94,11 @@ class FunctionDeclarationStatementSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::FunctionDeclarationStatementSyntax;
 
-    FunctionDeclarationStatementSyntax(const SyntaxPosition &position, QString name,
+    FunctionDeclarationStatementSyntax(SyntaxPosition position, QString name,
                                        SyntaxList<ParameterSyntax> parameters,
                                        std::shared_ptr<const TypeClauseSyntax> returnType,
                                        std::shared_ptr<const BlockSyntax> body)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Name(std::move(name))
         , Parameters(std::move(parameters))
         , ReturnType(std::move(returnType))
@@ -120,10 +118,10 @@ class SubDeclarationStatementSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::SubDeclarationStatementSyntax;
 
-    SubDeclarationStatementSyntax(const SyntaxPosition &position, QString name,
+    SubDeclarationStatementSyntax(SyntaxPosition position, QString name,
                                   SyntaxList<ParameterSyntax> parameters,
                                   std::shared_ptr<const BlockSyntax> body)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Name(std::move(name))
         , Parameters(std::move(parameters))
         , Body(std::move(body)) {}

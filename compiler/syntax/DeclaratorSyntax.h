@@ -9,8 +9,8 @@ class TypeClauseSyntax final : public SyntaxRecord<TypeClauseSyntax, PositionedS
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::TypeClauseSyntax;
 
-    TypeClauseSyntax(const SyntaxPosition &position, QString name)
-        : SyntaxRecord(position)
+    TypeClauseSyntax(SyntaxPosition position, QString name)
+        : SyntaxRecord(std::move(position))
         , Name(std::move(name)) {}
 
     const QString Name;
@@ -24,9 +24,9 @@ class ParameterSyntax final : public SyntaxRecord<ParameterSyntax, PositionedSyn
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ParameterSyntax;
 
-    ParameterSyntax(const SyntaxPosition &position, QString name,
+    ParameterSyntax(SyntaxPosition position, QString name,
                     std::shared_ptr<const TypeClauseSyntax> typeClause, int arrayRank)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Name(std::move(name))
         , TypeClause(std::move(typeClause))
         , ArrayRank(arrayRank) {}
@@ -45,8 +45,8 @@ public:
     const QString Name;
 
 protected:
-    DeclaratorSyntax(const SyntaxPosition &position, QString name)
-        : PositionedSyntax(position)
+    DeclaratorSyntax(SyntaxPosition position, QString name)
+        : PositionedSyntax(std::move(position))
         , Name(std::move(name)) {}
 
     auto inheritedFields() const { return std::tie(FileName, LineNumber, ColumnNumber, Name); }
@@ -60,10 +60,10 @@ class VariableDeclaratorSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::VariableDeclaratorSyntax;
 
-    VariableDeclaratorSyntax(const SyntaxPosition &position, QString name,
+    VariableDeclaratorSyntax(SyntaxPosition position, QString name,
                              std::shared_ptr<const TypeClauseSyntax> typeClause,
                              SyntaxList<ExpressionSyntax> dimensions, bool isExplicitArray)
-        : SyntaxRecord(position, std::move(name))
+        : SyntaxRecord(std::move(position), std::move(name))
         , TypeClause(std::move(typeClause))
         , Dimensions(std::move(dimensions))
         , IsExplicitArray(isExplicitArray) {}
@@ -81,10 +81,10 @@ class ConstantDeclaratorSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ConstantDeclaratorSyntax;
 
-    ConstantDeclaratorSyntax(const SyntaxPosition &position, QString name,
+    ConstantDeclaratorSyntax(SyntaxPosition position, QString name,
                              std::shared_ptr<const TypeClauseSyntax> typeClause,
                              std::shared_ptr<const ExpressionSyntax> value)
-        : SyntaxRecord(position, std::move(name))
+        : SyntaxRecord(std::move(position), std::move(name))
         , TypeClause(std::move(typeClause))
         , Value(std::move(value)) {}
 

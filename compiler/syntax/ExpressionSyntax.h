@@ -17,8 +17,8 @@ class LiteralExpressionSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::LiteralExpressionSyntax;
 
-    LiteralExpressionSyntax(const SyntaxPosition &position, LiteralValue value)
-        : SyntaxRecord(position)
+    LiteralExpressionSyntax(SyntaxPosition position, LiteralValue value)
+        : SyntaxRecord(std::move(position))
         , Value(std::move(value)) {}
 
     const LiteralValue Value;
@@ -33,8 +33,8 @@ class IdentifierExpressionSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::IdentifierExpressionSyntax;
 
-    IdentifierExpressionSyntax(const SyntaxPosition &position, QString name)
-        : SyntaxRecord(position)
+    IdentifierExpressionSyntax(SyntaxPosition position, QString name)
+        : SyntaxRecord(std::move(position))
         , Name(std::move(name)) {}
 
     const QString Name;
@@ -48,8 +48,8 @@ class NewExpressionSyntax final : public SyntaxRecord<NewExpressionSyntax, Expre
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::NewExpressionSyntax;
 
-    NewExpressionSyntax(const SyntaxPosition &position, QString typeName)
-        : SyntaxRecord(position)
+    NewExpressionSyntax(SyntaxPosition position, QString typeName)
+        : SyntaxRecord(std::move(position))
         , TypeName(std::move(typeName)) {}
 
     const QString TypeName;
@@ -64,9 +64,9 @@ class ParenthesizedExpressionSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ParenthesizedExpressionSyntax;
 
-    ParenthesizedExpressionSyntax(const SyntaxPosition &position,
+    ParenthesizedExpressionSyntax(SyntaxPosition position,
                                   std::shared_ptr<const ExpressionSyntax> expression)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Expression(std::move(expression)) {}
 
     const std::shared_ptr<const ExpressionSyntax> Expression;
@@ -81,9 +81,9 @@ class MemberAccessExpressionSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::MemberAccessExpressionSyntax;
 
-    MemberAccessExpressionSyntax(const SyntaxPosition &position,
+    MemberAccessExpressionSyntax(SyntaxPosition position,
                                  std::shared_ptr<const ExpressionSyntax> target, QString memberName)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Target(std::move(target))
         , MemberName(std::move(memberName)) {}
 
@@ -99,10 +99,9 @@ class IndexExpressionSyntax final : public SyntaxRecord<IndexExpressionSyntax, E
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::IndexExpressionSyntax;
 
-    IndexExpressionSyntax(const SyntaxPosition &position,
-                          std::shared_ptr<const ExpressionSyntax> target,
+    IndexExpressionSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> target,
                           SyntaxList<ExpressionSyntax> indices)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Target(std::move(target))
         , Indices(std::move(indices)) {}
 
@@ -119,9 +118,8 @@ class SystemFunctionReferenceExpressionSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::SystemFunctionReferenceExpressionSyntax;
 
-    SystemFunctionReferenceExpressionSyntax(const SyntaxPosition &position,
-                                            eSystemFunction function)
-        : SyntaxRecord(position)
+    SystemFunctionReferenceExpressionSyntax(SyntaxPosition position, eSystemFunction function)
+        : SyntaxRecord(std::move(position))
         , Function(function) {}
 
     const eSystemFunction Function;
@@ -136,10 +134,10 @@ class InvocationExpressionSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::InvocationExpressionSyntax;
 
-    InvocationExpressionSyntax(const SyntaxPosition &position,
+    InvocationExpressionSyntax(SyntaxPosition position,
                                std::shared_ptr<const ExpressionSyntax> target,
                                SyntaxList<ExpressionSyntax> arguments)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Target(std::move(target))
         , Arguments(std::move(arguments)) {}
 
@@ -156,9 +154,9 @@ class SystemFunctionCallExpressionSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::SystemFunctionCallExpressionSyntax;
 
-    SystemFunctionCallExpressionSyntax(const SyntaxPosition &position, eSystemFunction function,
+    SystemFunctionCallExpressionSyntax(SyntaxPosition position, eSystemFunction function,
                                        SyntaxList<ExpressionSyntax> arguments)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Function(function)
         , Arguments(std::move(arguments)) {}
 
@@ -174,9 +172,9 @@ class UnaryExpressionSyntax final : public SyntaxRecord<UnaryExpressionSyntax, E
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::UnaryExpressionSyntax;
 
-    UnaryExpressionSyntax(const SyntaxPosition &position, eUnaryOperator op,
+    UnaryExpressionSyntax(SyntaxPosition position, eUnaryOperator op,
                           std::shared_ptr<const ExpressionSyntax> operand)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Operator(op)
         , Operand(std::move(operand)) {}
 
@@ -192,10 +190,9 @@ class BinaryExpressionSyntax final : public SyntaxRecord<BinaryExpressionSyntax,
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::BinaryExpressionSyntax;
 
-    BinaryExpressionSyntax(const SyntaxPosition &position,
-                           std::shared_ptr<const ExpressionSyntax> left, eBinaryOperator op,
-                           std::shared_ptr<const ExpressionSyntax> right)
-        : SyntaxRecord(position)
+    BinaryExpressionSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> left,
+                           eBinaryOperator op, std::shared_ptr<const ExpressionSyntax> right)
+        : SyntaxRecord(std::move(position))
         , Left(std::move(left))
         , Operator(op)
         , Right(std::move(right)) {}

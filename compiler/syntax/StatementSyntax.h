@@ -30,9 +30,9 @@ class ExpressionStatementSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ExpressionStatementSyntax;
 
-    ExpressionStatementSyntax(const SyntaxPosition &position,
+    ExpressionStatementSyntax(SyntaxPosition position,
                               std::shared_ptr<const ExpressionSyntax> expression)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Expression(std::move(expression)) {}
 
     const std::shared_ptr<const ExpressionSyntax> Expression;
@@ -47,10 +47,10 @@ class AssignmentStatementSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::AssignmentStatementSyntax;
 
-    AssignmentStatementSyntax(const SyntaxPosition &position,
+    AssignmentStatementSyntax(SyntaxPosition position,
                               std::shared_ptr<const ExpressionSyntax> target,
                               std::shared_ptr<const ExpressionSyntax> value)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Target(std::move(target))
         , Value(std::move(value)) {}
 
@@ -66,8 +66,8 @@ class LabelStatementSyntax final : public SyntaxRecord<LabelStatementSyntax, Sta
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::LabelStatementSyntax;
 
-    LabelStatementSyntax(const SyntaxPosition &position, QString name)
-        : SyntaxRecord(position)
+    LabelStatementSyntax(SyntaxPosition position, QString name)
+        : SyntaxRecord(std::move(position))
         , Name(std::move(name)) {}
 
     const QString Name;
@@ -80,8 +80,8 @@ class GotoStatementSyntax final : public SyntaxRecord<GotoStatementSyntax, State
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::GotoStatementSyntax;
 
-    GotoStatementSyntax(const SyntaxPosition &position, QString labelName)
-        : SyntaxRecord(position)
+    GotoStatementSyntax(SyntaxPosition position, QString labelName)
+        : SyntaxRecord(std::move(position))
         , LabelName(std::move(labelName)) {}
 
     const QString LabelName;
@@ -95,9 +95,9 @@ class ReturnStatementSyntax final : public SyntaxRecord<ReturnStatementSyntax, S
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ReturnStatementSyntax;
 
-    ReturnStatementSyntax(const SyntaxPosition &position,
+    ReturnStatementSyntax(SyntaxPosition position,
                           std::shared_ptr<const ExpressionSyntax> expression)
-        : SyntaxRecord(position)
+        : SyntaxRecord(std::move(position))
         , Expression(std::move(expression)) {}
 
     const std::shared_ptr<const ExpressionSyntax> Expression;

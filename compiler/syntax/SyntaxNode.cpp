@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <charconv>
+#include <string_view>
+
 namespace Morvane {
 
 // Lists show their size, not their elements: they take part in equality by identity only.
@@ -37,10 +40,30 @@ QString SyntaxNode::toString() const {
     return text + QStringLiteral(" }");
 }
 
+// Shortest round-trip digits; plain notation for decimal exponents from -4 to 14, else
+// "1E+15" and "1E-05"; separator and sign of the current locale.
 QString syntaxNumberText(double value) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+    char buffer[64];
+    const auto scientific =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string_view text(buffer, std::size_t(scientific.ptr - buffer));
+    QString number;
+    const std::size_t mark = text.find('e');
+    int exponent = 0;
+    if (mark != std::string_view::npos)
+        std::from_chars(text.data() + mark + (text[mark + 1] == '+' ? 2 : 1),
+                        text.data() + text.size(), exponent);
+    if (mark != std::string_view::npos && (exponent < -4 || exponent >= 15)) {
+        number = QString::fromLatin1(text.data(), qsizetype(mark)) + u'E' +
+                 (exponent < 0 ? u'-' : u'+') +
+                 QString::number(std::abs(exponent)).rightJustified(2, u'0');
+    } else {
+        const auto fixed =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        number = QString::fromLatin1(buffer, fixed.ptr - buffer);
+    }
+    const QLocale locale;
+    return number.replace(u'.', locale.decimalPoint()).replace(u'-', locale.negativeSign());
 }
 
 QString syntaxBooleanText(bool value) {

@@ -102,8 +102,8 @@ public:
     SyntaxPosition position() const { return {FileName, LineNumber, ColumnNumber}; }
 
 protected:
-    explicit PositionedSyntax(const SyntaxPosition &position)
-        : FileName(position.FileName)
+    explicit PositionedSyntax(SyntaxPosition position)
+        : FileName(std::move(position.FileName))
         , LineNumber(position.LineNumber)
         , ColumnNumber(position.ColumnNumber) {}
 

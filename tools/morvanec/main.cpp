@@ -1,9 +1,25 @@
+#include "CommandLine.h"
+#include "CompilerDriver.h"
+
+#include <QTextStream>
+
 #include <cstdio>
 
-int main(int argc, char **) {
-    if (argc < 2) {
-        std::fputs("usage: morvanec [--stop-after=STAGE] [--dump-syntax] [--quiet] FILE\n", stderr);
+using namespace Morvane;
+
+// Exit codes: 0 success, 1 a reported failure, 2 wrong usage.
+int main(int argc, char **argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    QString usageError;
+    const auto commandLine = parseCommandLine(arguments, usageError);
+    if (!commandLine) {
+        QTextStream errors(stderr);
+        errors << QStringLiteral("morvanec: ") << usageError << u'\n' << usageText() << u'\n';
         return 2;
     }
-    return 0;
+    QTextStream output(stdout);
+    return runCompiler(*commandLine, output);
 }

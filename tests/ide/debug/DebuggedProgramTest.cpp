@@ -33,11 +33,13 @@ protected:
         const QString executable = m_folder.filePath(fixture);
         QProcess compile;
         compile.setProcessChannelMode(QProcess::MergedChannels);
-        compile.start(m_clang, {u"-O3"_s, u"-std=c17"_s, u"-Wno-gnu-folding-constant"_s,
-                                u"-Werror=int-conversion"_s, u"-I"_s + runtimeFolder,
-                                QStringLiteral(MORVANE_FIXTURES_DIR "/debug/") + fixture + u".c"_s,
-                                runtimeFolder + u"/MorvaneRuntime.Linux.c"_s, u"-lgc"_s, u"-lm"_s,
-                                u"-o"_s, executable});
+        compile.start(m_clang,
+                      {u"-O3"_s, u"-std=c17"_s, u"-Wno-gnu-folding-constant"_s,
+                       u"-Werror=int-conversion"_s, u"-I"_s + runtimeFolder,
+                       u"-I/usr/include/SDL2"_s,
+                       QStringLiteral(MORVANE_FIXTURES_DIR "/debug/") + fixture + u".c"_s,
+                       runtimeFolder + u"/MorvaneRuntime.Linux.c"_s, u"-lSDL2_ttf"_s,
+                       u"-lSDL2_mixer"_s, u"-lSDL2"_s, u"-lgc"_s, u"-lm"_s, u"-o"_s, executable});
         compile.waitForFinished(-1);
         EXPECT_EQ(compile.exitCode(), 0) << compile.readAll().toStdString();
         return executable;
@@ -75,8 +77,13 @@ protected:
 
     void finish() {
         ASSERT_TRUE(waitUntil([&] { return events.closedCount() == 1; }));
-        ASSERT_TRUE(program.waitForFinished(60000));
+        ASSERT_TRUE(programEnded());
         session.DisposeAsync().waitForFinished();
+    }
+
+    // Waiting through the event loop may already have seen the program end.
+    bool programEnded() {
+        return waitUntil([&] { return program.state() == QProcess::NotRunning; });
     }
 
     QString m_clang;
@@ -151,7 +158,7 @@ TEST_F(DebuggedProgramTest, KillingAPausedProgramClosesTheSession) {
     ASSERT_TRUE(waitUntil([&] { return events.closedCount() == 1; }));
     EXPECT_FALSE(session.IsPaused());
     EXPECT_EQ(hover(u"score"_s), u"<none>"_s);
-    program.waitForFinished(60000);
+    EXPECT_TRUE(programEnded());
 }
 
 TEST_F(DebuggedProgramTest, AFailedIndexCheckStopsWithReasonError) {
@@ -176,7 +183,7 @@ TEST_F(DebuggedProgramTest, WithoutAListeningIdeTheProgramRunsOn) {
     environment.insert(u"MORVANE_DEBUG_PIPE"_s, missing);
     program.setProcessEnvironment(environment);
     program.start(executable, {});
-    ASSERT_TRUE(program.waitForFinished(60000));
+    ASSERT_TRUE(programEnded());
     EXPECT_EQ(program.readAllStandardOutput(), "Ada\nshown\n48\n");
     EXPECT_EQ(
         program.readAllStandardError().toStdString(),
@@ -221,7 +228,7 @@ TEST_F(ProgramAgainstAFakeIde, SendsGlobalsAndTheirMembersAsDottedPaths) {
     ide->send(QByteArray(1, char(2)));
     EXPECT_EQ(ide->receive(1), QByteArray(1, char(0x42)));
     EXPECT_TRUE(ide->otherEndClosed());
-    ASSERT_TRUE(program.waitForFinished(60000));
+    ASSERT_TRUE(programEnded());
     EXPECT_EQ(program.exitCode(), 0);
 }
 
@@ -257,13 +264,15 @@ TEST_F(ProgramAgainstAFakeIde, ShowsWildValuesWithoutCrashing) {
     EXPECT_EQ(values.value("ready"), "True");
     ide->send(QByteArray(1, char(2)));
     EXPECT_EQ(ide->receive(1), QByteArray(1, char(0x42)));
-    ASSERT_TRUE(program.waitForFinished(60000));
+    ASSERT_TRUE(programEnded());
     EXPECT_EQ(program.exitCode(), 0);
 }
 
 struct BrokenCommandCase {
     const char *name;
     QByteArray bytes;
+
+    friend void PrintTo(const BrokenCommandCase &value, std::ostream *out) { *out << value.name; }
 };
 
 class BrokenCommands : public ProgramAgainstAFakeIde,
@@ -274,7 +283,7 @@ TEST_P(BrokenCommands, DetachTheDebuggerAndTheProgramRunsOn) {
     startWithFakeIde();
     ide->send(GetParam().bytes);
     EXPECT_TRUE(ide->otherEndClosed());
-    ASSERT_TRUE(program.waitForFinished(60000));
+    ASSERT_TRUE(programEnded());
     EXPECT_EQ(program.readAllStandardOutput(), "Ada\nshown\n48\n");
     EXPECT_EQ(program.exitCode(), 0);
 }

@@ -27,6 +27,8 @@ struct BreakpointListCase {
     const char *name;
     QList<DebugBreakpoint> breakpoints;
     QByteArray bytes;
+
+    friend void PrintTo(const BreakpointListCase &value, std::ostream *out) { *out << value.name; }
 };
 
 class BreakpointListBytes : public NativeDebugSessionTest,
@@ -134,6 +136,8 @@ struct BrokenInputCase {
     const char *name;
     QByteArray bytes;
     bool programCloses;
+
+    friend void PrintTo(const BrokenInputCase &value, std::ostream *out) { *out << value.name; }
 };
 
 class BrokenInput : public NativeDebugSessionTest,

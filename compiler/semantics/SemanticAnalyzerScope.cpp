@@ -1,0 +1,71 @@
+#include "SemanticAnalyzerScope.h"
+
+#include "SemanticErrorException.h"
+#include "support/NameComparison.h"
+
+namespace Morvane {
+
+void SemanticAnalyzer::Scope::Declare(const QString &name, eSymbolKind kind, eSemanticType type,
+                                      const QString &fileName, int lineNumber, int columnNumber,
+                                      const std::optional<QString> &userDefinedTypeName,
+                                      int arrayRank) {
+    ValidateDefinitionName(name, fileName, lineNumber, columnNumber);
+    if (!add(name, Symbol{kind, type, userDefinedTypeName, arrayRank}))
+        throw SemanticErrorException(fileName, lineNumber, columnNumber,
+                                     QStringLiteral("duplicate symbol '") + name +
+                                         QStringLiteral("' in the same scope"));
+}
+
+namespace {
+
+// The type suffixes in the order in which an unsuffixed name looks for them.
+constexpr QStringView suffixOrder = u"$%!#";
+
+} // namespace
+
+bool SemanticAnalyzer::Scope::add(const QString &name, const Symbol &symbol) {
+    const QString key = foldName(name);
+    if (m_symbols.contains(key))
+        return false;
+    m_symbols.insert(key, symbol);
+    const qsizetype order = key.isEmpty() ? -1 : suffixOrder.indexOf(key.back());
+    if (order >= 0) {
+        const QString base = key.chopped(1);
+        const auto existing = m_suffixVariants.constFind(base);
+        if (existing == m_suffixVariants.cend() || existing->suffixOrder > order)
+            m_suffixVariants.insert(base, SuffixVariant{int(order), symbol});
+    }
+    return true;
+}
+
+const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::TryResolve(QStringView name) const {
+    FoldedName key(name);
+    for (const Scope *scope = this; scope; scope = scope->m_parent) {
+        if (const Symbol *symbol = scope->findOwn(key))
+            return symbol;
+        if (const Symbol *symbol = scope->findSuffixVariant(key))
+            return symbol;
+    }
+    return nullptr;
+}
+
+const SemanticAnalyzer::Symbol *
+SemanticAnalyzer::Scope::TryResolveClassicSuffixVariant(QStringView name) const {
+    FoldedName key(name);
+    return findSuffixVariant(key);
+}
+
+const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findOwn(const FoldedName &name) const {
+    const auto it = m_symbols.constFind(name.key());
+    return it == m_symbols.cend() ? nullptr : &*it;
+}
+
+const SemanticAnalyzer::Symbol *
+SemanticAnalyzer::Scope::findSuffixVariant(const FoldedName &name) const {
+    if (name.key().isEmpty())
+        return nullptr;
+    const auto it = m_suffixVariants.constFind(name.key());
+    return it == m_suffixVariants.cend() ? nullptr : &it->symbol;
+}
+
+} // namespace Morvane

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "SemanticAnalyzer.h"
+#include "SemanticAnalyzerScope.h"
+#include "SemanticErrorException.h"
+#include "StatementWalk.h"
+
+namespace Morvane {
+
+[[noreturn]] inline void throwSemanticError(const SyntaxPosition &position, const QString &text) {
+    throw SemanticErrorException(position.FileName, position.LineNumber, position.ColumnNumber,
+                                 text);
+}
+
+// One Build call: the tables of enumerations, types and routines (filled by the collecting
+// passes, then only read), the checks, the typing used by the checks and the model's lists.
+class SemanticAnalyzer::State {
+public:
+    // An expression's or declaration's static type; the name is present for Enum and
+    // UserDefined.
+    struct TypePair {
+        eSemanticType Type = eSemanticType::Unknown;
+        std::optional<QString> UserDefinedTypeName;
+
+        bool operator==(const TypePair &) const = default;
+    };
+
+    // Routine context of a statement list.
+    enum : int { TopLevelContext = 0, FunctionContext = 1, SubContext = 2 };
+
+    explicit State(std::shared_ptr<const ProgramSyntax> program);
+
+    std::shared_ptr<const SemanticModel> BuildSemanticModel();
+
+    // Declarations, scopes and reserved names.
+    void CollectEnums(const StatementList &statements);
+    void CollectTypes(const StatementList &statements);
+    void CollectRoutines(const StatementList &statements);
+    void ValidateEnumDeclaration(const EnumDeclarationStatementSyntax &declaration);
+    void ValidateTypeDeclaration(const TypeDeclarationStatementSyntax &declaration);
+    void ValidateTypeFieldDimensions(const QString &typeName,
+                                     const VariableDeclaratorSyntax &field);
+    std::shared_ptr<const std::vector<qint64>>
+    GetTypeFieldDimensions(const QString &typeName, const VariableDeclaratorSyntax &field) const;
+    void DeclareRoutine(const QString &name, const SyntaxList<ParameterSyntax> &parameters,
+                        eRoutineKind kind, const SyntaxPosition &position);
+    TypePair GetDeclaredType(const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
+    TypePair GetDeclaredType(const QString &name,
+                             const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
+    void AnalyzeStatements(const StatementList &statements, Scope &scope, int routineContext,
+                           bool isTopLevel);
+    void CollectDeclaredSymbols(const StatementList &statements, Scope &scope);
+    void CollectImplicitDeclarations(const StatementList &statements, Scope &scope);
+    bool ShouldDeclareImplicit(const QString &name, const Scope &scope) const;
+    static std::vector<TypeSymbol> CreateBuiltInTypes();
+    const FieldSymbol &GetField(const QString &typeName, const QString &fieldName,
+                                const SyntaxPosition &position) const;
+    static bool IsFreeTargetAssignable(const ExpressionSyntax &expression);
+    static bool IsResizeTargetAssignable(const ExpressionSyntax &expression, bool afterMember);
+    static bool IsResizeTargetParameter(const ExpressionSyntax &expression, const Scope &scope);
+
+    // Statement and expression checks.
+    void AnalyzeStatement(const StatementSyntax &statement, Scope &scope, int routineContext,
+                          bool isTopLevel);
+    void AnalyzeRoutine(const SyntaxList<ParameterSyntax> &parameters, const BlockSyntax &body,
+                        const Scope &enclosingScope, int routineContext, const TypePair &returnType,
+                        const SyntaxPosition &position);
+    static bool BlockAlwaysReturnsValue(const StatementList &statements);
+    static bool StatementGuaranteesReturnValue(const StatementSyntax &statement);
+    static bool StatementMayFallThrough(const StatementSyntax &statement);
+    void AnalyzeStatementExpression(const std::shared_ptr<const ExpressionSyntax> &expression,
+                                    const Scope &scope);
+    void AnalyzeAssignmentStatement(const AssignmentStatementSyntax &assignment,
+                                    const Scope &scope);
+    void AnalyzeReturnStatement(const ReturnStatementSyntax &statement, const Scope &scope,
+                                int routineContext);
+    void AnalyzeForStatement(const ForStatementSyntax &statement, const Scope &scope,
+                             int routineContext);
+    void AnalyzeCaseItem(const CaseItemSyntax &item, const Scope &scope);
+    void AnalyzeExpression(const ExpressionSyntax &expression, const Scope &scope);
+    void ThrowInvocableReferenceValueError(const ExpressionSyntax &expression) const;
+    void ValidateInvocableReferenceInComparison(const ExpressionSyntax &expression) const;
+    void AnalyzeInvocationExpression(const InvocationExpressionSyntax &call, const Scope &scope,
+                                     bool isStatement);
+    void AnalyzeSystemFunctionCall(const SystemFunctionCallExpressionSyntax &call,
+                                   const Scope &scope, bool isStatement);
+    void ValidateSystemFunctionArrayArgument(const SystemFunctionCallExpressionSyntax &call,
+                                             const Scope &scope, int argumentIndex,
+                                             eSemanticType elementType, int rank,
+                                             const QString &functionName) const;
+    void ValidateIndexExpression(const IndexExpressionSyntax &expression, const Scope &scope) const;
+    void ValidateRoutineArgument(const ExpressionSyntax &argument,
+                                 const ParameterSignature &parameter, const Scope &scope) const;
+    void ValidateDeclaredType(const QString &name,
+                              const std::shared_ptr<const TypeClauseSyntax> &typeClause,
+                              const SyntaxPosition &position) const;
+    void ValidateTypeClause(const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
+
+    // Expression typing and array ranks.
+    TypePair GetExpressionType(const ExpressionSyntax &expression, const Scope &scope) const;
+    static TypePair GetInferredExpressionType(const ExpressionSyntax &expression);
+    TypePair GetMemberAccessType(const MemberAccessExpressionSyntax &expression,
+                                 const Scope &scope) const;
+    TypePair GetIndexExpressionType(const IndexExpressionSyntax &expression,
+                                    const Scope &scope) const;
+    TypePair GetInvocationType(const InvocationExpressionSyntax &call) const;
+    TypePair GetBinaryExpressionType(const BinaryExpressionSyntax &expression,
+                                     const Scope &scope) const;
+    static TypePair GetSystemFunctionResult(eSystemFunction function);
+    int GetArrayRank(const ExpressionSyntax &expression, const Scope &scope) const;
+    int GetIndexableArrayRank(const ExpressionSyntax &expression, const Scope &scope) const;
+    int GetMemberAccessArrayRank(const MemberAccessExpressionSyntax &expression,
+                                 const Scope &scope) const;
+    static bool TryGetIntegerLiteral(const ExpressionSyntax &expression, qint64 &value);
+    static bool AreCompatibleArgumentTypes(const TypePair &argument, const TypePair &parameter);
+    static QString GetDisplayTypeName(const TypePair &type);
+
+    // The model's symbol lists.
+    DeclaredSymbolList CollectGlobalSymbols(const StatementList &statements) const;
+    void CollectImplicitGlobals(const StatementList &statements, const NameSet &explicitNames,
+                                NameMap<DeclaredSymbol> &implicitGlobals) const;
+    RoutineSymbolList CollectRoutineSymbols(const StatementList &statements,
+                                            const DeclaredSymbolList &globalSymbols) const;
+    DeclaredSymbolList CollectParameters(const SyntaxList<ParameterSyntax> &parameters,
+                                         const NameSet &maskedNames) const;
+    DeclaredSymbolList CollectLocals(const StatementList &statements,
+                                     const NameSet &maskedNames) const;
+    void CollectImplicitLocals(const StatementList &statements, const NameSet &explicitLocalNames,
+                               const NameSet &maskedNames,
+                               NameMap<DeclaredSymbol> &implicitLocals) const;
+    void RegisterImplicitLocal(const IdentifierExpressionSyntax &target,
+                               const NameSet &explicitLocalNames, const NameSet &maskedNames,
+                               NameMap<DeclaredSymbol> &implicitLocals) const;
+    std::vector<TypeSymbol> CollectTypeSymbols() const;
+    EnumSymbolList CollectEnumSymbols(const StatementList &statements) const;
+
+private:
+    TypePair resolveTypeClause(const TypeClauseSyntax &typeClause) const;
+    TypePair constantType(const ConstantDeclaratorSyntax &declarator) const;
+    static int variableArrayRank(const VariableDeclaratorSyntax &declarator);
+    FieldSymbol fieldSymbol(const QString &typeName, const VariableDeclaratorSyntax &field) const;
+    void analyzeNestedBlock(const StatementList &statements, const Scope &scope,
+                            int routineContext);
+    void analyzeNestedStatements(const StatementList &statements, Scope &scope, int routineContext);
+    void analyzeMemberAccess(const MemberAccessExpressionSyntax &expression, const Scope &scope);
+
+    std::shared_ptr<const ProgramSyntax> m_program;
+    NameMap<RoutineSignature> m_routineSignatures;
+    NameMap<std::shared_ptr<const TypeDeclarationStatementSyntax>> m_typeDeclarations;
+    NameMap<TypeSymbol> m_userTypes; // built once the declaration has been validated
+    NameMap<std::shared_ptr<const EnumDeclarationStatementSyntax>> m_enumDeclarations;
+    NameMap<TypeSymbol> m_builtInTypes;
+    NameSet m_knownTypeNames;
+};
+
+} // namespace Morvane

@@ -1,0 +1,309 @@
+#include "SemanticAnalyzerState.h"
+
+#include "IdentifierTypeFacts.h"
+#include "RuntimeConstants.h"
+#include "support/Errors.h"
+#include "support/NameComparison.h"
+
+namespace Morvane {
+
+void SemanticAnalyzer::State::AnalyzeStatement(const StatementSyntax &statement, Scope &scope,
+                                               int routineContext, bool isTopLevel) {
+    switch (statement.kind()) {
+    case eSyntaxKind::ExpressionStatementSyntax:
+        AnalyzeStatementExpression(
+            static_cast<const ExpressionStatementSyntax &>(statement).Expression, scope);
+        return;
+    case eSyntaxKind::AssignmentStatementSyntax:
+        AnalyzeAssignmentStatement(static_cast<const AssignmentStatementSyntax &>(statement),
+                                   scope);
+        return;
+    case eSyntaxKind::LabelStatementSyntax:
+    case eSyntaxKind::GotoStatementSyntax:
+        return;
+    case eSyntaxKind::ConstStatementSyntax:
+        for (const auto &declarator :
+             *static_cast<const ConstStatementSyntax &>(statement).Constants) {
+            ValidateDeclaredType(declarator->Name, declarator->TypeClause, declarator->position());
+            AnalyzeExpression(*declarator->Value, scope);
+        }
+        return;
+    case eSyntaxKind::DimStatementSyntax:
+        for (const auto &declarator :
+             *static_cast<const DimStatementSyntax &>(statement).Variables) {
+            ValidateDeclaredType(declarator->Name, declarator->TypeClause, declarator->position());
+            for (const auto &dimension : *declarator->Dimensions)
+                AnalyzeExpression(*dimension, scope);
+        }
+        return;
+    case eSyntaxKind::IfStatementSyntax: {
+        const auto &ifStatement = static_cast<const IfStatementSyntax &>(statement);
+        AnalyzeExpression(*ifStatement.Condition, scope);
+        analyzeNestedBlock(*ifStatement.ThenBlock->Statements, scope, routineContext);
+        for (const auto &clause : *ifStatement.ElseIfClauses) {
+            AnalyzeExpression(*clause->Condition, scope);
+            analyzeNestedBlock(*clause->Body->Statements, scope, routineContext);
+        }
+        if (ifStatement.ElseBlock)
+            analyzeNestedBlock(*ifStatement.ElseBlock->Statements, scope, routineContext);
+        return;
+    }
+    case eSyntaxKind::WhileStatementSyntax: {
+        const auto &whileStatement = static_cast<const WhileStatementSyntax &>(statement);
+        AnalyzeExpression(*whileStatement.Condition, scope);
+        analyzeNestedBlock(*whileStatement.Statements, scope, routineContext);
+        return;
+    }
+    case eSyntaxKind::ForStatementSyntax:
+        AnalyzeForStatement(static_cast<const ForStatementSyntax &>(statement), scope,
+                            routineContext);
+        return;
+    case eSyntaxKind::RepeatStatementSyntax: {
+        const auto &repeat = static_cast<const RepeatStatementSyntax &>(statement);
+        analyzeNestedBlock(*repeat.Body->Statements, scope, routineContext);
+        AnalyzeExpression(*repeat.UntilCondition, scope);
+        return;
+    }
+    case eSyntaxKind::DoLoopStatementSyntax: {
+        const auto &loop = static_cast<const DoLoopStatementSyntax &>(statement);
+        if (loop.Condition)
+            AnalyzeExpression(*loop.Condition, scope);
+        analyzeNestedBlock(*loop.Body->Statements, scope, routineContext);
+        return;
+    }
+    case eSyntaxKind::SelectStatementSyntax: {
+        const auto &select = static_cast<const SelectStatementSyntax &>(statement);
+        AnalyzeExpression(*select.Expression, scope);
+        for (const auto &clause : *select.Cases) {
+            for (const auto &item : *clause->Items)
+                AnalyzeCaseItem(*item, scope);
+            analyzeNestedBlock(*clause->Body->Statements, scope, routineContext);
+        }
+        if (select.DefaultCase)
+            analyzeNestedBlock(*select.DefaultCase->Statements, scope, routineContext);
+        return;
+    }
+    case eSyntaxKind::TypeDeclarationStatementSyntax:
+        if (!isTopLevel)
+            throwSemanticError(statement.position(),
+                               QStringLiteral("type declarations are only allowed at top level"));
+        return;
+    case eSyntaxKind::EnumDeclarationStatementSyntax:
+        if (!isTopLevel)
+            throwSemanticError(statement.position(),
+                               QStringLiteral("enum declarations are only allowed at top level"));
+        return;
+    case eSyntaxKind::FunctionDeclarationStatementSyntax: {
+        if (!isTopLevel)
+            throwSemanticError(
+                statement.position(),
+                QStringLiteral("routine declarations are only allowed at top level"));
+        const auto &function = static_cast<const FunctionDeclarationStatementSyntax &>(statement);
+        ValidateDeclaredType(function.Name, function.ReturnType, function.position());
+        AnalyzeRoutine(function.Parameters, *function.Body, scope, FunctionContext,
+                       GetDeclaredType(function.Name, function.ReturnType), function.position());
+        if (!BlockAlwaysReturnsValue(*function.Body->Statements))
+            throwSemanticError(function.position(), QStringLiteral("function '") + function.Name +
+                                                        QStringLiteral("' must return a value on "
+                                                                       "all paths"));
+        return;
+    }
+    case eSyntaxKind::SubDeclarationStatementSyntax: {
+        if (!isTopLevel)
+            throwSemanticError(
+                statement.position(),
+                QStringLiteral("routine declarations are only allowed at top level"));
+        const auto &sub = static_cast<const SubDeclarationStatementSyntax &>(statement);
+        AnalyzeRoutine(sub.Parameters, *sub.Body, scope, SubContext, TypePair{}, SyntaxPosition{});
+        return;
+    }
+    case eSyntaxKind::ReturnStatementSyntax:
+        AnalyzeReturnStatement(static_cast<const ReturnStatementSyntax &>(statement), scope,
+                               routineContext);
+        return;
+    default:
+        throw InvalidOperationError(QStringLiteral("Unsupported statement '") +
+                                    toString(statement.kind()) + u'\'');
+    }
+}
+
+void SemanticAnalyzer::State::analyzeNestedBlock(const StatementList &statements,
+                                                 const Scope &scope, int routineContext) {
+    Scope blockScope(&scope);
+    analyzeNestedStatements(statements, blockScope, routineContext);
+}
+
+void SemanticAnalyzer::State::AnalyzeRoutine(const SyntaxList<ParameterSyntax> &parameters,
+                                             const BlockSyntax &body, const Scope &enclosingScope,
+                                             int routineContext, const TypePair &returnType,
+                                             const SyntaxPosition &position) {
+    Scope routineScope(&enclosingScope);
+    for (const auto &parameter : *parameters) {
+        ValidateDeclaredType(parameter->Name, parameter->TypeClause, parameter->position());
+        const TypePair type = GetDeclaredType(parameter->Name, parameter->TypeClause);
+        routineScope.Declare(parameter->Name, eSymbolKind::Parameter, type.Type,
+                             parameter->FileName, parameter->LineNumber, parameter->ColumnNumber,
+                             type.UserDefinedTypeName, parameter->ArrayRank);
+    }
+    if (routineContext == FunctionContext && returnType.Type != eSemanticType::Unknown &&
+        returnType.Type != eSemanticType::Void) {
+        const QString result = QStringLiteral("Result");
+        ValidateDefinitionName(result, position.FileName, position.LineNumber,
+                               position.ColumnNumber);
+        if (!routineScope.add(result, Symbol{eSymbolKind::Variable, returnType.Type,
+                                             returnType.UserDefinedTypeName, 0}))
+            throwSemanticError(position, QStringLiteral("duplicate symbol 'Result' in the same "
+                                                        "scope"));
+    }
+    AnalyzeStatements(*body.Statements, routineScope, routineContext, false);
+}
+
+bool SemanticAnalyzer::State::BlockAlwaysReturnsValue(const StatementList &statements) {
+    bool returns = false;
+    for (auto it = statements.rbegin(); it != statements.rend(); ++it) {
+        if (StatementGuaranteesReturnValue(**it))
+            returns = true;
+        else
+            returns = returns && StatementMayFallThrough(**it);
+    }
+    return returns;
+}
+
+bool SemanticAnalyzer::State::StatementGuaranteesReturnValue(const StatementSyntax &statement) {
+    switch (statement.kind()) {
+    case eSyntaxKind::ReturnStatementSyntax:
+        return bool(static_cast<const ReturnStatementSyntax &>(statement).Expression);
+    case eSyntaxKind::IfStatementSyntax: {
+        const auto &ifStatement = static_cast<const IfStatementSyntax &>(statement);
+        if (!ifStatement.ElseBlock || !BlockAlwaysReturnsValue(*ifStatement.ThenBlock->Statements))
+            return false;
+        for (const auto &clause : *ifStatement.ElseIfClauses) {
+            if (!BlockAlwaysReturnsValue(*clause->Body->Statements))
+                return false;
+        }
+        return BlockAlwaysReturnsValue(*ifStatement.ElseBlock->Statements);
+    }
+    case eSyntaxKind::RepeatStatementSyntax:
+        return BlockAlwaysReturnsValue(
+            *static_cast<const RepeatStatementSyntax &>(statement).Body->Statements);
+    case eSyntaxKind::DoLoopStatementSyntax: {
+        const auto &loop = static_cast<const DoLoopStatementSyntax &>(statement);
+        return loop.ConditionPlacement != eDoLoopConditionPlacement::Top &&
+               BlockAlwaysReturnsValue(*loop.Body->Statements);
+    }
+    case eSyntaxKind::SelectStatementSyntax: {
+        const auto &select = static_cast<const SelectStatementSyntax &>(statement);
+        if (!select.DefaultCase)
+            return false;
+        for (const auto &clause : *select.Cases) {
+            if (!BlockAlwaysReturnsValue(*clause->Body->Statements))
+                return false;
+        }
+        return BlockAlwaysReturnsValue(*select.DefaultCase->Statements);
+    }
+    default:
+        return false;
+    }
+}
+
+bool SemanticAnalyzer::State::StatementMayFallThrough(const StatementSyntax &statement) {
+    return statement.kind() != eSyntaxKind::ReturnStatementSyntax &&
+           statement.kind() != eSyntaxKind::GotoStatementSyntax;
+}
+
+void SemanticAnalyzer::State::AnalyzeStatementExpression(
+    const std::shared_ptr<const ExpressionSyntax> &expression, const Scope &scope) {
+    if (const auto call = syntaxCast<InvocationExpressionSyntax>(expression))
+        AnalyzeInvocationExpression(*call, scope, true);
+    else if (const auto systemCall = syntaxCast<SystemFunctionCallExpressionSyntax>(expression))
+        AnalyzeSystemFunctionCall(*systemCall, scope, true);
+    else
+        AnalyzeExpression(*expression, scope);
+}
+
+void SemanticAnalyzer::State::AnalyzeAssignmentStatement(
+    const AssignmentStatementSyntax &assignment, const Scope &scope) {
+    if (const auto target = syntaxCast<IdentifierExpressionSyntax>(assignment.Target)) {
+        const Symbol *symbol = scope.TryResolve(target->Name);
+        // Runtime constants and Null are C enumerators or macros: they cannot take a value.
+        const bool isConstant = symbol ? symbol->Kind == eSymbolKind::Constant
+                                       : RuntimeConstants::Names().contains(target->Name) ||
+                                             namesEqual(target->Name, u"Null");
+        if (isConstant)
+            throwSemanticError(target->position(), QStringLiteral("cannot assign to constant '") +
+                                                       target->Name + u'\'');
+    }
+    AnalyzeExpression(*assignment.Target, scope);
+    AnalyzeExpression(*assignment.Value, scope);
+}
+
+void SemanticAnalyzer::State::AnalyzeReturnStatement(const ReturnStatementSyntax &statement,
+                                                     const Scope &scope, int routineContext) {
+    if (routineContext == TopLevelContext)
+        throwSemanticError(statement.position(),
+                           QStringLiteral("'Return' is only valid inside a Function or Sub"));
+    if (routineContext == FunctionContext && !statement.Expression)
+        throwSemanticError(statement.position(), QStringLiteral("'Function' must return a value"));
+    if (routineContext == SubContext && statement.Expression)
+        throwSemanticError(statement.position(), QStringLiteral("'Sub' cannot return a value"));
+    if (statement.Expression)
+        AnalyzeExpression(*statement.Expression, scope);
+}
+
+void SemanticAnalyzer::State::AnalyzeCaseItem(const CaseItemSyntax &item, const Scope &scope) {
+    switch (item.kind()) {
+    case eSyntaxKind::CaseValueSyntax:
+        AnalyzeExpression(*static_cast<const CaseValueSyntax &>(item).Value, scope);
+        return;
+    case eSyntaxKind::CaseRangeSyntax: {
+        const auto &range = static_cast<const CaseRangeSyntax &>(item);
+        AnalyzeExpression(*range.Start, scope);
+        AnalyzeExpression(*range.End, scope);
+        return;
+    }
+    default:
+        throw InvalidOperationError(QStringLiteral("Unsupported case item '") +
+                                    toString(item.kind()) + u'\'');
+    }
+}
+
+void SemanticAnalyzer::State::AnalyzeForStatement(const ForStatementSyntax &statement,
+                                                  const Scope &scope, int routineContext) {
+    AnalyzeExpression(*statement.StartValue, scope);
+    AnalyzeExpression(*statement.EndValue, scope);
+    if (statement.StepValue)
+        AnalyzeExpression(*statement.StepValue, scope);
+    Scope loopScope(&scope);
+    const IdentifierExpressionSyntax &variable = *statement.Variable;
+    ValidateDefinitionName(variable.Name, variable.FileName, variable.LineNumber,
+                           variable.ColumnNumber);
+    loopScope.add(variable.Name,
+                  Symbol{eSymbolKind::Variable,
+                         IdentifierTypeFacts::GetTypeFromIdentifierSuffix(variable.Name),
+                         std::nullopt, 0});
+    analyzeNestedStatements(*statement.Body->Statements, loopScope, routineContext);
+}
+
+void SemanticAnalyzer::State::ValidateTypeClause(
+    const std::shared_ptr<const TypeClauseSyntax> &typeClause) const {
+    if (typeClause && !m_knownTypeNames.contains(typeClause->Name))
+        throwSemanticError(typeClause->position(),
+                           QStringLiteral("unknown type '") + typeClause->Name + u'\'');
+}
+
+void SemanticAnalyzer::State::ValidateDeclaredType(
+    const QString &name, const std::shared_ptr<const TypeClauseSyntax> &typeClause,
+    const SyntaxPosition &position) const {
+    ValidateTypeClause(typeClause);
+    if (!typeClause)
+        return;
+    const eSemanticType suffixType = IdentifierTypeFacts::GetTypeFromIdentifierSuffix(name);
+    if (suffixType != eSemanticType::Unknown &&
+        suffixType != GetDeclaredType(name, typeClause).Type)
+        throwSemanticError(position, QStringLiteral("identifier '") + name +
+                                         QStringLiteral("' uses a type suffix that conflicts with "
+                                                        "'As ") +
+                                         typeClause->Name + u'\'');
+}
+
+} // namespace Morvane

@@ -1,0 +1,1044 @@
+#include "Parser.h"
+
+#include "LabelValidator.h"
+#include "SyntaxErrorException.h"
+#include "SyntaxTree.h"
+
+#include "support/Errors.h"
+#include "support/NameComparison.h"
+
+namespace Morvane {
+
+namespace {
+
+template <typename T>
+using MutableList = std::shared_ptr<std::vector<std::shared_ptr<const T>>>;
+
+template <typename T>
+MutableList<T> newList() {
+    return std::make_shared<std::vector<std::shared_ptr<const T>>>();
+}
+
+SyntaxErrorException errorAt(const SourceLine &line, int column, const QString &message) {
+    return SyntaxErrorException(line.FileName, line.LineNumber, column, message);
+}
+
+SyntaxPosition positionOf(const SourceLine &line, const Token &token) {
+    return {line.FileName, line.LineNumber, token.Offset + 1};
+}
+
+// Errors raised "at the opening line" point at its first token.
+int firstColumn(const SourceLine &line) {
+    return line.Tokens->empty() ? 1 : line.Tokens->front().Offset + 1;
+}
+
+bool startsWithKeyword(const SourceLine &line, eKeyword keyword) {
+    return !line.Tokens->empty() && line.Tokens->front().isKeyword(keyword);
+}
+
+// The line starts "End" followed by the keyword; what follows is checked by the block.
+bool startsWithEnd(const SourceLine &line, eKeyword keyword) {
+    const auto &tokens = *line.Tokens;
+    return tokens.size() >= 2 && tokens[0].isKeyword(eKeyword::End) && tokens[1].isKeyword(keyword);
+}
+
+bool isIfPartEnd(const SourceLine &line) {
+    return startsWithKeyword(line, eKeyword::ElseIf) || startsWithKeyword(line, eKeyword::Else) ||
+           startsWithEnd(line, eKeyword::If);
+}
+
+bool isCasePartEnd(const SourceLine &line) {
+    return startsWithKeyword(line, eKeyword::Case) || startsWithEnd(line, eKeyword::Select);
+}
+
+QString unexpected(const QString &what) {
+    return QStringLiteral("syntax error: unexpected '") + what + u'\'';
+}
+
+QString expectedQuoted(QStringView what) {
+    return QStringLiteral("syntax error: expected '") + what.toString() + u'\'';
+}
+
+// A block that runs to the end of the lines fails at its opening line.
+SyntaxErrorException missingCloserError(const SourceLine &openingLine, QStringView closer) {
+    return errorAt(openingLine, firstColumn(openingLine), expectedQuoted(closer));
+}
+
+// Most operators are one character; comparing that unit keeps the hot paths cheap.
+bool isOperatorChar(const Token &token, char16_t c) {
+    if (token.Type != eTokenType::Operator)
+        return false;
+    const QString &text = token.text();
+    return text.size() == 1 && text.front() == c;
+}
+
+int GetUnaryPrecedence(const Token &token) {
+    if (isOperatorChar(token, u'+') || isOperatorChar(token, u'-') ||
+        token.isKeyword(eKeyword::Not))
+        return 7;
+    return 0;
+}
+
+int GetBinaryPrecedence(const Token &token) {
+    if (token.Type == eTokenType::Keyword) {
+        switch (std::get<eKeyword>(token.Value)) {
+        case eKeyword::Or:
+            return 1;
+        case eKeyword::And:
+            return 2;
+        case eKeyword::Mod:
+            return 5;
+        default:
+            return 0;
+        }
+    }
+    if (token.Type != eTokenType::Operator)
+        return 0;
+    const QString &text = token.text();
+    if (text.size() == 2) // "<>", "<=", ">="
+        return 3;
+    switch (text.front().unicode()) {
+    case u'=':
+    case u'<':
+    case u'>':
+        return 3;
+    case u'+':
+    case u'-':
+        return 4;
+    case u'*':
+    case u'/':
+        return 5;
+    case u'^':
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+eUnaryOperator GetUnaryOperator(const Token &token) {
+    if (isOperatorChar(token, u'+'))
+        return eUnaryOperator::Plus;
+    if (isOperatorChar(token, u'-'))
+        return eUnaryOperator::Negate;
+    if (token.isKeyword(eKeyword::Not))
+        return eUnaryOperator::Not;
+    throw InvalidOperationError(QStringLiteral("Unsupported unary operator '") +
+                                tokenValueText(token.Value) + u'\'');
+}
+
+eBinaryOperator GetBinaryOperator(const Token &token) {
+    if (token.isKeyword(eKeyword::Or))
+        return eBinaryOperator::Or;
+    if (token.isKeyword(eKeyword::And))
+        return eBinaryOperator::And;
+    if (token.isKeyword(eKeyword::Mod))
+        return eBinaryOperator::Mod;
+    if (token.Type == eTokenType::Operator) {
+        const QString &text = token.text();
+        if (text == u"<>")
+            return eBinaryOperator::NotEqual;
+        if (text == u"<=")
+            return eBinaryOperator::LessOrEqual;
+        if (text == u">=")
+            return eBinaryOperator::GreaterOrEqual;
+        switch (text.size() == 1 ? text.front().unicode() : 0) {
+        case u'=':
+            return eBinaryOperator::Equal;
+        case u'<':
+            return eBinaryOperator::Less;
+        case u'>':
+            return eBinaryOperator::Greater;
+        case u'+':
+            return eBinaryOperator::Add;
+        case u'-':
+            return eBinaryOperator::Subtract;
+        case u'*':
+            return eBinaryOperator::Multiply;
+        case u'/':
+            return eBinaryOperator::Divide;
+        case u'^':
+            return eBinaryOperator::Power;
+        default:
+            break;
+        }
+    }
+    throw InvalidOperationError(QStringLiteral("Unsupported binary operator '") +
+                                tokenValueText(token.Value) + u'\'');
+}
+
+LiteralValue literalValueOf(const Token &token) {
+    switch (token.Type) {
+    case eTokenType::Boolean:
+        return std::get<eBooleanValue>(token.Value) == eBooleanValue::True;
+    case eTokenType::String:
+        return token.text();
+    default:
+        if (const auto *integer = std::get_if<qint64>(&token.Value))
+            return *integer;
+        return std::get<double>(token.Value);
+    }
+}
+
+// True at the first "=" outside parentheses and brackets, so a command call whose
+// arguments hold a top-level "=" is taken for an assignment.
+bool IsAssignmentStatement(const std::vector<Token> &tokens) {
+    int parentheses = 0;
+    int brackets = 0;
+    for (const Token &token : tokens) {
+        if (token.Type != eTokenType::Operator || token.text().size() != 1)
+            continue;
+        switch (token.text().front().unicode()) {
+        case u'(':
+            ++parentheses;
+            break;
+        case u')':
+            --parentheses;
+            break;
+        case u'[':
+            ++brackets;
+            break;
+        case u']':
+            --brackets;
+            break;
+        case u'=':
+            if (parentheses == 0 && brackets == 0)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A cursor over the tokens of one line.
+class Parser::TokenReader {
+public:
+    TokenReader(const SourceLine &line, std::size_t position)
+        : Line(line)
+        , Tokens(*line.Tokens)
+        , Position(position) {}
+
+    const SourceLine &Line;
+    const std::vector<Token> &Tokens;
+    std::size_t Position;
+
+    bool atEnd() const { return Position >= Tokens.size(); }
+
+    const Token &Current() const {
+        if (atEnd())
+            throw InvalidOperationError(QStringLiteral("No current token is available."));
+        return Tokens[Position];
+    }
+
+    const Token &Consume() {
+        if (atEnd())
+            throw Error(QStringLiteral("syntax error: unexpected end of line"));
+        return Tokens[Position++];
+    }
+
+    bool MatchOperator(char16_t text) {
+        if (atEnd() || !isOperatorChar(Tokens[Position], text))
+            return false;
+        ++Position;
+        return true;
+    }
+
+    bool MatchKeyword(eKeyword keyword) {
+        if (atEnd() || !Tokens[Position].isKeyword(keyword))
+            return false;
+        ++Position;
+        return true;
+    }
+
+    const Token &ConsumeIdentifier() {
+        if (atEnd() || Tokens[Position].Type != eTokenType::Identifier)
+            throw Error(QStringLiteral("syntax error: expected identifier"));
+        return Tokens[Position++];
+    }
+
+    void ExpectOperator(char16_t text) {
+        if (!MatchOperator(text))
+            throw Error(expectedQuoted(QString(QChar(text))));
+    }
+
+    void ExpectKeyword(eKeyword keyword) {
+        if (!MatchKeyword(keyword))
+            throw Error(expectedQuoted(toString(keyword)));
+    }
+
+    void ExpectEnd() const {
+        if (!atEnd())
+            throw Error(QStringLiteral("syntax error: unexpected token '") +
+                        tokenValueText(Tokens[Position].Value) + u'\'');
+    }
+
+    // At the token at Position, or past the end of the line.
+    SyntaxErrorException Error(const QString &message) const {
+        const int column = atEnd() ? int(Line.Text.size()) + 1 : Tokens[Position].Offset + 1;
+        return Error(column, message);
+    }
+
+    SyntaxErrorException Error(int column, const QString &message) const {
+        return errorAt(Line, column, message);
+    }
+
+    SyntaxPosition positionOf(const Token &token) const { return Morvane::positionOf(Line, token); }
+};
+
+// One parse: every logical line, and the index of the next one to parse.
+class Parser::State {
+public:
+    explicit State(std::vector<SourceLine> lines)
+        : Lines(std::move(lines)) {}
+
+    std::shared_ptr<const ProgramSyntax> ParseProgram() {
+        auto statements = newList<StatementSyntax>();
+        while (Index < Lines.size())
+            statements->push_back(ParseStatement());
+        return std::make_shared<const ProgramSyntax>(std::move(statements));
+    }
+
+private:
+    using Expression = std::shared_ptr<const ExpressionSyntax>;
+    using Statement = std::shared_ptr<const StatementSyntax>;
+
+    const std::vector<SourceLine> Lines;
+    std::size_t Index = 0;
+
+    const SourceLine &CurrentLine() const { return Lines[Index]; }
+    bool atEndOfLines() const { return Index >= Lines.size(); }
+
+    Statement ParseStatement() {
+        const SourceLine &line = CurrentLine();
+        const auto &tokens = *line.Tokens;
+        if (tokens.empty())
+            throw errorAt(line, 1, QStringLiteral("syntax error: expected statement"));
+        const Token &first = tokens.front();
+        const auto failAtFirst = [&](const QString &what) {
+            return errorAt(line, first.Offset + 1, unexpected(what));
+        };
+        if (first.Type == eTokenType::Keyword) {
+            switch (std::get<eKeyword>(first.Value)) {
+            case eKeyword::While:
+                return ParseWhileStatement();
+            case eKeyword::Do:
+                return ParseDoLoopStatement();
+            case eKeyword::Goto:
+                return ParseGotoStatement();
+            case eKeyword::If:
+                return ParseIfStatement();
+            case eKeyword::Select:
+                return ParseSelectStatement();
+            case eKeyword::Function:
+                return ParseFunctionDeclarationStatement();
+            case eKeyword::Sub:
+                return ParseSubDeclarationStatement();
+            case eKeyword::Type:
+                return ParseTypeDeclarationStatement();
+            case eKeyword::Enum:
+                return ParseEnumDeclarationStatement();
+            case eKeyword::For:
+                return ParseForStatement();
+            case eKeyword::Repeat:
+                return ParseRepeatStatement();
+            case eKeyword::Const:
+                return ParseConstStatement();
+            case eKeyword::Dim:
+                return ParseDimStatement();
+            case eKeyword::Return:
+                return ParseReturnStatement();
+            case eKeyword::Wend:
+            case eKeyword::Loop:
+            case eKeyword::Import:
+            case eKeyword::ElseIf:
+            case eKeyword::Else:
+            case eKeyword::Case:
+            case eKeyword::Field:
+            case eKeyword::Next:
+            case eKeyword::Until:
+                throw failAtFirst(toString(std::get<eKeyword>(first.Value)));
+            case eKeyword::End:
+                for (eKeyword closed : {eKeyword::If, eKeyword::Select, eKeyword::Function,
+                                        eKeyword::Sub, eKeyword::Type, eKeyword::Enum}) {
+                    if (startsWithEnd(line, closed))
+                        throw failAtFirst(QStringLiteral("End ") + toString(closed));
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if (tokens.size() >= 2 && first.Type == eTokenType::Identifier) {
+            if (isOperatorChar(tokens[1], u':'))
+                return ParseLabelStatement();
+            if (IsAssignmentStatement(tokens))
+                return ParseAssignmentStatement();
+        }
+        return ParseExpressionStatement();
+    }
+
+    // Statements up to the line where isEnd holds, which is left for the caller.
+    template <typename IsEnd>
+    SyntaxList<StatementSyntax> ParseStatementsUntil(IsEnd isEnd, const SourceLine &openingLine,
+                                                     QStringView closer) {
+        auto statements = newList<StatementSyntax>();
+        while (!atEndOfLines()) {
+            const SourceLine &line = CurrentLine();
+            if (!line.Tokens->empty() && isEnd(line))
+                return statements;
+            statements->push_back(ParseStatement());
+        }
+        throw missingCloserError(openingLine, closer);
+    }
+
+    std::shared_ptr<const BlockSyntax> ParseBlockUntil(auto isEnd, const SourceLine &openingLine,
+                                                       QStringView closer) {
+        return std::make_shared<const BlockSyntax>(
+            ParseStatementsUntil(isEnd, openingLine, closer));
+    }
+
+    // A line of only its one or two keywords (Else, Repeat, Wend, End If ...).
+    void ParseKeywordLine(std::size_t keywordCount) {
+        TokenReader(CurrentLine(), keywordCount).ExpectEnd();
+        ++Index;
+    }
+
+    Expression ParseConditionHeader(TokenReader &reader) {
+        if (reader.atEnd())
+            throw reader.Error(QStringLiteral("syntax error: expected condition"));
+        auto condition = ParseExpression(reader);
+        reader.ExpectKeyword(eKeyword::Then);
+        reader.ExpectEnd();
+        return condition;
+    }
+
+    Statement ParseIfStatement() {
+        const SourceLine &ifLine = CurrentLine();
+        const QStringView closer = u"End If";
+        TokenReader reader(ifLine, 1);
+        auto condition = ParseConditionHeader(reader);
+        ++Index;
+        auto thenBlock = ParseBlockUntil(isIfPartEnd, ifLine, closer);
+
+        auto elseIfClauses = newList<ElseIfClauseSyntax>();
+        while (startsWithKeyword(CurrentLine(), eKeyword::ElseIf)) {
+            const SourceLine &elseIfLine = CurrentLine();
+            TokenReader elseIfReader(elseIfLine, 1);
+            auto elseIfCondition = ParseConditionHeader(elseIfReader);
+            ++Index;
+            auto body = ParseBlockUntil(isIfPartEnd, ifLine, closer);
+            elseIfClauses->push_back(std::make_shared<const ElseIfClauseSyntax>(
+                positionOf(elseIfLine, elseIfLine.Tokens->front()), std::move(elseIfCondition),
+                std::move(body)));
+        }
+
+        std::shared_ptr<const BlockSyntax> elseBlock;
+        if (startsWithKeyword(CurrentLine(), eKeyword::Else)) {
+            ParseKeywordLine(1);
+            elseBlock = ParseBlockUntil(
+                [](const SourceLine &line) { return startsWithEnd(line, eKeyword::If); }, ifLine,
+                closer);
+        }
+        ParseKeywordLine(2);
+        return std::make_shared<const IfStatementSyntax>(
+            positionOf(ifLine, ifLine.Tokens->front()), std::move(condition), std::move(thenBlock),
+            std::move(elseIfClauses), std::move(elseBlock));
+    }
+
+    Statement ParseSelectStatement() {
+        const SourceLine &selectLine = CurrentLine();
+        const QStringView closer = u"End Select";
+        TokenReader reader(selectLine, 1);
+        auto expression = ParseExpression(reader);
+        reader.ExpectEnd();
+        ++Index;
+
+        auto cases = newList<CaseClauseSyntax>();
+        std::shared_ptr<const BlockSyntax> defaultCase;
+        while (!atEndOfLines() && !startsWithEnd(CurrentLine(), eKeyword::Select)) {
+            const SourceLine &caseLine = CurrentLine();
+            if (!startsWithKeyword(caseLine, eKeyword::Case))
+                throw errorAt(caseLine, firstColumn(caseLine),
+                              QStringLiteral("syntax error: expected 'Case' or 'End Select'"));
+            TokenReader caseReader(caseLine, 1);
+            if (caseReader.MatchKeyword(eKeyword::Else)) {
+                caseReader.ExpectEnd();
+                ++Index;
+                defaultCase = ParseBlockUntil(
+                    [](const SourceLine &line) { return startsWithEnd(line, eKeyword::Select); },
+                    selectLine, closer);
+                break;
+            }
+            auto items = newList<CaseItemSyntax>();
+            do {
+                items->push_back(ParseCaseItem(caseReader));
+            } while (caseReader.MatchOperator(u','));
+            caseReader.ExpectEnd();
+            ++Index;
+            auto body = ParseBlockUntil(isCasePartEnd, selectLine, closer);
+            cases->push_back(std::make_shared<const CaseClauseSyntax>(
+                positionOf(caseLine, caseLine.Tokens->front()), std::move(items), std::move(body)));
+        }
+        if (atEndOfLines())
+            throw missingCloserError(selectLine, closer);
+        ParseKeywordLine(2);
+        return std::make_shared<const SelectStatementSyntax>(
+            positionOf(selectLine, selectLine.Tokens->front()), std::move(expression),
+            std::move(cases), std::move(defaultCase));
+    }
+
+    std::shared_ptr<const CaseItemSyntax> ParseCaseItem(TokenReader &reader) {
+        auto start = ParseExpression(reader);
+        const SyntaxPosition position{reader.Line.FileName, reader.Line.LineNumber,
+                                      start->ColumnNumber};
+        if (reader.MatchKeyword(eKeyword::To))
+            return std::make_shared<const CaseRangeSyntax>(position, std::move(start),
+                                                           ParseExpression(reader));
+        return std::make_shared<const CaseValueSyntax>(position, std::move(start));
+    }
+
+    struct DoLoopCondition {
+        eDoLoopConditionKind kind = eDoLoopConditionKind::None;
+        Expression condition;
+    };
+
+    DoLoopCondition ParseOptionalDoLoopCondition(TokenReader &reader) {
+        DoLoopCondition result;
+        if (reader.MatchKeyword(eKeyword::While))
+            result = {eDoLoopConditionKind::While, ParseExpression(reader)};
+        else if (reader.MatchKeyword(eKeyword::Until))
+            result = {eDoLoopConditionKind::Until, ParseExpression(reader)};
+        reader.ExpectEnd();
+        return result;
+    }
+
+    Statement ParseDoLoopStatement() {
+        const SourceLine &doLine = CurrentLine();
+        TokenReader reader(doLine, 1);
+        DoLoopCondition top = ParseOptionalDoLoopCondition(reader);
+        ++Index;
+        auto body = ParseBlockUntil(
+            [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Loop); }, doLine,
+            u"Loop");
+
+        const SourceLine &loopLine = CurrentLine();
+        TokenReader loopReader(loopLine, 1);
+        DoLoopCondition bottom = ParseOptionalDoLoopCondition(loopReader);
+        if (top.condition && bottom.condition)
+            throw errorAt(
+                loopLine, firstColumn(loopLine),
+                QStringLiteral("syntax error: condition already specified for 'Do' loop"));
+        ++Index;
+
+        auto placement = eDoLoopConditionPlacement::None;
+        DoLoopCondition chosen;
+        if (top.condition) {
+            placement = eDoLoopConditionPlacement::Top;
+            chosen = std::move(top);
+        } else if (bottom.condition) {
+            placement = eDoLoopConditionPlacement::Bottom;
+            chosen = std::move(bottom);
+        }
+        return std::make_shared<const DoLoopStatementSyntax>(
+            positionOf(doLine, doLine.Tokens->front()), std::move(body), placement, chosen.kind,
+            std::move(chosen.condition));
+    }
+
+    Statement ParseForStatement() {
+        const SourceLine &forLine = CurrentLine();
+        TokenReader reader(forLine, 1);
+        const Token &variableToken = reader.ConsumeIdentifier();
+        auto variable = std::make_shared<const IdentifierExpressionSyntax>(
+            reader.positionOf(variableToken), variableToken.text());
+        reader.ExpectOperator(u'=');
+        auto startValue = ParseExpression(reader);
+        reader.ExpectKeyword(eKeyword::To);
+        auto endValue = ParseExpression(reader);
+        Expression stepValue;
+        if (reader.MatchKeyword(eKeyword::Step))
+            stepValue = ParseExpression(reader);
+        reader.ExpectEnd();
+        ++Index;
+        auto body = ParseBlockUntil(
+            [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Next); }, forLine,
+            u"Next");
+
+        TokenReader nextReader(CurrentLine(), 1);
+        if (nextReader.Tokens.size() > 1) {
+            const Token &named = nextReader.ConsumeIdentifier();
+            if (!namesEqual(named.text(), variable->Name))
+                throw nextReader.Error(named.Offset + 1, expectedQuoted(variable->Name));
+        }
+        nextReader.ExpectEnd();
+        ++Index;
+        return std::make_shared<const ForStatementSyntax>(
+            positionOf(forLine, forLine.Tokens->front()), std::move(variable),
+            std::move(startValue), std::move(endValue), std::move(stepValue), std::move(body));
+    }
+
+    Statement ParseFunctionDeclarationStatement() {
+        const SourceLine &line = CurrentLine();
+        TokenReader reader(line, 1);
+        const QString name = reader.ConsumeIdentifier().text();
+        auto parameters = ParseParameterList(reader);
+        auto returnType = ParseOptionalTypeClause(reader);
+        reader.ExpectEnd();
+        ++Index;
+        auto body = ParseBlockUntil(
+            [](const SourceLine &l) { return startsWithEnd(l, eKeyword::Function); }, line,
+            u"End Function");
+        ParseKeywordLine(2);
+        return std::make_shared<const FunctionDeclarationStatementSyntax>(
+            positionOf(line, line.Tokens->front()), name, std::move(parameters),
+            std::move(returnType), std::move(body));
+    }
+
+    Statement ParseSubDeclarationStatement() {
+        const SourceLine &line = CurrentLine();
+        TokenReader reader(line, 1);
+        const QString name = reader.ConsumeIdentifier().text();
+        auto parameters = ParseParameterList(reader);
+        reader.ExpectEnd();
+        ++Index;
+        auto body = ParseBlockUntil(
+            [](const SourceLine &l) { return startsWithEnd(l, eKeyword::Sub); }, line, u"End Sub");
+        ParseKeywordLine(2);
+        return std::make_shared<const SubDeclarationStatementSyntax>(
+            positionOf(line, line.Tokens->front()), name, std::move(parameters), std::move(body));
+    }
+
+    // The parentheses are required, also without parameters.
+    SyntaxList<ParameterSyntax> ParseParameterList(TokenReader &reader) {
+        auto parameters = newList<ParameterSyntax>();
+        reader.ExpectOperator(u'(');
+        if (reader.MatchOperator(u')'))
+            return parameters;
+        do {
+            parameters->push_back(ParseParameter(reader));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u')');
+        return parameters;
+    }
+
+    std::shared_ptr<const ParameterSyntax> ParseParameter(TokenReader &reader) {
+        const Token &name = reader.ConsumeIdentifier();
+        const int arrayRank = ParseOptionalParameterArrayRank(reader);
+        auto typeClause = ParseOptionalTypeClause(reader);
+        return std::make_shared<const ParameterSyntax>(reader.positionOf(name), name.text(),
+                                                       std::move(typeClause), arrayRank);
+    }
+
+    int ParseOptionalParameterArrayRank(TokenReader &reader) {
+        if (!reader.MatchOperator(u'('))
+            return 0;
+        int rank = 1;
+        while (reader.MatchOperator(u','))
+            ++rank;
+        reader.ExpectOperator(u')');
+        return rank;
+    }
+
+    std::shared_ptr<const TypeClauseSyntax> ParseOptionalTypeClause(TokenReader &reader) {
+        if (!reader.MatchKeyword(eKeyword::As))
+            return nullptr;
+        const Token &name = reader.ConsumeIdentifier();
+        return std::make_shared<const TypeClauseSyntax>(reader.positionOf(name), name.text());
+    }
+
+    Statement ParseTypeDeclarationStatement() {
+        const SourceLine &typeLine = CurrentLine();
+        TokenReader reader(typeLine, 1);
+        const QString name = reader.ConsumeIdentifier().text();
+        reader.ExpectEnd();
+        ++Index;
+
+        auto fields = newList<VariableDeclaratorSyntax>();
+        for (;; ++Index) {
+            if (atEndOfLines())
+                throw missingCloserError(typeLine, u"End Type");
+            const SourceLine &line = CurrentLine();
+            if (startsWithEnd(line, eKeyword::Type))
+                break;
+            if (line.Tokens->empty())
+                continue;
+            if (!startsWithKeyword(line, eKeyword::Field))
+                throw errorAt(line, firstColumn(line),
+                              QStringLiteral("syntax error: expected 'Field' or 'End Type'"));
+            TokenReader fieldReader(line, 1);
+            do {
+                fields->push_back(ParseVariableDeclarator(fieldReader));
+            } while (fieldReader.MatchOperator(u','));
+            fieldReader.ExpectEnd();
+        }
+        ParseKeywordLine(2);
+        return std::make_shared<const TypeDeclarationStatementSyntax>(
+            positionOf(typeLine, typeLine.Tokens->front()), name, std::move(fields));
+    }
+
+    Statement ParseEnumDeclarationStatement() {
+        const SourceLine &enumLine = CurrentLine();
+        TokenReader reader(enumLine, 1);
+        const QString name = reader.ConsumeIdentifier().text();
+        reader.ExpectEnd();
+        ++Index;
+
+        auto members = newList<EnumMemberSyntax>();
+        for (;; ++Index) {
+            if (atEndOfLines())
+                throw missingCloserError(enumLine, u"End Enum");
+            const SourceLine &line = CurrentLine();
+            if (startsWithEnd(line, eKeyword::Enum))
+                break;
+            if (line.Tokens->empty())
+                continue;
+            const Token &memberName = line.Tokens->front();
+            if (memberName.Type != eTokenType::Identifier)
+                throw errorAt(
+                    line, memberName.Offset + 1,
+                    QStringLiteral("syntax error: expected enum member name or 'End Enum'"));
+            TokenReader memberReader(line, 1);
+            Expression value;
+            if (memberReader.MatchOperator(u'='))
+                value = ParseExpression(memberReader);
+            memberReader.ExpectEnd();
+            members->push_back(std::make_shared<const EnumMemberSyntax>(
+                positionOf(line, memberName), memberName.text(), std::move(value)));
+        }
+        ParseKeywordLine(2);
+        return std::make_shared<const EnumDeclarationStatementSyntax>(
+            positionOf(enumLine, enumLine.Tokens->front()), name, std::move(members));
+    }
+
+    Statement ParseRepeatStatement() {
+        const SourceLine &repeatLine = CurrentLine();
+        ParseKeywordLine(1);
+        auto body = ParseBlockUntil(
+            [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Until); },
+            repeatLine, u"Until");
+        TokenReader untilReader(CurrentLine(), 1);
+        auto untilCondition = ParseExpression(untilReader);
+        untilReader.ExpectEnd();
+        ++Index;
+        return std::make_shared<const RepeatStatementSyntax>(
+            positionOf(repeatLine, repeatLine.Tokens->front()), std::move(body),
+            std::move(untilCondition));
+    }
+
+    Statement ParseWhileStatement() {
+        const SourceLine &whileLine = CurrentLine();
+        TokenReader reader(whileLine, 1);
+        if (reader.atEnd())
+            throw reader.Error(QStringLiteral("syntax error: expected condition"));
+        auto condition = ParseExpression(reader);
+        reader.ExpectEnd();
+        ++Index;
+        auto statements = ParseStatementsUntil(
+            [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Wend); },
+            whileLine, u"Wend");
+        ParseKeywordLine(1);
+        return std::make_shared<const WhileStatementSyntax>(
+            positionOf(whileLine, whileLine.Tokens->front()), std::move(condition),
+            std::move(statements));
+    }
+
+    Statement ParseConstStatement() {
+        const SourceLine &line = CurrentLine();
+        TokenReader reader(line, 1);
+        auto constants = newList<ConstantDeclaratorSyntax>();
+        do {
+            constants->push_back(ParseConstantDeclarator(reader));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectEnd();
+        ++Index;
+        return std::make_shared<const ConstStatementSyntax>(positionOf(line, line.Tokens->front()),
+                                                            std::move(constants));
+    }
+
+    std::shared_ptr<const ConstantDeclaratorSyntax> ParseConstantDeclarator(TokenReader &reader) {
+        const Token &name = reader.ConsumeIdentifier();
+        auto typeClause = ParseOptionalTypeClause(reader);
+        reader.ExpectOperator(u'=');
+        auto value = ParseExpression(reader);
+        return std::make_shared<const ConstantDeclaratorSyntax>(
+            reader.positionOf(name), name.text(), std::move(typeClause), std::move(value));
+    }
+
+    Statement ParseDimStatement() {
+        const SourceLine &line = CurrentLine();
+        TokenReader reader(line, 1);
+        auto variables = newList<VariableDeclaratorSyntax>();
+        do {
+            variables->push_back(ParseVariableDeclarator(reader));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectEnd();
+        ++Index;
+        return std::make_shared<const DimStatementSyntax>(positionOf(line, line.Tokens->front()),
+                                                          std::move(variables));
+    }
+
+    std::shared_ptr<const VariableDeclaratorSyntax> ParseVariableDeclarator(TokenReader &reader) {
+        const Token &name = reader.ConsumeIdentifier();
+        bool isExplicitArray = false;
+        auto dimensions = ParseOptionalDimensions(reader, isExplicitArray);
+        auto typeClause = ParseOptionalTypeClause(reader);
+        return std::make_shared<const VariableDeclaratorSyntax>(
+            reader.positionOf(name), name.text(), std::move(typeClause), std::move(dimensions),
+            isExplicitArray);
+    }
+
+    // "()" marks an explicit array without dimensions.
+    SyntaxList<ExpressionSyntax> ParseOptionalDimensions(TokenReader &reader,
+                                                         bool &isExplicitArray) {
+        auto dimensions = newList<ExpressionSyntax>();
+        isExplicitArray = false;
+        if (!reader.MatchOperator(u'('))
+            return dimensions;
+        if (reader.MatchOperator(u')')) {
+            isExplicitArray = true;
+            return dimensions;
+        }
+        do {
+            dimensions->push_back(ParseExpression(reader));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u')');
+        return dimensions;
+    }
+
+    Statement ParseReturnStatement() {
+        const SourceLine &line = CurrentLine();
+        TokenReader reader(line, 1);
+        Expression expression;
+        if (line.Tokens->size() > 1)
+            expression = ParseExpression(reader);
+        reader.ExpectEnd();
+        ++Index;
+        return std::make_shared<const ReturnStatementSyntax>(positionOf(line, line.Tokens->front()),
+                                                             std::move(expression));
+    }
+
+    Statement ParseGotoStatement() {
+        const SourceLine &line = CurrentLine();
+        TokenReader reader(line, 1);
+        const QString labelName = reader.ConsumeIdentifier().text();
+        reader.ExpectEnd();
+        ++Index;
+        return std::make_shared<const GotoStatementSyntax>(positionOf(line, line.Tokens->front()),
+                                                           labelName);
+    }
+
+    Statement ParseLabelStatement() {
+        const SourceLine &line = CurrentLine();
+        TokenReader(line, 2).ExpectEnd();
+        ++Index;
+        const Token &name = line.Tokens->front();
+        return std::make_shared<const LabelStatementSyntax>(positionOf(line, name), name.text());
+    }
+
+    Statement ParseAssignmentStatement() {
+        TokenReader reader(CurrentLine(), 0);
+        auto target = ParseAssignmentTarget(reader);
+        reader.ExpectOperator(u'=');
+        auto value = ParseExpression(reader);
+        reader.ExpectEnd();
+        ++Index;
+        return std::make_shared<const AssignmentStatementSyntax>(
+            target->position(), std::move(target), std::move(value));
+    }
+
+    // A name with member accesses and index suffixes; a call suffix cannot appear here.
+    Expression ParseAssignmentTarget(TokenReader &reader) {
+        const Token &name = reader.ConsumeIdentifier();
+        Expression target = std::make_shared<const IdentifierExpressionSyntax>(
+            reader.positionOf(name), name.text());
+        for (;;) {
+            if (reader.MatchOperator(u'.') || reader.MatchOperator(u'\\'))
+                target = ParseMemberAccessExpression(reader, target);
+            else if (reader.MatchOperator(u'['))
+                target = ParseIndexExpression(reader, target);
+            else
+                return target;
+        }
+    }
+
+    // The expression statement's column is 1 whatever the line's indentation.
+    Statement ParseExpressionStatement() {
+        const SourceLine &line = CurrentLine();
+        const auto &tokens = *line.Tokens;
+        const Token &first = tokens.front();
+        const bool commandForm = tokens.size() == 1 || !isOperatorChar(tokens[1], u'(');
+        Expression expression;
+        if (commandForm && first.Type == eTokenType::SystemFunction) {
+            TokenReader reader(line, 1);
+            auto arguments = ParseTrailingArguments(reader);
+            reader.ExpectEnd();
+            expression = std::make_shared<const SystemFunctionCallExpressionSyntax>(
+                positionOf(line, first), std::get<eSystemFunction>(first.Value),
+                std::move(arguments));
+        } else if (commandForm && first.Type == eTokenType::Identifier) {
+            TokenReader reader(line, 1);
+            auto arguments = ParseTrailingArguments(reader);
+            reader.ExpectEnd();
+            const SyntaxPosition position = positionOf(line, first);
+            expression = std::make_shared<const InvocationExpressionSyntax>(
+                position,
+                std::make_shared<const IdentifierExpressionSyntax>(position, first.text()),
+                std::move(arguments));
+        } else {
+            TokenReader reader(line, 0);
+            expression = ParseExpression(reader);
+            reader.ExpectEnd();
+            const eSyntaxKind kind = expression->kind();
+            if (kind != eSyntaxKind::InvocationExpressionSyntax &&
+                kind != eSyntaxKind::SystemFunctionCallExpressionSyntax)
+                throw reader.Error(
+                    expression->ColumnNumber,
+                    QStringLiteral("syntax error: expected routine or system function call"));
+        }
+        ++Index;
+        return std::make_shared<const ExpressionStatementSyntax>(
+            SyntaxPosition{line.FileName, line.LineNumber, 1}, std::move(expression));
+    }
+
+    // Command-form arguments: a trailing "," ends them.
+    SyntaxList<ExpressionSyntax> ParseTrailingArguments(TokenReader &reader) {
+        auto arguments = newList<ExpressionSyntax>();
+        while (!reader.atEnd()) {
+            arguments->push_back(ParseExpression(reader));
+            if (!reader.MatchOperator(u','))
+                break;
+        }
+        return arguments;
+    }
+
+    // Precedence climbing; unary operators bind tighter than every binary operator and all
+    // binary operators are left-associative.
+    Expression ParseExpression(TokenReader &reader, int minimumPrecedence = 0) {
+        if (reader.atEnd())
+            throw reader.Error(QStringLiteral("syntax error: expected expression"));
+        Expression left;
+        const int unaryPrecedence = GetUnaryPrecedence(reader.Current());
+        if (unaryPrecedence > 0 && unaryPrecedence >= minimumPrecedence) {
+            const Token &op = reader.Consume();
+            auto operand = ParseExpression(reader, unaryPrecedence);
+            left = std::make_shared<const UnaryExpressionSyntax>(
+                reader.positionOf(op), GetUnaryOperator(op), std::move(operand));
+        } else {
+            left = ParsePrimaryExpression(reader);
+        }
+        while (!reader.atEnd()) {
+            const int precedence = GetBinaryPrecedence(reader.Current());
+            if (precedence <= minimumPrecedence)
+                break;
+            const Token &op = reader.Consume();
+            auto right = ParseExpression(reader, precedence);
+            left = std::make_shared<const BinaryExpressionSyntax>(
+                reader.positionOf(op), std::move(left), GetBinaryOperator(op), std::move(right));
+        }
+        return left;
+    }
+
+    Expression ParsePrimaryExpression(TokenReader &reader) {
+        if (reader.atEnd())
+            throw reader.Error(QStringLiteral("syntax error: expected expression"));
+        const Token &token = reader.Consume();
+        const SyntaxPosition position = reader.positionOf(token);
+        Expression expression;
+        switch (token.Type) {
+        case eTokenType::Identifier:
+            expression = std::make_shared<const IdentifierExpressionSyntax>(position, token.text());
+            break;
+        case eTokenType::Number:
+        case eTokenType::String:
+        case eTokenType::Boolean:
+            expression =
+                std::make_shared<const LiteralExpressionSyntax>(position, literalValueOf(token));
+            break;
+        case eTokenType::SystemFunction:
+            expression = std::make_shared<const SystemFunctionReferenceExpressionSyntax>(
+                position, std::get<eSystemFunction>(token.Value));
+            break;
+        default:
+            if (isOperatorChar(token, u'('))
+                expression = ParseParenthesizedExpression(reader);
+            else if (token.isKeyword(eKeyword::New))
+                expression = ParseNewExpression(reader, position);
+            else
+                throw reader.Error(token.Offset + 1,
+                                   QStringLiteral("syntax error: expected expression, found '") +
+                                       tokenValueText(token.Value) + u'\'');
+        }
+        for (;;) {
+            if (reader.MatchOperator(u'('))
+                expression = ParseInvocationExpression(reader, expression);
+            else if (reader.MatchOperator(u'.') || reader.MatchOperator(u'\\'))
+                expression = ParseMemberAccessExpression(reader, expression);
+            else if (reader.MatchOperator(u'['))
+                expression = ParseIndexExpression(reader, expression);
+            else
+                return expression;
+        }
+    }
+
+    Expression ParseParenthesizedExpression(TokenReader &reader) {
+        auto inner = ParseExpression(reader);
+        reader.ExpectOperator(u')');
+        return std::make_shared<const ParenthesizedExpressionSyntax>(inner->position(),
+                                                                     std::move(inner));
+    }
+
+    Expression ParseNewExpression(TokenReader &reader, const SyntaxPosition &newPosition) {
+        return std::make_shared<const NewExpressionSyntax>(newPosition,
+                                                           reader.ConsumeIdentifier().text());
+    }
+
+    // After "(": a system-function reference becomes a system-function call.
+    Expression ParseInvocationExpression(TokenReader &reader, const Expression &target) {
+        auto arguments = ParseArgumentList(reader);
+        if (const auto function = syntaxCast<SystemFunctionReferenceExpressionSyntax>(target))
+            return std::make_shared<const SystemFunctionCallExpressionSyntax>(
+                function->position(), function->Function, std::move(arguments));
+        return std::make_shared<const InvocationExpressionSyntax>(target->position(), target,
+                                                                  std::move(arguments));
+    }
+
+    // After "." or "\".
+    Expression ParseMemberAccessExpression(TokenReader &reader, const Expression &target) {
+        const QString memberName = reader.ConsumeIdentifier().text();
+        return std::make_shared<const MemberAccessExpressionSyntax>(target->position(), target,
+                                                                    memberName);
+    }
+
+    // After "[".
+    Expression ParseIndexExpression(TokenReader &reader, const Expression &target) {
+        auto indices = newList<ExpressionSyntax>();
+        do {
+            indices->push_back(ParseExpression(reader));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u']');
+        return std::make_shared<const IndexExpressionSyntax>(target->position(), target,
+                                                             std::move(indices));
+    }
+
+    // After "(": a trailing "," fails at the ")".
+    SyntaxList<ExpressionSyntax> ParseArgumentList(TokenReader &reader) {
+        auto arguments = newList<ExpressionSyntax>();
+        if (reader.MatchOperator(u')'))
+            return arguments;
+        do {
+            arguments->push_back(ParseExpression(reader));
+        } while (reader.MatchOperator(u','));
+        reader.ExpectOperator(u')');
+        return arguments;
+    }
+};
+
+std::shared_ptr<const ProgramSyntax> Parser::Parse(const SourceLineSequence &lines) {
+    auto program = State(lines.readAll()).ParseProgram();
+    LabelValidator::Validate(*program);
+    return program;
+}
+
+} // namespace Morvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Morvane {
+
+// The compiler stages, in the order they run; a run may stop after any of them.
+enum class eCompilerStage { Parse, Analyze, Bind };
+
+struct CommandLine {
+    eCompilerStage StopAfter = eCompilerStage::Parse;
+    bool DumpSyntax = false;
+    QString File;
+};
+
+// The parsed arguments (without the program name), or none with the reason in usageError.
+std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString &usageError);
+
+QString usageText();
+
+} // namespace Morvane
