@@ -14,7 +14,7 @@ DebugMessageWriter::DebugMessageWriter(quint8 kind) {
     m_bytes.append(char(kind));
 }
 
-void DebugMessageWriter::WriteInt32(qint32 value) {
+void DebugMessageWriter::writeInt32(qint32 value) {
     char bytes[4];
     qToLittleEndian(value, bytes);
     m_bytes.append(bytes, 4);
@@ -22,11 +22,11 @@ void DebugMessageWriter::WriteInt32(qint32 value) {
 
 void DebugMessageWriter::WriteString(const QString &text) {
     const QByteArray utf8 = text.toUtf8();
-    WriteInt32(qint32(utf8.size()));
+    writeInt32(qint32(utf8.size()));
     m_bytes.append(utf8);
 }
 
-void DebugMessageWriter::SendTo(int socket, const QString &socketPath) const {
+void DebugMessageWriter::sendTo(int socket, const QString &socketPath) const {
     qsizetype done = 0;
     while (done < m_bytes.size()) {
         const ssize_t sent =

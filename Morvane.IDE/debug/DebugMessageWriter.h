@@ -10,14 +10,12 @@ class DebugMessageWriter {
 public:
     explicit DebugMessageWriter(quint8 kind);
 
-    void WriteInt32(qint32 value);
+    void writeInt32(qint32 value);
     // An absent text is written as the byte count 0.
     void WriteString(const QString &text);
 
-    const QByteArray &bytes() const { return m_bytes; }
-
     // Never raises SIGPIPE; a failed write is an IoError naming the socket.
-    void SendTo(int socket, const QString &socketPath) const;
+    void sendTo(int socket, const QString &socketPath) const;
 
 private:
     QByteArray m_bytes;

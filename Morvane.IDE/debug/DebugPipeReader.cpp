@@ -17,7 +17,7 @@ DebugPipeReader::DebugPipeReader(int socket, QString socketPath)
     : m_socket(socket)
     , m_socketPath(std::move(socketPath)) {}
 
-bool DebugPipeReader::TryReadKind(quint8 &kind) {
+bool DebugPipeReader::tryReadKind(quint8 &kind) {
     char byte = 0;
     if (!readExactly(&byte, 1, true))
         return false;
@@ -25,20 +25,20 @@ bool DebugPipeReader::TryReadKind(quint8 &kind) {
     return true;
 }
 
-quint8 DebugPipeReader::ReadByte() {
+quint8 DebugPipeReader::readByte() {
     char byte = 0;
     readExactly(&byte, 1, false);
     return static_cast<quint8>(byte);
 }
 
-qint32 DebugPipeReader::ReadInt32() {
+qint32 DebugPipeReader::readInt32() {
     char bytes[4];
     readExactly(bytes, 4, false);
     return qFromLittleEndian<qint32>(bytes);
 }
 
-qint32 DebugPipeReader::ReadCount() {
-    const qint32 count = ReadInt32();
+qint32 DebugPipeReader::readCount() {
+    const qint32 count = readInt32();
     if (count < 0 || count > DebugPipeCountLimit)
         throw InvalidDataError(QStringLiteral("The debugged program sent an entry count of ") +
                                QString::number(count) + QStringLiteral("."));
@@ -46,7 +46,7 @@ qint32 DebugPipeReader::ReadCount() {
 }
 
 QString DebugPipeReader::ReadString() {
-    const qint32 size = ReadInt32();
+    const qint32 size = readInt32();
     if (size < 0 || size > DebugPipeTextByteLimit)
         throw InvalidDataError(QStringLiteral("The debugged program sent a text of ") +
                                QString::number(size) + QStringLiteral(" bytes."));

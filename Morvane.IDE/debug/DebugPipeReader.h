@@ -11,12 +11,12 @@ public:
     DebugPipeReader(int socket, QString socketPath);
 
     // The next kind byte; false when the stream has ended before it.
-    bool TryReadKind(quint8 &kind);
+    bool tryReadKind(quint8 &kind);
 
-    quint8 ReadByte();
-    qint32 ReadInt32();
+    quint8 readByte();
+    qint32 readInt32();
     // A count of entries; a negative or over-limit count is a protocol error.
-    qint32 ReadCount();
+    qint32 readCount();
     // A negative or over-limit byte count is a protocol error; invalid UTF-8 becomes
     // replacement characters.
     QString ReadString();

@@ -115,12 +115,12 @@ QFuture<void> NativeDebugSession::SetBreakpointsAsync(const QList<DebugBreakpoin
         if (!hasWriter())
             return finishedFuture();
         DebugMessageWriter message(DebugMessageKind::SetBreakpoints);
-        message.WriteInt32(qint32(breakpoints.size()));
+        message.writeInt32(qint32(breakpoints.size()));
         for (const DebugBreakpoint &breakpoint : breakpoints) {
             message.WriteString(breakpoint.FilePath);
-            message.WriteInt32(breakpoint.LineNumber);
+            message.writeInt32(breakpoint.LineNumber);
         }
-        message.SendTo(m_socket, m_socketPath);
+        message.sendTo(m_socket, m_socketPath);
     } catch (...) {
         return finishedFuture(std::current_exception());
     }
@@ -132,7 +132,7 @@ QFuture<void> NativeDebugSession::SendSimpleCommandAsync(quint8 command, bool cl
         QMutexLocker lock(&m_gate);
         if (!hasWriter())
             return finishedFuture();
-        DebugMessageWriter(command).SendTo(m_socket, m_socketPath);
+        DebugMessageWriter(command).sendTo(m_socket, m_socketPath);
         if (clearPausedState) {
             m_isPaused = false;
             m_variables.clear();
@@ -146,7 +146,7 @@ QFuture<void> NativeDebugSession::SendSimpleCommandAsync(quint8 command, bool cl
 bool NativeDebugSession::TryGetPausedVariableDisplay(const QString &expressionPath,
                                                      QString &display) const {
     QMutexLocker lock(&m_gate);
-    return m_variables.TryGetDisplay(expressionPath, display);
+    return m_variables.tryGetDisplay(expressionPath, display);
 }
 
 bool NativeDebugSession::hasWriter() const {
@@ -157,7 +157,7 @@ void NativeDebugSession::ListenLoopAsync() {
     try {
         quint8 kind = 0;
         while (!m_cancellationRequested) {
-            if (!m_reader->TryReadKind(kind)) {
+            if (!m_reader->tryReadKind(kind)) {
                 m_peerEnded = true;
                 break;
             }
@@ -184,12 +184,12 @@ void NativeDebugSession::ListenLoopAsync() {
 
 void NativeDebugSession::readStop() {
     DebugStopInfo stop;
-    stop.Reason = static_cast<MorvaneDebugStopReason>(m_reader->ReadByte());
-    stop.LineNumber = m_reader->ReadInt32();
-    stop.ColumnNumber = m_reader->ReadInt32();
-    stop.CallDepth = m_reader->ReadInt32();
+    stop.Reason = static_cast<MorvaneDebugStopReason>(m_reader->readByte());
+    stop.LineNumber = m_reader->readInt32();
+    stop.ColumnNumber = m_reader->readInt32();
+    stop.CallDepth = m_reader->readInt32();
     stop.FilePath = m_reader->ReadString();
-    const qint32 count = m_reader->ReadCount();
+    const qint32 count = m_reader->readCount();
     NameMap<QString> variables;
     for (qint32 i = 0; i < count; ++i) {
         const QString name = m_reader->ReadString();
@@ -211,7 +211,7 @@ QFuture<void> NativeDebugSession::DisposeAsync() {
         return *m_disposal;
     if (hasWriter() && !m_peerEnded) {
         try {
-            DebugMessageWriter(DebugMessageKind::EndSession).SendTo(m_socket, m_socketPath);
+            DebugMessageWriter(DebugMessageKind::EndSession).sendTo(m_socket, m_socketPath);
         } catch (const std::exception &) {
             // The program has gone already; there is nobody to tell.
         }

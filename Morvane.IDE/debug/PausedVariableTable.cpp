@@ -38,7 +38,7 @@ QString NormalizeDebugLookupPath(const QString &path) {
     return pieces.join(u'.');
 }
 
-bool PausedVariableTable::TryGetDisplay(const QString &expressionPath, QString &display) const {
+bool PausedVariableTable::tryGetDisplay(const QString &expressionPath, QString &display) const {
     display.clear();
     QString key;
     if (!TryResolvePausedVariableKey(expressionPath, key))

@@ -15,7 +15,7 @@ public:
     const NameMap<QString> &entries() const { return m_entries; }
 
     // The variable and its members as an indented tree, one line per variable.
-    bool TryGetDisplay(const QString &expressionPath, QString &display) const;
+    bool tryGetDisplay(const QString &expressionPath, QString &display) const;
 
 private:
     bool TryResolvePausedVariableKey(const QString &expressionPath, QString &key) const;

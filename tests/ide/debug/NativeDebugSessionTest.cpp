@@ -82,6 +82,22 @@ TEST_F(NativeDebugSessionTest, ReadyAndStopRaiseEventsWithTheStopAsSent) {
     EXPECT_EQ(events.closedCount(), 0);
 }
 
+// The IDE's window receives the events through its own event loop.
+TEST_F(NativeDebugSessionTest, EventsReachReceiversOnOtherThreadsThroughTheirEventLoop) {
+    QObject receiver;
+    QList<DebugStopInfo> stops;
+    int closed = 0;
+    QObject::connect(&session, &NativeDebugSession::Stopped, &receiver,
+                     [&](const DebugStopInfo &stop) { stops.append(stop); });
+    QObject::connect(&session, &NativeDebugSession::Closed, &receiver, [&] { ++closed; });
+    FakeDebugProgram program(session);
+    program.send(stopMessage(4, 7, 2, 1, "/m.mv", {}));
+    program.close();
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_EQ(stops.first(), (DebugStopInfo{MorvaneDebugStopReason::Error, u"/m.mv"_s, 7, 2, 1}));
+}
+
 TEST_F(NativeDebugSessionTest, StopTablesFollowTheNamesSent) {
     FakeDebugProgram program(session);
     program.send(stopMessage(2, 1, 1, 1, "/m.mv", {{"x", "1"}, {"   ", "skipped"}, {"X", "2"}}));

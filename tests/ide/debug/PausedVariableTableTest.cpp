@@ -18,7 +18,7 @@ PausedVariableTable tableOf(std::initializer_list<std::pair<QString, QString>> e
 
 QString displayOf(const PausedVariableTable &table, const QString &path) {
     QString display = u"unchanged"_s;
-    return table.TryGetDisplay(path, display) ? display : u"<none: "_s + display + u">"_s;
+    return table.tryGetDisplay(path, display) ? display : u"<none: "_s + display + u">"_s;
 }
 
 TEST(PausedVariableTable, ShowsMembersAsAnIndentedTreeInNameOrder) {
