@@ -320,8 +320,11 @@ static bool handleMessage(unsigned char kind) {
         debugger.mode = DEBUG_STEP_OUT;
         debugger.stepDepth = debugger.frameCount;
         return true;
+    case DEBUG_MESSAGE_END_SESSION:
+        detachDebugger();
+        return true;
     default:
-        /* The end of the session, or a message this runtime does not know. */
+        /* A message this runtime does not know: the rest of the stream cannot be read. */
         detachDebugger();
         return true;
     }

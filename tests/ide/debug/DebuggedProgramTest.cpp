@@ -161,6 +161,21 @@ TEST_F(DebuggedProgramTest, KillingAPausedProgramClosesTheSession) {
     EXPECT_TRUE(programEnded());
 }
 
+TEST_F(DebuggedProgramTest, ARunningProgramTakesNewBreakpoints) {
+    startDebugged(u"Counter"_s);
+    session.SetBreakpointsAsync({}).waitForFinished();
+    session.SetBreakpointsAsync({{u"/games/demo/Counter.mv"_s, 3}}).waitForFinished();
+    EXPECT_EQ(waitForStop(1), (DebugStopInfo{MorvaneDebugStopReason::Breakpoint,
+                                             u"/games/demo/Counter.mv"_s, 3, 5, 1}));
+    const QString counted = hover(u"count"_s);
+    EXPECT_TRUE(counted.startsWith(u"count = "_s)) << counted.toStdString();
+    EXPECT_EQ(command(DebugMessageKind::Continue).LineNumber, 3) << "the next pass stops again";
+    EXPECT_EQ(hover(u"count"_s), u"count = "_s + QString::number(counted.mid(8).toLongLong() + 1));
+    program.kill();
+    ASSERT_TRUE(waitUntil([&] { return events.closedCount() == 1; }));
+    EXPECT_TRUE(programEnded());
+}
+
 TEST_F(DebuggedProgramTest, AFailedIndexCheckStopsWithReasonError) {
     startDebugged(u"IndexFailure"_s);
     session.SetBreakpointsAsync({}).waitForFinished();
