@@ -16,11 +16,25 @@ void SemanticAnalyzer::Scope::Declare(const QString &name, eSymbolKind kind, eSe
                                          QStringLiteral("' in the same scope"));
 }
 
+namespace {
+
+// The type suffixes in the order in which an unsuffixed name looks for them.
+constexpr QStringView suffixOrder = u"$%!#";
+
+} // namespace
+
 bool SemanticAnalyzer::Scope::add(const QString &name, const Symbol &symbol) {
     const QString key = foldName(name);
     if (m_symbols.contains(key))
         return false;
     m_symbols.insert(key, symbol);
+    const qsizetype order = key.isEmpty() ? -1 : suffixOrder.indexOf(key.back());
+    if (order >= 0) {
+        const QString base = key.chopped(1);
+        const auto existing = m_suffixVariants.constFind(base);
+        if (existing == m_suffixVariants.cend() || existing->suffixOrder > order)
+            m_suffixVariants.insert(base, SuffixVariant{int(order), symbol});
+    }
     return true;
 }
 
@@ -46,17 +60,12 @@ const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findOwn(const FoldedNam
     return it == m_symbols.cend() ? nullptr : &*it;
 }
 
-const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findSuffixVariant(FoldedName &name) const {
-    if (name.key().isEmpty() || m_symbols.isEmpty())
+const SemanticAnalyzer::Symbol *
+SemanticAnalyzer::Scope::findSuffixVariant(const FoldedName &name) const {
+    if (name.key().isEmpty())
         return nullptr;
-    for (const QChar suffix : {u'$', u'%', u'!', u'#'}) {
-        name.append(suffix);
-        const Symbol *symbol = findOwn(name);
-        name.removeLast();
-        if (symbol)
-            return symbol;
-    }
-    return nullptr;
+    const auto it = m_suffixVariants.constFind(name.key());
+    return it == m_suffixVariants.cend() ? nullptr : &it->symbol;
 }
 
 } // namespace Morvane

@@ -35,10 +35,18 @@ public:
 
 private:
     const Symbol *findOwn(const FoldedName &name) const;
-    const Symbol *findSuffixVariant(FoldedName &name) const;
+    const Symbol *findSuffixVariant(const FoldedName &name) const;
+
+    // The entry that a name's suffix variants resolve to: the first suffix in lookup order
+    // that this scope declares.
+    struct SuffixVariant {
+        int suffixOrder = 0;
+        Symbol symbol;
+    };
 
     const Scope *m_parent;
-    QHash<QString, Symbol> m_symbols; // keyed by folded name
+    QHash<QString, Symbol> m_symbols;               // keyed by folded name
+    QHash<QString, SuffixVariant> m_suffixVariants; // keyed by folded name without its suffix
 };
 
 } // namespace Morvane

@@ -30,10 +30,6 @@ public:
             m_units[i] = foldNameChar(name[i]);
     }
 
-    // Suffix characters fold to themselves, so variants of a name extend the same key.
-    void append(QChar c) { m_units.append(foldNameChar(c)); }
-    void removeLast() { m_units.removeLast(); }
-
     // Shares this object's storage: valid while it lives and stays unchanged.
     QString key() const { return QString::fromRawData(m_units.constData(), m_units.size()); }
 

@@ -64,9 +64,5 @@ TEST(NameComparison, FoldedNamesMatchFoldNameForEveryUnitAndLength) {
     ASSERT_NE(map.find(longName.toUpper()), nullptr);
     EXPECT_EQ(*map.find(longName.toUpper()), 7);
 
-    FoldedName name(u"Score");
-    name.append(u'%');
-    EXPECT_EQ(name.key(), foldName(u"score%"));
-    name.removeLast();
-    EXPECT_EQ(name.key(), QStringLiteral("SCORE"));
+    EXPECT_EQ(FoldedName(u"Score%").key(), foldName(u"score%"));
 }
