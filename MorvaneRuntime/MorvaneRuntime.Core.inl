@@ -1,8 +1,11 @@
-/* Core of the runtime: life cycle, debugger hooks, objects and arrays, numbers, random numbers,
-   strings, and the drawing entry points. Part of MorvaneRuntime.Linux.c. */
+/* Core of the runtime: life cycle, objects and arrays, numbers, random numbers and strings.
+   Part of MorvaneRuntime.Linux.c. */
 
 static void seedRandom(unsigned long long seed);
 static void closeAllFiles(void);
+static void shutDownAudio(void);
+static void shutDownText(void);
+static void shutDownGraphics(void);
 
 /* ---- Life cycle and termination ---- */
 
@@ -24,6 +27,10 @@ static void initializeOnce(void) {
 
 void MorvaneRuntime_Initialize(void) {
     initializeOnce();
+    if (runtimeState.debuggerLookedUp)
+        return;
+    runtimeState.debuggerLookedUp = true;
+    attachDebugger();
 }
 
 void MorvaneRuntime_Finalize(void) {
@@ -31,6 +38,9 @@ void MorvaneRuntime_Finalize(void) {
         return;
     runtimeState.finalized = true;
     closeAllFiles();
+    shutDownAudio();
+    shutDownText();
+    shutDownGraphics();
     fflush(stdout);
     fflush(stderr);
 }
@@ -42,54 +52,6 @@ void MorvaneRuntime_Exit(int exitCode) {
 
 void MorvaneRuntime_Terminate(long long exitCode) {
     MorvaneRuntime_Exit((int)exitCode);
-}
-
-/* ---- Debugger: without an attached debugger only the current statement is remembered ---- */
-
-void MorvaneRuntime_DebugStatement(const char *fileName, int lineNumber, int columnNumber) {
-    runtimeState.fileName = fileName;
-    runtimeState.lineNumber = lineNumber;
-    runtimeState.columnNumber = columnNumber;
-}
-
-void MorvaneRuntime_DebugPushFrame(void) {}
-
-void MorvaneRuntime_DebugPopFrame(void) {}
-
-void MorvaneRuntime_DebugRegisterBoolean(const char *name, const bool *valuePointer) {
-    (void)name;
-    (void)valuePointer;
-}
-
-void MorvaneRuntime_DebugRegisterInteger(const char *name, const long long *valuePointer) {
-    (void)name;
-    (void)valuePointer;
-}
-
-void MorvaneRuntime_DebugRegisterFloat(const char *name, const float *valuePointer) {
-    (void)name;
-    (void)valuePointer;
-}
-
-void MorvaneRuntime_DebugRegisterDouble(const char *name, const double *valuePointer) {
-    (void)name;
-    (void)valuePointer;
-}
-
-void MorvaneRuntime_DebugRegisterString(const char *name, const char *const *valuePointer) {
-    (void)name;
-    (void)valuePointer;
-}
-
-void MorvaneRuntime_DebugRegisterObject(const char *name, void *const *valuePointer,
-                                        const MorvaneDebugTypeDescriptor *typeDescriptor) {
-    (void)name;
-    (void)valuePointer;
-    (void)typeDescriptor;
-}
-
-void MorvaneRuntime_DebugUnregisterVariables(int count) {
-    (void)count;
 }
 
 /* ---- Objects and arrays ---- */
@@ -730,280 +692,3 @@ const char *MorvaneRuntime_Trim(const char *text) {
     }
     return copyText(start, (size_t)(end - start));
 }
-
-/* ---- Window, drawing, fonts, images and sprites: not part of this build yet ---- */
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-
-void MorvaneRuntime_Graphics(long long width, long long height, bool fullscreen) {
-    reportUnavailable("Graphics");
-}
-
-void MorvaneRuntime_ScaleWindow(long long scale) {
-    reportUnavailable("ScaleWindow");
-}
-
-double MorvaneRuntime_FrameDelta(void) {
-    reportUnavailable("FrameDelta");
-}
-
-void MorvaneRuntime_MaxFps(long long fps) {
-    reportUnavailable("MaxFps");
-}
-
-void MorvaneRuntime_Flip(void) {
-    reportUnavailable("Flip");
-}
-
-void MorvaneRuntime_Cls(void) {
-    reportUnavailable("Cls");
-}
-
-long long MorvaneRuntime_CreateBuffer(long long width, long long height) {
-    reportUnavailable("CreateBuffer");
-}
-
-void MorvaneRuntime_ClearBufferTarget(void) {
-    reportUnavailable("ClearBufferTarget");
-}
-
-void MorvaneRuntime_ClearClipRegion(void) {
-    reportUnavailable("ClearClipRegion");
-}
-
-void MorvaneRuntime_SetDrawColor(double red, double green, double blue, double alpha) {
-    reportUnavailable("SetDrawColor");
-}
-
-void MorvaneRuntime_DrawCircle(long long x, long long y, long long radius, long long segments) {
-    reportUnavailable("DrawCircle");
-}
-
-void MorvaneRuntime_DrawRect(long long x, long long y, long long width, long long height) {
-    reportUnavailable("DrawRect");
-}
-
-void MorvaneRuntime_DrawFilledRect(long long x, long long y, long long width, long long height) {
-    reportUnavailable("DrawFilledRect");
-}
-
-void MorvaneRuntime_DrawLine(long long x1, long long y1, long long x2, long long y2) {
-    reportUnavailable("DrawLine");
-}
-
-long long MorvaneRuntime_LoadFont(const char *fontPath, long long fontSize) {
-    reportUnavailable("LoadFont");
-}
-
-void MorvaneRuntime_DrawText(long long fontReference, long long x, long long y, const char *text) {
-    reportUnavailable("DrawText");
-}
-
-void MorvaneRuntime_FreeFont(long long fontReference) {
-    reportUnavailable("FreeFont");
-}
-
-void MorvaneRuntime_SetTextAlign(double horizontal, double vertical) {
-    reportUnavailable("SetTextAlign");
-}
-
-void MorvaneRuntime_SetTextColor(double red, double green, double blue) {
-    reportUnavailable("SetTextColor");
-}
-
-long long MorvaneRuntime_LoadImage(const char *imageName) {
-    reportUnavailable("LoadImage");
-}
-
-long long MorvaneRuntime_CreateImage(long long width, long long height) {
-    reportUnavailable("CreateImage");
-}
-
-void MorvaneRuntime_LoadImagePixels(long long imageReference, void **pixelsArrayPointer,
-                                    long long *pixelCountPointer, const char *arrayName,
-                                    const char *fileName, int lineNumber, int columnNumber) {
-    reportRuntimeError(fileName, lineNumber, columnNumber,
-                       "LoadImagePixels is not available in this build");
-}
-
-void MorvaneRuntime_UpdateImagePixels(long long imageReference, const long long *pixels,
-                                      long long pixelCount, const char *arrayName,
-                                      const char *fileName, int lineNumber, int columnNumber) {
-    reportRuntimeError(fileName, lineNumber, columnNumber,
-                       "UpdateImagePixels is not available in this build");
-}
-
-void MorvaneRuntime_FreeImage(long long imageReference) {
-    reportUnavailable("FreeImage");
-}
-
-void MorvaneRuntime_DrawImage(long long imageReference, long long x, long long y) {
-    reportUnavailable("DrawImage");
-}
-
-void MorvaneRuntime_DrawImageEx(long long imageReference, long long x, long long y, double rotation,
-                                double scale) {
-    reportUnavailable("DrawImageEx");
-}
-
-void MorvaneRuntime_DrawImageSub(long long imageReference, long long x, long long y, long long srcX,
-                                 long long srcY, long long srcWidth, long long srcHeight) {
-    reportUnavailable("DrawImageSub");
-}
-
-void MorvaneRuntime_DrawNineSlice(long long imageReference, long long x, long long y,
-                                  long long width, long long height, long long marginRight,
-                                  long long marginBottom, long long marginLeft, long long marginTop,
-                                  bool repeat) {
-    reportUnavailable("DrawNineSlice");
-}
-
-void MorvaneRuntime_SetImageColorMod(long long imageReference, long long red, long long green,
-                                     long long blue, long long alpha) {
-    reportUnavailable("SetImageColorMod");
-}
-
-void MorvaneRuntime_SetImageHotspot(long long imageReference, long long x, long long y) {
-    reportUnavailable("SetImageHotspot");
-}
-
-void MorvaneRuntime_SetImageBlendMode(long long imageReference, long long mode) {
-    reportUnavailable("SetImageBlendMode");
-}
-
-void MorvaneRuntime_SetImageScaleMode(long long imageReference, long long mode) {
-    reportUnavailable("SetImageScaleMode");
-}
-
-void MorvaneRuntime_DrawBuffer(long long bufferReference, long long x, long long y) {
-    reportUnavailable("DrawBuffer");
-}
-
-void MorvaneRuntime_DrawBufferSub(long long bufferReference, long long x, long long y,
-                                  long long srcX, long long srcY, long long srcWidth,
-                                  long long srcHeight) {
-    reportUnavailable("DrawBufferSub");
-}
-
-void MorvaneRuntime_FreeBuffer(long long bufferReference) {
-    reportUnavailable("FreeBuffer");
-}
-
-long long MorvaneRuntime_LoadSprite(const char *imageName, long long frameWidth,
-                                    long long frameHeight) {
-    reportUnavailable("LoadSprite");
-}
-
-void MorvaneRuntime_FreeSprite(long long spriteReference) {
-    reportUnavailable("FreeSprite");
-}
-
-void MorvaneRuntime_DrawSprite(long long spriteReference, long long frameIndex, long long x,
-                               long long y) {
-    reportUnavailable("DrawSprite");
-}
-
-void MorvaneRuntime_DrawSpriteEx(long long spriteReference, long long frameIndex, long long x,
-                                 long long y, double rotation, double scale) {
-    reportUnavailable("DrawSpriteEx");
-}
-
-void MorvaneRuntime_SetSpriteColorMod(long long spriteReference, long long red, long long green,
-                                      long long blue, long long alpha) {
-    reportUnavailable("SetSpriteColorMod");
-}
-
-void MorvaneRuntime_SetSpriteBlendMode(long long spriteReference, long long mode) {
-    reportUnavailable("SetSpriteBlendMode");
-}
-
-void MorvaneRuntime_SetSpriteScaleMode(long long spriteReference, long long mode) {
-    reportUnavailable("SetSpriteScaleMode");
-}
-
-void MorvaneRuntime_SetSpriteHotspot(long long spriteReference, long long x, long long y) {
-    reportUnavailable("SetSpriteHotspot");
-}
-
-void MorvaneRuntime_SetAppTitle(const char *title) {
-    reportUnavailable("SetAppTitle");
-}
-
-void MorvaneRuntime_SetClsColor(double red, double green, double blue) {
-    reportUnavailable("SetClsColor");
-}
-
-void MorvaneRuntime_SetVSync(bool enabled) {
-    reportUnavailable("SetVSync");
-}
-
-void MorvaneRuntime_SetDefaultBlendMode(long long mode) {
-    reportUnavailable("SetDefaultBlendMode");
-}
-
-void MorvaneRuntime_SetDefaultScaleMode(long long mode) {
-    reportUnavailable("SetDefaultScaleMode");
-}
-
-void MorvaneRuntime_SetBufferTarget(long long bufferReference) {
-    reportUnavailable("SetBufferTarget");
-}
-
-void MorvaneRuntime_SetClipRegion(long long x, long long y, long long width, long long height) {
-    reportUnavailable("SetClipRegion");
-}
-
-void MorvaneRuntime_PushDrawState(void) {
-    reportUnavailable("PushDrawState");
-}
-
-void MorvaneRuntime_PopDrawState(void) {
-    reportUnavailable("PopDrawState");
-}
-
-void MorvaneRuntime_ResetDrawState(void) {
-    reportUnavailable("ResetDrawState");
-}
-
-void MorvaneRuntime_SetDrawOffset(long long x, long long y) {
-    reportUnavailable("SetDrawOffset");
-}
-
-void MorvaneRuntime_SetDrawRotation(double rotation) {
-    reportUnavailable("SetDrawRotation");
-}
-
-long long MorvaneRuntime_ScreenWidth(void) {
-    reportUnavailable("ScreenWidth");
-}
-
-long long MorvaneRuntime_ScreenHeight(void) {
-    reportUnavailable("ScreenHeight");
-}
-
-long long MorvaneRuntime_ImageWidth(long long imageReference) {
-    reportUnavailable("ImageWidth");
-}
-
-long long MorvaneRuntime_ImageHeight(long long imageReference) {
-    reportUnavailable("ImageHeight");
-}
-
-long long MorvaneRuntime_GetImageHotspotX(long long imageReference) {
-    reportUnavailable("GetImageHotspotX");
-}
-
-long long MorvaneRuntime_GetImageHotspotY(long long imageReference) {
-    reportUnavailable("GetImageHotspotY");
-}
-
-long long MorvaneRuntime_GetSpriteHotspotX(long long spriteReference) {
-    reportUnavailable("GetSpriteHotspotX");
-}
-
-long long MorvaneRuntime_GetSpriteHotspotY(long long spriteReference) {
-    reportUnavailable("GetSpriteHotspotY");
-}
-
-#pragma GCC diagnostic pop

@@ -60,8 +60,9 @@ ToolchainProfile makeWindowsProfile() {
     return profile;
 }
 
-// SDL2 and the collector come from the system (Debian's libsdl2-dev and libgc-dev); the
-// clang driver brings its own compiler runtime, and ELF executables carry no icon.
+// SDL2, SDL2_ttf, SDL2_mixer and the collector come from the system (Debian's libsdl2-dev,
+// libsdl2-ttf-dev, libsdl2-mixer-dev and libgc-dev); the clang driver brings its own compiler
+// runtime, and ELF executables carry no icon.
 ToolchainProfile makeLinuxProfile() {
     ToolchainProfile profile;
     profile.Platform = RuntimePlatform::Linux;
@@ -95,7 +96,8 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("-Wno-gnu-folding-constant"),
         QStringLiteral("-Werror=int-conversion"),
     };
-    profile.SystemLibraries = {QStringLiteral("gc"), QStringLiteral("m")};
+    profile.SystemLibraries = {QStringLiteral("SDL2_ttf"), QStringLiteral("SDL2_mixer"),
+                               QStringLiteral("gc"), QStringLiteral("m")};
     profile.LinkerArguments = {QStringLiteral("--gc-sections"), QStringLiteral("--icf=all")};
     return profile;
 }

@@ -16,15 +16,21 @@ class NameMap {
 public:
     using Entry = std::pair<QString, Value>;
 
-    bool contains(QStringView name) const { return m_index.contains(foldName(name)); }
+    bool contains(QStringView name) const { return m_index.contains(FoldedName(name).key()); }
 
     const Value *find(QStringView name) const {
-        const auto it = m_index.constFind(foldName(name));
+        const auto it = m_index.constFind(FoldedName(name).key());
+        return it == m_index.cend() ? nullptr : &m_entries[*it].second;
+    }
+
+    // Lookup by a name already folded with foldName(), so one fold serves several maps.
+    const Value *findFolded(const QString &foldedName) const {
+        const auto it = m_index.constFind(foldedName);
         return it == m_index.cend() ? nullptr : &m_entries[*it].second;
     }
 
     Value *find(QStringView name) {
-        const auto it = m_index.constFind(foldName(name));
+        const auto it = m_index.constFind(FoldedName(name).key());
         return it == m_index.cend() ? nullptr : &m_entries[*it].second;
     }
 

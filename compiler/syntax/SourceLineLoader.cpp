@@ -198,7 +198,7 @@ std::optional<SourceLine> FileLines::nextLogicalLine() {
     while (m_index < m_physicalLines.size()) {
         const QString &line = m_physicalLines.at(m_index);
         const int lineNumber = int(++m_index);
-        const QString trimmed = line.trimmed();
+        const QStringView trimmed = QStringView(line).trimmed();
 
         if (m_insideRem) {
             if (namesEqual(trimmed, u"End Rem"))

@@ -4,6 +4,9 @@
 
 #include "support/Errors.h"
 
+#include <QVarLengthArray>
+
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -38,6 +41,21 @@ const QString &singleCharacterOperators() {
 
 bool isTwoCharacterOperator(QStringView pair) {
     return pair == u"<=" || pair == u">=" || pair == u"<>";
+}
+
+// Operator tokens share one string per operator instead of allocating one per token.
+QString operatorText(QStringView text) {
+    static const std::array<QString, 19> operators{
+        QStringLiteral("("),  QStringLiteral(")"),  QStringLiteral("*"), QStringLiteral("+"),
+        QStringLiteral(","),  QStringLiteral("-"),  QStringLiteral("."), QStringLiteral("/"),
+        QStringLiteral(":"),  QStringLiteral("<"),  QStringLiteral("="), QStringLiteral(">"),
+        QStringLiteral("["),  QStringLiteral("\\"), QStringLiteral("]"), QStringLiteral("^"),
+        QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>")};
+    for (const QString &candidate : operators) {
+        if (candidate == text)
+            return candidate;
+    }
+    return text.toString();
 }
 
 } // namespace
@@ -103,24 +121,20 @@ Token TokenStream::readString() {
     const qsizetype start = m_position;
     // Empty but not null: a null string stands for an absent argument.
     QString value = QStringLiteral("");
-    qsizetype p = start + 1;
+    qsizetype runStart = start + 1;
     while (true) {
-        if (p >= m_text.size())
+        const qsizetype quote = m_text.indexOf(u'"', runStart);
+        if (quote < 0)
             throw errorAt(start, QStringLiteral("syntax error: unterminated string literal"));
-        const QChar c = m_text[p];
-        if (c == u'"') {
-            if (p + 1 < m_text.size() && m_text[p + 1] == u'"') {
-                value += u'"';
-                p += 2;
-                continue;
-            }
-            break;
+        value += QStringView(m_text).sliced(runStart, quote - runStart);
+        if (quote + 1 < m_text.size() && m_text[quote + 1] == u'"') {
+            value += u'"';
+            runStart = quote + 2;
+            continue;
         }
-        value += c;
-        ++p;
+        m_position = quote + 1;
+        return Token{eTokenType::String, value, int(start)};
     }
-    m_position = p + 1;
-    return Token{eTokenType::String, value, int(start)};
 }
 
 Token TokenStream::readWord() {
@@ -128,30 +142,35 @@ Token TokenStream::readWord() {
     qsizetype end = start + 1;
     while (end < m_text.size() && isWordPart(m_text[end]))
         ++end;
-    const QString word = m_text.sliced(start, end - start);
+    // The folded word lives on the stack: only identifiers need a string of their own.
+    QVarLengthArray<QChar, 64> foldedUnits(end - start);
+    for (qsizetype i = start; i < end; ++i)
+        foldedUnits[i - start] = foldNameChar(m_text[i]);
+    const QString folded = QString::fromRawData(foldedUnits.constData(), foldedUnits.size());
+    const auto wordText = [&] { return m_text.sliced(start, end - start); };
 
-    if (const eBooleanValue *value = booleanWordTable().find(word)) {
+    if (const eBooleanValue *value = booleanWordTable().findFolded(folded)) {
         m_position = end;
         return Token{eTokenType::Boolean, *value, int(start)};
     }
-    if (const eKeyword *keyword = keywordTable().find(word)) {
+    if (const eKeyword *keyword = keywordTable().findFolded(folded)) {
         m_position = end;
         return Token{eTokenType::Keyword, *keyword, int(start)};
     }
-    if (const eSystemFunction *function = systemFunctionTable().find(word)) {
+    if (const eSystemFunction *function = systemFunctionTable().findFolded(folded)) {
         m_position = end;
         return Token{eTokenType::SystemFunction, *function, int(start)};
     }
-    if (const QString *suffix = requiredSuffixTable().find(word)) {
+    if (const QString *suffix = requiredSuffixTable().findFolded(folded)) {
         qsizetype next = end;
         while (next < m_text.size() && m_text[next].isSpace())
             ++next;
         if (next < m_text.size() && m_text[next] == u'(')
-            throw errorAt(start,
-                          QStringLiteral("syntax error: expected '") + word + *suffix + u'\'');
+            throw errorAt(start, QStringLiteral("syntax error: expected '") + wordText() + *suffix +
+                                     u'\'');
     }
     m_position = end;
-    return Token{eTokenType::Identifier, word, int(start)};
+    return Token{eTokenType::Identifier, wordText(), int(start)};
 }
 
 Token TokenStream::readHexInteger() {
@@ -198,15 +217,17 @@ Token TokenStream::readDecimal() {
     if (!asciiOnly)
         throw tooLarge();
 
-    const QByteArray digits = QStringView(m_text).sliced(start, end - start).toLatin1();
+    QVarLengthArray<char, 32> digits(end - start);
+    for (qsizetype i = start; i < end; ++i)
+        digits[i - start] = char(m_text[i].unicode());
     double value = 0;
     if (sawPoint) {
-        const auto [ptr, error] = std::from_chars(digits.constBegin(), digits.constEnd(), value);
+        const auto [ptr, error] = std::from_chars(digits.cbegin(), digits.cend(), value);
         if (error == std::errc::result_out_of_range)
             value = integerPartNonZero ? std::numeric_limits<double>::infinity() : 0.0;
     } else {
         qint64 integer = 0;
-        const auto [ptr, error] = std::from_chars(digits.constBegin(), digits.constEnd(), integer);
+        const auto [ptr, error] = std::from_chars(digits.cbegin(), digits.cend(), integer);
         if (error != std::errc())
             throw tooLarge();
         value = double(integer);
@@ -221,14 +242,14 @@ Token TokenStream::readOperator() {
         const QStringView pair = QStringView(m_text).sliced(start, 2);
         if (isTwoCharacterOperator(pair)) {
             m_position += 2;
-            return Token{eTokenType::Operator, pair.toString(), int(start)};
+            return Token{eTokenType::Operator, operatorText(pair), int(start)};
         }
     }
     const QChar c = m_text[start];
     if (!singleCharacterOperators().contains(c))
         throw errorAt(start, QStringLiteral("syntax error: unexpected character '") + c + u'\'');
     m_position += 1;
-    return Token{eTokenType::Operator, QString(c), int(start)};
+    return Token{eTokenType::Operator, operatorText(QStringView(&c, 1)), int(start)};
 }
 
 SyntaxErrorException TokenStream::errorAt(qsizetype position, const QString &message) const {
@@ -242,6 +263,7 @@ TokenStream Tokenizer::Tokenize(const QString &text, const QString &fileName, in
 std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
                                           int lineNumber) {
     std::vector<Token> tokens;
+    tokens.reserve(16);
     TokenStream stream = Tokenize(text, fileName, lineNumber);
     while (std::optional<Token> token = stream.next())
         tokens.push_back(std::move(*token));

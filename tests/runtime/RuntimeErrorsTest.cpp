@@ -1,10 +1,14 @@
 #include "MorvaneRuntime.h"
 
+#include "RuntimeProgramBuild.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+using namespace Morvane;
 
 namespace {
 
@@ -71,22 +75,81 @@ TEST_F(RuntimeErrorsTest, FailedChecksReportTheirLocationAndExitWithOne) {
         {"unavailable entry point",
          [] {
              MorvaneRuntime_DebugStatement("main.mv", 4, 1);
-             MorvaneRuntime_Graphics(640, 480, false);
+             MorvaneRuntime_CreatePhysicsWorld(0.0, 9.8);
          },
-         "main.mv:4:1: runtime error: Graphics is not available in this build\n"},
-        {"unavailable entry point with a suffixed name",
+         "main.mv:4:1: runtime error: CreatePhysicsWorld is not available in this build\n"},
+        {"drawing before the window is open",
          [] {
              MorvaneRuntime_DebugStatement("main.mv", 5, 7);
-             MorvaneRuntime_JoyAxis(0, 0);
+             MorvaneRuntime_DrawLine(0, 0, 10, 10);
          },
-         "main.mv:5:7: runtime error: JoyAxis# is not available in this build\n"},
-        {"unavailable entry point with its own location",
+         "main.mv:5:7: runtime error: DrawLine needs the graphics window; call Graphics first\n"},
+        {"image handle 0 with the call's own location",
          [] {
              void *pixels = nullptr;
              long long count = 0;
-             MorvaneRuntime_LoadImagePixels(1, &pixels, &count, "pixels", "image.mv", 6, 3);
+             MorvaneRuntime_LoadImagePixels(0, &pixels, &count, "pixels", "image.mv", 6, 3);
          },
-         "image.mv:6:3: runtime error: LoadImagePixels is not available in this build\n"},
+         "image.mv:6:3: runtime error: invalid image handle 0\n"},
+        {"image handle never given",
+         [] {
+             MorvaneRuntime_DebugStatement("image.mv", 7, 1);
+             MorvaneRuntime_DrawImage(12, 0, 0);
+         },
+         "image.mv:7:1: runtime error: invalid image handle 12\n"},
+        {"pixels that do not fill the image",
+         [] {
+             useHeadlessMediaDrivers();
+             MorvaneRuntime_Graphics(16, 16, false);
+             const long long image = MorvaneRuntime_CreateImage(2, 2);
+             const long long pixels[3] = {};
+             MorvaneRuntime_UpdateImagePixels(image, pixels, 3, "pixels", "image.mv", 8, 5);
+         },
+         "image.mv:8:5: runtime error: array 'pixels' holds 3 pixels, but the 2x2 image has 4\n"},
+        {"a sprite frame past the strip",
+         [] {
+             useHeadlessMediaDrivers();
+             MorvaneRuntime_Graphics(16, 16, false);
+             const long long sprite =
+                 MorvaneRuntime_LoadSprite(MORVANE_FIXTURES_DIR "/runtime/media/strip.png", 4, 4);
+             MorvaneRuntime_DebugStatement("sprite.mv", 3, 9);
+             MorvaneRuntime_DrawSprite(sprite, 3, 0, 0);
+         },
+         "sprite.mv:3:9: runtime error: frame 3 is out of range for sprite 1 with 3 frames\n"},
+        {"a buffer drawn into itself",
+         [] {
+             useHeadlessMediaDrivers();
+             MorvaneRuntime_Graphics(16, 16, false);
+             const long long buffer = MorvaneRuntime_CreateBuffer(4, 4);
+             MorvaneRuntime_SetBufferTarget(buffer);
+             MorvaneRuntime_DebugStatement("buffer.mv", 5, 1);
+             MorvaneRuntime_DrawBuffer(buffer, 0, 0);
+         },
+         "buffer.mv:5:1: runtime error: a buffer cannot be drawn into itself\n"},
+        {"sound handle 0",
+         [] {
+             MorvaneRuntime_DebugStatement("sound.mv", 2, 1);
+             MorvaneRuntime_PlaySfx(0);
+         },
+         "sound.mv:2:1: runtime error: invalid sound handle 0\n"},
+        {"font handle 0",
+         [] {
+             MorvaneRuntime_DebugStatement("text.mv", 3, 1);
+             MorvaneRuntime_FreeFont(0);
+         },
+         "text.mv:3:1: runtime error: invalid font handle 0\n"},
+        {"restoring a draw state never saved",
+         [] {
+             MorvaneRuntime_DebugStatement("state.mv", 9, 1);
+             MorvaneRuntime_PopDrawState();
+         },
+         "state.mv:9:1: runtime error: PopDrawState without a saved draw state\n"},
+        {"unknown blend mode",
+         [] {
+             MorvaneRuntime_DebugStatement("state.mv", 10, 1);
+             MorvaneRuntime_SetDefaultBlendMode(7);
+         },
+         "state.mv:10:1: runtime error: invalid blend mode 7\n"},
         {"invalid file handle",
          [] {
              MorvaneRuntime_DebugStatement("files.mv", 2, 5);
@@ -114,11 +177,35 @@ TEST_F(RuntimeErrorsTest, FailedChecksReportTheirLocationAndExitWithOne) {
 
 TEST_F(RuntimeErrorsTest, AnErrorBeforeAnyStatementHasNoLocation) {
     EXPECT_EXIT(MorvaneRuntime_Cls(), testing::ExitedWithCode(1),
-                testing::Eq(std::string("runtime error: Cls is not available in this build\n")));
+                testing::Eq(std::string(
+                    "runtime error: Cls needs the graphics window; call Graphics first\n")));
 }
 
 TEST_F(RuntimeErrorsTest, TerminateEndsWithTheGivenCode) {
     EXPECT_EXIT(MorvaneRuntime_Terminate(3), testing::ExitedWithCode(3),
                 testing::Eq(std::string()));
     EXPECT_EXIT(MorvaneRuntime_Exit(0), testing::ExitedWithCode(0), testing::Eq(std::string()));
+}
+
+TEST_F(RuntimeErrorsTest, AFreedHandleStaysInvalid) {
+    const long long font =
+        MorvaneRuntime_LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 10);
+    ASSERT_GT(font, 0);
+    EXPECT_EXIT(
+        {
+            MorvaneRuntime_DebugStatement("text.mv", 4, 2);
+            MorvaneRuntime_FreeFont(font);
+            MorvaneRuntime_FreeFont(font);
+        },
+        testing::ExitedWithCode(1),
+        testing::Eq("text.mv:4:2: runtime error: font handle " + std::to_string(font) +
+                    " was freed\n"));
+}
+
+TEST_F(RuntimeErrorsTest, AResourceThatCannotBeLoadedGivesHandleZeroAndOneLine) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MorvaneRuntime_LoadFont(MORVANE_FIXTURES_DIR "/runtime/media/notanimage.png", 10), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cannot load font '" MORVANE_FIXTURES_DIR
+              "/runtime/media/notanimage.png': Couldn't load font file\n");
 }
