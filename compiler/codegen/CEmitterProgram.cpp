@@ -15,9 +15,6 @@ namespace Morvane {
 
 namespace {
 
-// How much text waits before the writer gets it.
-constexpr qsizetype pendingLimit = 65536;
-
 bool isBlank(const std::optional<QString> &text) {
     return !text || text->trimmed().isEmpty();
 }
@@ -68,7 +65,7 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
     , ResizableArrays(CollectResizableArrays())
     , ResizableArrayFields(CollectResizableArrayFields())
     , TypesWithResizableArrayFields(CollectTypesWithResizableArrayFields()) {
-    m_pending.reserve(pendingLimit + 1024);
+    m_pending.reserve(PendingLimit + 1024);
 }
 
 CEmitter::State::~State() {
@@ -78,14 +75,6 @@ CEmitter::State::~State() {
 void CEmitter::State::flushPending() {
     m_writer << m_pending;
     m_pending.resize(0);
-}
-
-void CEmitter::State::writeLine(int indent, const QString &text) {
-    WriteIndent(indent);
-    m_pending += text;
-    m_pending += u'\n';
-    if (m_pending.size() > pendingLimit)
-        flushPending();
 }
 
 void CEmitter::State::writeEmptyLine() {

@@ -44,7 +44,8 @@ private:
     mutable QHash<QString, QString> m_fileNameLiterals;
     mutable QHash<const RoutineSymbol *, QString> m_routineNames;
     mutable QHash<QString, QString> m_sanitizedNames;
-    // The text the writer has not been given yet; handed over in large pieces.
+    // The text the writer has not been given yet; handed over in pieces of about this size.
+    static constexpr qsizetype PendingLimit = 65536;
     QString m_pending;
     int m_selectCounter = 0;
 
@@ -171,7 +172,15 @@ private:
 
     RoutineMembers saveRoutineMembers() const;
     void restoreRoutineMembers(const RoutineMembers &members);
-    void writeLine(int indent, const QString &text);
+    // Takes any text the string builder can append, so a line is built in place.
+    template <typename Text>
+    void writeLine(int indent, const Text &text) {
+        WriteIndent(indent);
+        m_pending += text;
+        m_pending += u'\n';
+        if (m_pending.size() > PendingLimit)
+            flushPending();
+    }
     void flushPending();
     void writeEmptyLine();
 
