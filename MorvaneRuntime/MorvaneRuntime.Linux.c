@@ -3,7 +3,24 @@
 
 #include "MorvaneRuntime.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
 #include <gc.h>
+
+/* The image codecs are compiled in, so a program links no image library. The reader keeps external
+   linkage: as static, Debian's header declares a function that it never defines. */
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 #include <errno.h>
 #include <limits.h>
@@ -96,8 +113,94 @@ static const char *textOrEmpty(const char *text) {
     return text != NULL ? text : "";
 }
 
+/* Handles of media resources: one table for every kind, so that a handle of one kind passed where
+   another is expected is caught. Handles are never reused, so a freed one stays recognisable. */
+typedef enum ResourceKind {
+    RESOURCE_BUFFER = 1,
+    RESOURCE_IMAGE,
+    RESOURCE_SPRITE,
+    RESOURCE_FONT,
+    RESOURCE_SOUND
+} ResourceKind;
+
+static const char *const resourceKindNames[] = {"", "buffer", "image", "sprite", "font", "sound"};
+
+typedef struct ResourceSlot {
+    ResourceKind kind;
+    void *object; /* malloc'd; null once freed */
+} ResourceSlot;
+
+static struct {
+    ResourceSlot *slots;
+    long long count;
+    long long capacity;
+} resourceTable;
+
+static void *allocateUncollected(size_t size) {
+    void *storage = calloc(1, size > 0 ? size : 1);
+    if (storage == NULL)
+        reportRuntimeErrorHere("out of memory");
+    return storage;
+}
+
+static long long addResource(ResourceKind kind, void *object) {
+    if (resourceTable.count == resourceTable.capacity) {
+        long long capacity = resourceTable.capacity > 0 ? resourceTable.capacity * 2 : 64;
+        ResourceSlot *slots = realloc(resourceTable.slots, (size_t)capacity * sizeof *slots);
+        if (slots == NULL)
+            reportRuntimeErrorHere("out of memory");
+        resourceTable.slots = slots;
+        resourceTable.capacity = capacity;
+    }
+    resourceTable.slots[resourceTable.count] = (ResourceSlot){kind, object};
+    return ++resourceTable.count;
+}
+
+static void *requireResourceAt(long long handle, ResourceKind kind, const char *fileName,
+                               int lineNumber, int columnNumber) {
+    if (handle <= 0 || handle > resourceTable.count || resourceTable.slots[handle - 1].kind != kind)
+        reportRuntimeError(fileName, lineNumber, columnNumber, "invalid %s handle %lld",
+                           resourceKindNames[kind], handle);
+    void *object = resourceTable.slots[handle - 1].object;
+    if (object == NULL)
+        reportRuntimeError(fileName, lineNumber, columnNumber, "%s handle %lld was freed",
+                           resourceKindNames[kind], handle);
+    return object;
+}
+
+static void *requireResource(long long handle, ResourceKind kind) {
+    return requireResourceAt(handle, kind, runtimeState.fileName, runtimeState.lineNumber,
+                             runtimeState.columnNumber);
+}
+
+/* The object of a live handle, which from now on counts as freed. */
+static void *takeResource(long long handle, ResourceKind kind) {
+    void *object = requireResource(handle, kind);
+    resourceTable.slots[handle - 1].object = NULL;
+    return object;
+}
+
+/* A resource that cannot be loaded is no error: the program gets handle 0 and one line says why. */
+static long long reportLoadFailure(const char *what, const char *path, const char *reason) {
+    fflush(stdout);
+    fprintf(stderr, "cannot load %s '%s': %s\n", what, path, reason);
+    fflush(stderr);
+    return 0;
+}
+
+static Uint8 colorChannel(double value) {
+    if (!(value > 0.0))
+        return 0;
+    return value >= 255.0 ? 255 : (Uint8)lround(value);
+}
+
+/* The window and its drawing state come first: the other media parts draw with them. */
+#include "MorvaneRuntime.Graphics.inl"
+
 #include "MorvaneRuntime.Core.inl"
 #include "MorvaneRuntime.CoreAudio.inl"
 #include "MorvaneRuntime.CoreFile.inl"
 #include "MorvaneRuntime.CoreInput.inl"
 #include "MorvaneRuntime.GamePhysics.inl"
+#include "MorvaneRuntime.Images.inl"
+#include "MorvaneRuntime.Text.inl"

@@ -71,22 +71,52 @@ TEST_F(RuntimeErrorsTest, FailedChecksReportTheirLocationAndExitWithOne) {
         {"unavailable entry point",
          [] {
              MorvaneRuntime_DebugStatement("main.mv", 4, 1);
-             MorvaneRuntime_Graphics(640, 480, false);
+             MorvaneRuntime_CreatePhysicsWorld(0.0, 9.8);
          },
-         "main.mv:4:1: runtime error: Graphics is not available in this build\n"},
-        {"unavailable entry point with a suffixed name",
+         "main.mv:4:1: runtime error: CreatePhysicsWorld is not available in this build\n"},
+        {"drawing before the window is open",
          [] {
              MorvaneRuntime_DebugStatement("main.mv", 5, 7);
-             MorvaneRuntime_JoyAxis(0, 0);
+             MorvaneRuntime_DrawLine(0, 0, 10, 10);
          },
-         "main.mv:5:7: runtime error: JoyAxis# is not available in this build\n"},
-        {"unavailable entry point with its own location",
+         "main.mv:5:7: runtime error: DrawLine needs the graphics window; call Graphics first\n"},
+        {"image handle 0 with the call's own location",
          [] {
              void *pixels = nullptr;
              long long count = 0;
-             MorvaneRuntime_LoadImagePixels(1, &pixels, &count, "pixels", "image.mv", 6, 3);
+             MorvaneRuntime_LoadImagePixels(0, &pixels, &count, "pixels", "image.mv", 6, 3);
          },
-         "image.mv:6:3: runtime error: LoadImagePixels is not available in this build\n"},
+         "image.mv:6:3: runtime error: invalid image handle 0\n"},
+        {"image handle never given",
+         [] {
+             MorvaneRuntime_DebugStatement("image.mv", 7, 1);
+             MorvaneRuntime_DrawImage(12, 0, 0);
+         },
+         "image.mv:7:1: runtime error: invalid image handle 12\n"},
+        {"sound handle 0",
+         [] {
+             MorvaneRuntime_DebugStatement("sound.mv", 2, 1);
+             MorvaneRuntime_PlaySfx(0);
+         },
+         "sound.mv:2:1: runtime error: invalid sound handle 0\n"},
+        {"font handle 0",
+         [] {
+             MorvaneRuntime_DebugStatement("text.mv", 3, 1);
+             MorvaneRuntime_FreeFont(0);
+         },
+         "text.mv:3:1: runtime error: invalid font handle 0\n"},
+        {"restoring a draw state never saved",
+         [] {
+             MorvaneRuntime_DebugStatement("state.mv", 9, 1);
+             MorvaneRuntime_PopDrawState();
+         },
+         "state.mv:9:1: runtime error: PopDrawState without a saved draw state\n"},
+        {"unknown blend mode",
+         [] {
+             MorvaneRuntime_DebugStatement("state.mv", 10, 1);
+             MorvaneRuntime_SetDefaultBlendMode(7);
+         },
+         "state.mv:10:1: runtime error: invalid blend mode 7\n"},
         {"invalid file handle",
          [] {
              MorvaneRuntime_DebugStatement("files.mv", 2, 5);
@@ -114,11 +144,35 @@ TEST_F(RuntimeErrorsTest, FailedChecksReportTheirLocationAndExitWithOne) {
 
 TEST_F(RuntimeErrorsTest, AnErrorBeforeAnyStatementHasNoLocation) {
     EXPECT_EXIT(MorvaneRuntime_Cls(), testing::ExitedWithCode(1),
-                testing::Eq(std::string("runtime error: Cls is not available in this build\n")));
+                testing::Eq(std::string(
+                    "runtime error: Cls needs the graphics window; call Graphics first\n")));
 }
 
 TEST_F(RuntimeErrorsTest, TerminateEndsWithTheGivenCode) {
     EXPECT_EXIT(MorvaneRuntime_Terminate(3), testing::ExitedWithCode(3),
                 testing::Eq(std::string()));
     EXPECT_EXIT(MorvaneRuntime_Exit(0), testing::ExitedWithCode(0), testing::Eq(std::string()));
+}
+
+TEST_F(RuntimeErrorsTest, AFreedHandleStaysInvalid) {
+    const long long font =
+        MorvaneRuntime_LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 10);
+    ASSERT_GT(font, 0);
+    EXPECT_EXIT(
+        {
+            MorvaneRuntime_DebugStatement("text.mv", 4, 2);
+            MorvaneRuntime_FreeFont(font);
+            MorvaneRuntime_FreeFont(font);
+        },
+        testing::ExitedWithCode(1),
+        testing::Eq("text.mv:4:2: runtime error: font handle " + std::to_string(font) +
+                    " was freed\n"));
+}
+
+TEST_F(RuntimeErrorsTest, AResourceThatCannotBeLoadedGivesHandleZeroAndOneLine) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MorvaneRuntime_LoadFont(MORVANE_FIXTURES_DIR "/runtime/media/notanimage.png", 10), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cannot load font '" MORVANE_FIXTURES_DIR
+              "/runtime/media/notanimage.png': Couldn't load font file\n");
 }
