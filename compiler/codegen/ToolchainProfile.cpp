@@ -60,7 +60,8 @@ ToolchainProfile makeWindowsProfile() {
     return profile;
 }
 
-// SDL2 and the collector come from the system (Debian's libsdl2-dev and libgc-dev); the
+// SDL2, the collector, Chipmunk2D, cJSON, libxml2, zlib and FFmpeg come from the system (Debian's
+// -dev packages); the
 // clang driver brings its own compiler runtime, and ELF executables carry no icon.
 ToolchainProfile makeLinuxProfile() {
     ToolchainProfile profile;
@@ -95,7 +96,12 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("-Wno-gnu-folding-constant"),
         QStringLiteral("-Werror=int-conversion"),
     };
-    profile.SystemLibraries = {QStringLiteral("gc"), QStringLiteral("m")};
+    profile.SystemIncludeDirectories = {QStringLiteral("/usr/include/libxml2")};
+    profile.SystemLibraries = {QStringLiteral("chipmunk"), QStringLiteral("cjson"),
+                               QStringLiteral("xml2"),     QStringLiteral("avformat"),
+                               QStringLiteral("avcodec"),  QStringLiteral("swscale"),
+                               QStringLiteral("avutil"),   QStringLiteral("z"),
+                               QStringLiteral("gc"),       QStringLiteral("m")};
     profile.LinkerArguments = {QStringLiteral("--gc-sections"), QStringLiteral("--icf=all")};
     return profile;
 }

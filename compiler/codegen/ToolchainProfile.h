@@ -32,6 +32,8 @@ struct ToolchainProfile {
     QString SdlLibraryMissingMessage;
     QString SdlIncludeDirectory; // relative to R
     QString SdlHeadersMissingMessage;
+    QStringList
+        SystemIncludeDirectories; // absolute; searched after SDL's when compiling the runtime
     QString CompilerRuntimeLibraryFileName; // searched under T; empty when none is linked
     bool EmbedsApplicationIcon = false;
     QStringList CommonClangArguments;
