@@ -67,10 +67,36 @@ static PhysicsBody *requireBody(long long body) {
     return requireResource(body, RESOURCE_PHYSICS_BODY);
 }
 
+/* Debian's Chipmunk is built for debugging and announces the first space on standard output, which
+   belongs to the program: that text is sent nowhere. */
+static cpSpace *newQuietSpace(void) {
+    static bool announced = false;
+    if (announced)
+        return cpSpaceNew();
+    announced = true;
+    fflush(stdout);
+    int savedOutput = dup(STDOUT_FILENO);
+    int nowhere = open("/dev/null", O_WRONLY);
+    if (savedOutput < 0 || nowhere < 0) {
+        if (savedOutput >= 0)
+            close(savedOutput);
+        if (nowhere >= 0)
+            close(nowhere);
+        return cpSpaceNew();
+    }
+    dup2(nowhere, STDOUT_FILENO);
+    close(nowhere);
+    cpSpace *space = cpSpaceNew();
+    fflush(stdout);
+    dup2(savedOutput, STDOUT_FILENO);
+    close(savedOutput);
+    return space;
+}
+
 long long MorvaneRuntime_CreatePhysicsWorld(double gravityX, double gravityY) {
     initializeOnce();
     PhysicsWorld *world = allocateUncollected(sizeof *world);
-    world->space = cpSpaceNew();
+    world->space = newQuietSpace();
     if (world->space == NULL)
         reportRuntimeErrorHere("out of memory");
     cpSpaceSetGravity(world->space, checkedVector("CreatePhysicsWorld", gravityX, gravityY));
@@ -207,10 +233,13 @@ void MorvaneRuntime_SetBodyRotation(long long body, double rotation) {
     bodyMoved(turned);
 }
 
+/* A body whose rotation is locked keeps its angle. */
 void MorvaneRuntime_SetBodyAngularVelocity(long long body, double angularVelocity) {
     if (!isfinite(angularVelocity))
         reportRuntimeErrorHere("SetBodyAngularVelocity needs a finite number");
-    cpBodySetAngularVelocity(requireBody(body)->body, angularVelocity / degreesPerRadian);
+    PhysicsBody *turned = requireBody(body);
+    if (!turned->rotationLocked)
+        cpBodySetAngularVelocity(turned->body, angularVelocity / degreesPerRadian);
 }
 
 void MorvaneRuntime_SetBodyRotationLocked(long long body, bool locked) {

@@ -31,6 +31,7 @@
 #pragma GCC diagnostic pop
 
 #include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <math.h>
 #include <pwd.h>

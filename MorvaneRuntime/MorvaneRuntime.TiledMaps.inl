@@ -40,7 +40,8 @@ typedef struct PointerList {
 
 typedef struct MapLoader {
     jmp_buf failure;
-    char reason[256];
+    char reason[512];
+    const char *path;
     const char *folder; /* of the map file: external tilesets are found from there */
     int depth;
     /* Parsed documents, freed however loading ends. */
@@ -57,6 +58,13 @@ __attribute__((format(printf, 2, 3))) _Noreturn static void failMap(MapLoader *l
     va_start(arguments, format);
     vsnprintf(loader->reason, sizeof loader->reason, format, arguments);
     va_end(arguments);
+    /* The reason goes on one line, whatever the libraries' messages hold. */
+    size_t length = strlen(loader->reason);
+    for (size_t i = 0; i < length; ++i)
+        if ((unsigned char)loader->reason[i] < ' ')
+            loader->reason[i] = ' ';
+    while (length > 0 && loader->reason[length - 1] == ' ')
+        loader->reason[--length] = '\0';
     longjmp(loader->failure, 1);
 }
 
@@ -851,19 +859,19 @@ static void releaseDocuments(MapLoader *loader) {
 }
 
 /* Null, with one line on standard error, when the file is missing or not a map. */
-static MapData *loadMapData(const char *path) {
+static MapData *loadMapData(const char *fileName) {
     initializeOnce();
-    path = textOrEmpty(path);
     static MapLoader loader;
     memset(&loader, 0, sizeof loader);
-    loader.folder = MorvaneRuntime_FileDir(path);
+    loader.path = textOrEmpty(fileName);
+    loader.folder = MorvaneRuntime_FileDir(loader.path);
     if (setjmp(loader.failure) != 0) {
         releaseDocuments(&loader);
-        reportLoadFailure("map", path, loader.reason);
+        reportLoadFailure("map", loader.path, loader.reason);
         return NULL;
     }
     size_t size;
-    char *bytes = readMapFile(&loader, path, &size);
+    char *bytes = readMapFile(&loader, loader.path, &size);
     char first = firstSignificantByte(bytes, size);
     MapData *data;
     if (first == '{')
