@@ -60,9 +60,9 @@ ToolchainProfile makeWindowsProfile() {
     return profile;
 }
 
-// SDL2, the collector, Chipmunk2D, cJSON, libxml2, zlib and FFmpeg come from the system (Debian's
-// -dev packages); the
-// clang driver brings its own compiler runtime, and ELF executables carry no icon.
+// SDL2 with its font and mixer libraries, the collector, Chipmunk2D, cJSON, libxml2, zlib and
+// FFmpeg come from the system (Debian's -dev packages); the clang driver brings its own compiler
+// runtime, and ELF executables carry no icon.
 ToolchainProfile makeLinuxProfile() {
     ToolchainProfile profile;
     profile.Platform = RuntimePlatform::Linux;
@@ -97,11 +97,11 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("-Werror=int-conversion"),
     };
     profile.SystemIncludeDirectories = {QStringLiteral("/usr/include/libxml2")};
-    profile.SystemLibraries = {QStringLiteral("chipmunk"), QStringLiteral("cjson"),
-                               QStringLiteral("xml2"),     QStringLiteral("avformat"),
-                               QStringLiteral("avcodec"),  QStringLiteral("swscale"),
-                               QStringLiteral("avutil"),   QStringLiteral("z"),
-                               QStringLiteral("gc"),       QStringLiteral("m")};
+    profile.SystemLibraries = {
+        QStringLiteral("SDL2_ttf"), QStringLiteral("SDL2_mixer"), QStringLiteral("chipmunk"),
+        QStringLiteral("cjson"),    QStringLiteral("xml2"),       QStringLiteral("avformat"),
+        QStringLiteral("avcodec"),  QStringLiteral("swscale"),    QStringLiteral("avutil"),
+        QStringLiteral("z"),        QStringLiteral("gc"),         QStringLiteral("m")};
     profile.LinkerArguments = {QStringLiteral("--gc-sections"), QStringLiteral("--icf=all")};
     return profile;
 }
