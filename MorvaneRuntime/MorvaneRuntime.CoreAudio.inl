@@ -20,17 +20,19 @@ static struct {
     float musicVolume;
 } audio = {.musicVolume = 1.0f};
 
-static void openAudio(void) {
+/* A machine without a sound device still runs the program, silently. */
+static bool openAudio(void) {
     if (audio.open)
-        return;
+        return true;
     initializeOnce();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
-        reportRuntimeErrorHere("cannot open the audio device: %s", Mix_GetError());
+        return false;
     Uint16 format;
     Mix_QuerySpec(&audio.frequency, &format, &audio.channels);
     Mix_AllocateChannels(32);
     Mix_VolumeMusic((int)lroundf(audio.musicVolume * MIX_MAX_VOLUME));
     audio.open = true;
+    return true;
 }
 
 static void shutDownAudio(void) {
@@ -51,7 +53,8 @@ static float unitRange(float value, float low) {
 
 long long MorvaneRuntime_LoadSfx(const char *soundPath) {
     soundPath = textOrEmpty(soundPath);
-    openAudio();
+    if (!openAudio())
+        return reportLoadFailure("sound", soundPath, Mix_GetError());
     Mix_Chunk *chunk = Mix_LoadWAV(soundPath);
     if (chunk == NULL)
         return reportLoadFailure("sound", soundPath, Mix_GetError());
@@ -183,7 +186,10 @@ void MorvaneRuntime_SetSfxVolume(long long sfxReference, float volume) {
 void MorvaneRuntime_PlayBGM(const char *songPath, bool loop) {
     songPath = textOrEmpty(songPath);
     MorvaneRuntime_StopBGM();
-    openAudio();
+    if (!openAudio()) {
+        reportLoadFailure("music", songPath, Mix_GetError());
+        return;
+    }
     audio.music = Mix_LoadMUS(songPath);
     if (audio.music == NULL) {
         reportLoadFailure("music", songPath, Mix_GetError());

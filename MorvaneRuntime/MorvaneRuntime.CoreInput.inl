@@ -147,8 +147,12 @@ static void initializeInput(void) {
             openController(device);
 }
 
+/* Mouse events count window points, which may differ from the renderer's pixels. */
 static void setMousePosition(int windowX, int windowY) {
-    SDL_Rect placement = screenPlacement();
+    int windowWidth;
+    int windowHeight;
+    SDL_GetWindowSize(graphics.window, &windowWidth, &windowHeight);
+    SDL_Rect placement = screenPlacement(windowWidth, windowHeight);
     if (placement.w <= 0 || placement.h <= 0)
         return;
     input.mouseX = (long long)(windowX - placement.x) * graphics.width / placement.w;

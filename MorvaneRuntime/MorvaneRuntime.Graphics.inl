@@ -115,22 +115,21 @@ static int checkedScaleMode(long long mode) {
     return (int)mode;
 }
 
-/* Where the screen lands in the window: as large as fits, keeping its proportions. */
-static SDL_Rect screenPlacement(void) {
-    int outputWidth = graphics.width;
-    int outputHeight = graphics.height;
-    SDL_GetRendererOutputSize(graphics.renderer, &outputWidth, &outputHeight);
-    SDL_Rect placement = {0, 0, outputWidth, outputHeight};
-    if ((long long)outputWidth * graphics.height > (long long)outputHeight * graphics.width) {
-        placement.w = (int)((long long)outputHeight * graphics.width / graphics.height);
-        placement.x = (outputWidth - placement.w) / 2;
+/* Where the screen lands in an area of the window: as large as fits, keeping its proportions. */
+static SDL_Rect screenPlacement(int areaWidth, int areaHeight) {
+    SDL_Rect placement = {0, 0, areaWidth, areaHeight};
+    if ((long long)areaWidth * graphics.height > (long long)areaHeight * graphics.width) {
+        placement.w = (int)((long long)areaHeight * graphics.width / graphics.height);
+        placement.x = (areaWidth - placement.w) / 2;
     } else {
-        placement.h = (int)((long long)outputWidth * graphics.height / graphics.width);
-        placement.y = (outputHeight - placement.h) / 2;
+        placement.h = (int)((long long)areaWidth * graphics.height / graphics.width);
+        placement.y = (areaHeight - placement.h) / 2;
     }
     return placement;
 }
 
+/* For tests: MORVANE_CAPTURE_FRAME names a PNG file that gets the screen of one frame, the one
+   that MORVANE_CAPTURE_AT gives (Flips count from 1, the first by default). */
 static void readCaptureSettings(void) {
     const char *path = getenv("MORVANE_CAPTURE_FRAME");
     graphics.capturePath = path != NULL && path[0] != '\0' ? path : NULL;
@@ -281,7 +280,10 @@ void MorvaneRuntime_Flip(void) {
     SDL_RenderSetClipRect(graphics.renderer, NULL);
     SDL_SetRenderDrawColor(graphics.renderer, 0, 0, 0, 255);
     SDL_RenderClear(graphics.renderer);
-    SDL_Rect placement = screenPlacement();
+    int outputWidth = graphics.width;
+    int outputHeight = graphics.height;
+    SDL_GetRendererOutputSize(graphics.renderer, &outputWidth, &outputHeight);
+    SDL_Rect placement = screenPlacement(outputWidth, outputHeight);
     SDL_RenderCopy(graphics.renderer, graphics.screen, NULL, &placement);
     SDL_RenderPresent(graphics.renderer);
     selectTarget(graphics.target);
@@ -532,6 +534,7 @@ static bool clipToPicture(const Picture *picture, long long x, long long y, long
     return true;
 }
 
+/* Parts of pictures are placed by their top left corner: a hotspot belongs to the whole. */
 static void drawPictureSub(const Picture *picture, long long x, long long y, long long srcX,
                            long long srcY, long long srcWidth, long long srcHeight) {
     SDL_Rect source;

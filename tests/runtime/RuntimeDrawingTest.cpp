@@ -99,6 +99,7 @@ TEST_F(RuntimeDrawingTest, CapturedFrameShowsEveryWayOfDrawing) {
     const std::vector<ExpectedPixel> expected = {
         {"inside the filled rectangle", 8, 8, red},
         {"right of the filled rectangle", 16, 8, background},
+        {"added onto the filled rectangle", 11, 5, {255, 255, 0}},
         {"on the rectangle's outline", 20, 8, green},
         {"inside the outline", 25, 8, background},
         {"on the line", 50, 20, white},
@@ -127,6 +128,9 @@ TEST_F(RuntimeDrawingTest, CapturedFrameShowsEveryWayOfDrawing) {
         {"image at its hotspot, top left", 78, 38, red},
         {"image at its hotspot, bottom right", 81, 41, white},
         {"right of the image at its hotspot", 82, 41, background},
+        {"image turned around its hotspot, red part", 41, 53, red},
+        {"image turned around its hotspot, green part", 41, 55, green},
+        {"image with its colours halved", 30, 52, {128, 0, 0}},
         {"sprite frame 1", 27, 37, green},
         {"sprite frame 2", 33, 37, blue},
         {"pixels written into an image", 40, 44, red},

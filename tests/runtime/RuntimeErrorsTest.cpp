@@ -1,10 +1,14 @@
 #include "MorvaneRuntime.h"
 
+#include "RuntimeProgramBuild.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+using namespace Morvane;
 
 namespace {
 
@@ -130,6 +134,35 @@ TEST_F(RuntimeErrorsTest, FailedChecksReportTheirLocationAndExitWithOne) {
              MorvaneRuntime_DrawImage(12, 0, 0);
          },
          "image.mv:7:1: runtime error: invalid image handle 12\n"},
+        {"pixels that do not fill the image",
+         [] {
+             useHeadlessMediaDrivers();
+             MorvaneRuntime_Graphics(16, 16, false);
+             const long long image = MorvaneRuntime_CreateImage(2, 2);
+             const long long pixels[3] = {};
+             MorvaneRuntime_UpdateImagePixels(image, pixels, 3, "pixels", "image.mv", 8, 5);
+         },
+         "image.mv:8:5: runtime error: array 'pixels' holds 3 pixels, but the 2x2 image has 4\n"},
+        {"a sprite frame past the strip",
+         [] {
+             useHeadlessMediaDrivers();
+             MorvaneRuntime_Graphics(16, 16, false);
+             const long long sprite =
+                 MorvaneRuntime_LoadSprite(MORVANE_FIXTURES_DIR "/runtime/media/strip.png", 4, 4);
+             MorvaneRuntime_DebugStatement("sprite.mv", 3, 9);
+             MorvaneRuntime_DrawSprite(sprite, 3, 0, 0);
+         },
+         "sprite.mv:3:9: runtime error: frame 3 is out of range for sprite 1 with 3 frames\n"},
+        {"a buffer drawn into itself",
+         [] {
+             useHeadlessMediaDrivers();
+             MorvaneRuntime_Graphics(16, 16, false);
+             const long long buffer = MorvaneRuntime_CreateBuffer(4, 4);
+             MorvaneRuntime_SetBufferTarget(buffer);
+             MorvaneRuntime_DebugStatement("buffer.mv", 5, 1);
+             MorvaneRuntime_DrawBuffer(buffer, 0, 0);
+         },
+         "buffer.mv:5:1: runtime error: a buffer cannot be drawn into itself\n"},
         {"sound handle 0",
          [] {
              MorvaneRuntime_DebugStatement("sound.mv", 2, 1);

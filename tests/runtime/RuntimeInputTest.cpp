@@ -126,6 +126,19 @@ TEST_F(RuntimeInputTest, MouseButtonsAndPositionInScreenPixels) {
     EXPECT_FALSE(MorvaneRuntime_MouseButton(2));
 }
 
+TEST_F(RuntimeInputTest, AScaledWindowReportsTheMouseInScreenPixels) {
+    MorvaneRuntime_ScaleWindow(2);
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = 21;
+    event.motion.y = 95;
+    SDL_PushEvent(&event);
+    MorvaneRuntime_Flip();
+    EXPECT_EQ(MorvaneRuntime_MouseX(), 10);
+    EXPECT_EQ(MorvaneRuntime_MouseY(), 47);
+    EXPECT_EQ(MorvaneRuntime_ScreenWidth(), 64) << "the screen keeps its size";
+}
+
 TEST_F(RuntimeInputTest, TextInputGathersTypedTextOnlyWhileStarted) {
     SDL_Event typed{};
     typed.type = SDL_TEXTINPUT;

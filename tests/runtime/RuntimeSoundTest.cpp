@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
@@ -134,4 +135,18 @@ TEST_F(RuntimeSoundTest, BackgroundMusicPlaysWithItsVolumeAndStops) {
         << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(RuntimeSoundTest, WithoutASoundDeviceSoundsFailToLoadAndTheProgramGoesOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv("SDL_AUDIODRIVER", "no-such-driver");
+            const long long sound = MorvaneRuntime_LoadSfx("tone.wav");
+            MorvaneRuntime_PlayBGM("song.ogg", true);
+            std::exit(sound == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0),
+        testing::ContainsRegex(
+            "^cannot load sound 'tone.wav': [^\n]+\ncannot load music 'song.ogg': [^\n]+\n$"));
 }
