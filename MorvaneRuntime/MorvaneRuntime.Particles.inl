@@ -36,7 +36,10 @@ typedef struct ParticleSystem {
     double originX;
     double originY;
     bool bounded;
-    SDL_Rect bounds;
+    double left;
+    double top;
+    double right;
+    double bottom;
     double bounce;
 } ParticleSystem;
 
@@ -131,7 +134,10 @@ void MorvaneRuntime_SetParticleBounds(long long system, long long x, long long y
         reportRuntimeErrorHere("SetParticleBounds needs a bounce of 0 or more");
     ParticleSystem *changed = requireParticleSystem(system);
     changed->bounded = width > 0 && height > 0;
-    changed->bounds = (SDL_Rect){(int)x, (int)y, (int)width, (int)height};
+    changed->left = (double)x;
+    changed->top = (double)y;
+    changed->right = (double)x + (double)width;
+    changed->bottom = (double)y + (double)height;
     changed->bounce = bounce;
 }
 
@@ -184,10 +190,9 @@ static void moveParticle(const ParticleSystem *system, Particle *particle, doubl
     particle->x += particle->velocityX * seconds;
     particle->y += particle->velocityY * seconds;
     if (system->bounded) {
-        const SDL_Rect *box = &system->bounds;
-        bounceWithin(&particle->x, &particle->velocityX, box->x, (double)box->x + box->w,
+        bounceWithin(&particle->x, &particle->velocityX, system->left, system->right,
                      system->bounce);
-        bounceWithin(&particle->y, &particle->velocityY, box->y, (double)box->y + box->h,
+        bounceWithin(&particle->y, &particle->velocityY, system->top, system->bottom,
                      system->bounce);
     }
 }

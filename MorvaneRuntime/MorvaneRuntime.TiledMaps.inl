@@ -195,6 +195,7 @@ static unsigned char *inflateExactly(MapLoader *loader, const unsigned char *inp
     return output;
 }
 
+/* Checks the list and, when `tiles` is not null, stores it there. */
 static void decodeCsv(MapLoader *loader, const char *text, long long *tiles, long long expected) {
     long long count = 0;
     const char *position = text;
@@ -212,7 +213,9 @@ static void decodeCsv(MapLoader *loader, const char *text, long long *tiles, lon
             failMap(loader, "layer data holds a tile number out of range");
         if (count == expected)
             failMap(loader, "layer data holds more than %lld tiles", expected);
-        tiles[count++] = (long long)value;
+        if (tiles != NULL)
+            tiles[count] = (long long)value;
+        ++count;
         position = end;
         while (*position == ' ' || *position == '\t' || *position == '\r' || *position == '\n')
             ++position;
@@ -225,30 +228,44 @@ static void decodeCsv(MapLoader *loader, const char *text, long long *tiles, lon
         failMap(loader, "layer data holds %lld tiles, not %lld", count, expected);
 }
 
-static void decodeTileText(MapLoader *loader, const char *text, const char *encoding,
-                           const char *compression, long long *tiles, long long expected) {
+static long long *allocateTiles(long long count) {
+    return allocateAtomic((size_t)count * sizeof(long long));
+}
+
+/* Tiles are stored only once the data is known to hold them, so a map cannot make the loader
+   reserve more than its data fills. */
+static long long *decodeTileText(MapLoader *loader, const char *text, const char *encoding,
+                                 const char *compression, long long expected) {
     if (strcmp(encoding, "csv") == 0) {
         if (compression[0] != '\0')
             failMap(loader, "CSV layer data cannot be compressed");
+        decodeCsv(loader, text, NULL, expected);
+        long long *tiles = allocateTiles(expected);
         decodeCsv(loader, text, tiles, expected);
-        return;
+        return tiles;
     }
     if (strcmp(encoding, "base64") != 0)
         failMap(loader, "layer data encoding '%s' is not supported", encoding);
     size_t size;
     const unsigned char *bytes = decodeBase64(loader, text, &size);
     size_t expectedBytes = (size_t)expected * 4;
-    if (strcmp(compression, "zlib") == 0 || strcmp(compression, "gzip") == 0)
+    if (strcmp(compression, "zlib") == 0 || strcmp(compression, "gzip") == 0) {
+        /* Deflate shrinks data at most about 1032 times. */
+        if (expectedBytes / 1032 > size + 64)
+            failMap(loader, "compressed layer data is too short for %lld tiles", expected);
         bytes = inflateExactly(loader, bytes, size, expectedBytes);
-    else if (compression[0] != '\0')
+    } else if (compression[0] != '\0') {
         failMap(loader, "layer data compression '%s' is not supported", compression);
-    else if (size != expectedBytes)
+    } else if (size != expectedBytes) {
         failMap(loader, "layer data holds %zu bytes, not %zu", size, expectedBytes);
+    }
+    long long *tiles = allocateTiles(expected);
     for (long long i = 0; i < expected; ++i) {
         const unsigned char *b = bytes + i * 4;
         tiles[i] = (long long)((unsigned long)b[0] | (unsigned long)b[1] << 8 |
                                (unsigned long)b[2] << 16 | (unsigned long)b[3] << 24);
     }
+    return tiles;
 }
 
 /* ---- Building the map types ---- */
@@ -372,10 +389,10 @@ static void readJsonProperties(MapLoader *loader, const cJSON *owner, TiledPrope
     finishProperties(&list, properties, length, count);
 }
 
-static void readJsonTileArray(MapLoader *loader, const cJSON *data, long long *tiles,
-                              long long expected) {
+static long long *readJsonTileArray(MapLoader *loader, const cJSON *data, long long expected) {
     if (cJSON_GetArraySize(data) != expected)
         failMap(loader, "layer data holds %d tiles, not %lld", cJSON_GetArraySize(data), expected);
+    long long *tiles = allocateTiles(expected);
     long long i = 0;
     const cJSON *item;
     cJSON_ArrayForEach(item, data) {
@@ -384,21 +401,19 @@ static void readJsonTileArray(MapLoader *loader, const cJSON *data, long long *t
             failMap(loader, "layer data holds something other than a tile number");
         tiles[i++] = (long long)item->valuedouble;
     }
+    return tiles;
 }
 
 /* Data of a layer or chunk: an array of numbers, or base64 text as `owner` says. */
 static long long *readJsonTiles(MapLoader *loader, const cJSON *layer, const cJSON *owner,
                                 long long expected) {
-    long long *tiles = allocateAtomic((size_t)expected * sizeof(long long));
     const cJSON *data = jsonMember(owner, "data");
     if (cJSON_IsArray(data))
-        readJsonTileArray(loader, data, tiles, expected);
-    else if (cJSON_IsString(data))
-        decodeTileText(loader, data->valuestring, jsonText(loader, layer, "encoding"),
-                       jsonText(loader, layer, "compression"), tiles, expected);
-    else
+        return readJsonTileArray(loader, data, expected);
+    if (!cJSON_IsString(data))
         failMap(loader, "a tile layer has no data");
-    return tiles;
+    return decodeTileText(loader, data->valuestring, jsonText(loader, layer, "encoding"),
+                          jsonText(loader, layer, "compression"), expected);
 }
 
 static void readJsonChunks(MapLoader *loader, const cJSON *layer, LayerDetails *details) {
@@ -642,26 +657,27 @@ static void readXmlProperties(const xmlNode *owner, TiledProperty ***properties,
 /* Data of a layer or chunk: encoded text, or one tile element per tile. */
 static long long *readXmlTiles(MapLoader *loader, const xmlNode *data, const xmlNode *owner,
                                long long expected) {
-    long long *tiles = allocateAtomic((size_t)expected * sizeof(long long));
     const char *encoding = attributeOrEmpty(data, "encoding");
-    if (encoding[0] != '\0') {
-        decodeTileText(loader, elementText(owner), encoding, attributeOrEmpty(data, "compression"),
-                       tiles, expected);
-        return tiles;
-    }
+    if (encoding[0] != '\0')
+        return decodeTileText(loader, elementText(owner), encoding,
+                              attributeOrEmpty(data, "compression"), expected);
     long long count = 0;
+    for (const xmlNode *node = owner->children; node != NULL; node = node->next)
+        count += isElement(node, "tile") ? 1 : 0;
+    if (count > expected)
+        failMap(loader, "layer data holds more than %lld tiles", expected);
+    if (count != expected)
+        failMap(loader, "layer data holds %lld tiles, not %lld", count, expected);
+    long long *tiles = allocateTiles(expected);
+    long long i = 0;
     for (const xmlNode *node = owner->children; node != NULL; node = node->next) {
         if (!isElement(node, "tile"))
             continue;
-        if (count == expected)
-            failMap(loader, "layer data holds more than %lld tiles", expected);
         long long gid = attributeInteger(loader, node, "gid");
         if (gid < 0 || gid > 0xFFFFFFFFll)
             failMap(loader, "layer data holds a tile number out of range");
-        tiles[count++] = gid;
+        tiles[i++] = gid;
     }
-    if (count != expected)
-        failMap(loader, "layer data holds %lld tiles, not %lld", count, expected);
     return tiles;
 }
 
@@ -868,6 +884,7 @@ static MapData *loadMapData(const char *fileName) {
     if (setjmp(loader.failure) != 0) {
         releaseDocuments(&loader);
         reportLoadFailure("map", loader.path, loader.reason);
+        memset(&loader, 0, sizeof loader);
         return NULL;
     }
     size_t size;
@@ -881,6 +898,8 @@ static MapData *loadMapData(const char *fileName) {
     else
         failMap(&loader, "the file is no map in JSON or XML form");
     releaseDocuments(&loader);
+    /* The map is the caller's now: the loader keeps nothing of it alive. */
+    memset(&loader, 0, sizeof loader);
     return data;
 }
 

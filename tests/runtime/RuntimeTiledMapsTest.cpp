@@ -186,6 +186,17 @@ TEST_F(RuntimeTiledMapsTest, MalformedMapsGiveNullAndOneLineSayingWhy) {
          "<map width=\"1\" height=\"1\"><layer name=\"a\" width=\"1\" height=\"1\">"
          "<data encoding=\"base64\" compression=\"zstd\">AQAAAA==</data></layer></map>",
          "layer data compression 'zstd' is not supported"},
+        {"huge.tmx",
+         "<map><layer name=\"a\" width=\"4096\" height=\"4096\">"
+         "<data encoding=\"base64\" compression=\"zlib\">eJxjZGBgAAAADgAD</data></layer></map>",
+         "compressed layer data is too short for 16777216 tiles"},
+        {"hugecsv.tmx",
+         "<map><layer name=\"a\" width=\"4096\" height=\"4096\">"
+         "<data encoding=\"csv\">1</data></layer></map>",
+         "layer data holds 1 tiles, not 16777216"},
+        {"toolarge.tmx",
+         "<map><layer name=\"a\" width=\"4097\" height=\"4096\"><data/></layer></map>",
+         "a tile layer has an invalid size 4097x4096"},
         {"tileset.tmx", "<map><tileset firstgid=\"1\" source=\"none.tsx\"/></map>",
          "No such file or directory"},
         {"nodata.tmx", "<map><layer name=\"a\" width=\"1\" height=\"1\"/></map>",
