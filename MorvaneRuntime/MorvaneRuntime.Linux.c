@@ -1,5 +1,7 @@
 /* The Morvane runtime library for Linux: one translation unit made of the .inl parts below. */
 #define _POSIX_C_SOURCE 200809L
+/* realpath() is an XSI function. */
+#define _XOPEN_SOURCE 700
 
 #include "MorvaneRuntime.h"
 
@@ -34,19 +36,23 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <math.h>
+#include <poll.h>
 #include <pwd.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
 
 static struct {
     bool initialized;
     bool finalized;
+    bool debuggerLookedUp;
     struct timespec startTime;
     /* Where the program is: the last statement hook, for failures of calls without a location. */
     const char *fileName;
@@ -55,12 +61,15 @@ static struct {
 } runtimeState;
 
 static void initializeOnce(void);
+static void attachDebugger(void);
+static void debuggerStopAtError(const char *fileName, int lineNumber, int columnNumber);
 
-/* Ends the program: "<file>:<line>:<column>: runtime error: <what>" on standard error, exit code 1.
- */
+/* Ends the program: "<file>:<line>:<column>: runtime error: <what>" on standard error, exit code 1,
+   after showing a debugger where it stopped. */
 __attribute__((format(printf, 4, 0))) _Noreturn static void
 reportRuntimeErrorV(const char *fileName, int lineNumber, int columnNumber, const char *format,
                     va_list arguments) {
+    debuggerStopAtError(fileName, lineNumber, columnNumber);
     fflush(stdout);
     if (fileName != NULL && fileName[0] != '\0')
         fprintf(stderr, "%s:%d:%d: ", fileName, lineNumber, columnNumber);
@@ -211,6 +220,7 @@ static Uint8 colorChannel(double value) {
 #include "MorvaneRuntime.CoreAudio.inl"
 #include "MorvaneRuntime.CoreFile.inl"
 #include "MorvaneRuntime.CoreInput.inl"
+#include "MorvaneRuntime.Debugger.inl"
 #include "MorvaneRuntime.GamePhysics.inl"
 #include "MorvaneRuntime.Images.inl"
 #include "MorvaneRuntime.Particles.inl"

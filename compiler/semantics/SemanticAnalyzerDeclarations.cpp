@@ -29,7 +29,7 @@ std::shared_ptr<const SemanticModel> SemanticAnalyzer::State::BuildSemanticModel
 
     DeclaredSymbolList globalSymbols = CollectGlobalSymbols(statements);
     RoutineSymbolList routineSymbols = CollectRoutineSymbols(statements, globalSymbols);
-    std::vector<TypeSymbol> types = CollectTypeSymbols(statements);
+    std::vector<TypeSymbol> types = CollectTypeSymbols();
     for (const auto &[name, type] : m_builtInTypes)
         types.push_back(type);
     return std::make_shared<const SemanticModel>(
@@ -93,22 +93,25 @@ void SemanticAnalyzer::State::CollectTypes(const StatementList &statements) {
         ValidateTypeDeclaration(*declaration);
 }
 
+// Also makes the type's symbol, which member access and the model read.
 void SemanticAnalyzer::State::ValidateTypeDeclaration(
     const TypeDeclarationStatementSyntax &declaration) {
     NameSet fieldNames;
+    std::vector<FieldSymbol> fields;
+    fields.reserve(declaration.Fields->size());
     for (const auto &field : *declaration.Fields) {
         ValidateDeclaredType(field->Name, field->TypeClause, field->position());
         if (!fieldNames.insert(field->Name))
             throwSemanticError(field->position(), QStringLiteral("duplicate field '") +
                                                       field->Name + QStringLiteral("' in type '") +
                                                       declaration.Name + u'\'');
-        ValidateTypeFieldDimensions(declaration.Name, *field);
+        fields.push_back(fieldSymbol(declaration.Name, *field)); // checks the dimensions
     }
-}
-
-void SemanticAnalyzer::State::ValidateTypeFieldDimensions(const QString &typeName,
-                                                          const VariableDeclaratorSyntax &field) {
-    GetTypeFieldDimensions(typeName, field);
+    m_userTypes.insert(
+        declaration.Name,
+        TypeSymbol{declaration.Name,
+                   std::make_shared<const std::vector<FieldSymbol>>(std::move(fields)),
+                   declaration.FileName, declaration.LineNumber, declaration.ColumnNumber, false});
 }
 
 std::shared_ptr<const std::vector<qint64>>
@@ -199,6 +202,16 @@ void SemanticAnalyzer::State::AnalyzeStatements(const StatementList &statements,
         AnalyzeStatement(*statement, scope, routineContext, isTopLevel);
 }
 
+// The walk of the outermost list (the program or a routine body) has declared the implicit
+// variables of every list nested in it, where they are visible from the nested list; a walk
+// of the nested list would find each of them resolved and declare nothing.
+void SemanticAnalyzer::State::analyzeNestedStatements(const StatementList &statements, Scope &scope,
+                                                      int routineContext) {
+    CollectDeclaredSymbols(statements, scope);
+    for (const auto &statement : statements)
+        AnalyzeStatement(*statement, scope, routineContext, false);
+}
+
 void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statements,
                                                      Scope &scope) {
     for (const auto &statement : statements) {
@@ -246,15 +259,14 @@ bool SemanticAnalyzer::State::ShouldDeclareImplicit(const QString &name, const S
            !namesEqual(name, u"Null");
 }
 
-FieldSymbol SemanticAnalyzer::State::GetField(const QString &typeName, const QString &fieldName,
-                                              const SyntaxPosition &position) const {
-    if (const auto *declaration = m_typeDeclarations.find(typeName)) {
-        for (const auto &field : *(*declaration)->Fields) {
-            if (namesEqual(field->Name, fieldName))
-                return fieldSymbol(typeName, *field);
-        }
-    } else if (const TypeSymbol *builtIn = m_builtInTypes.find(typeName)) {
-        for (const FieldSymbol &field : *builtIn->Fields) {
+const FieldSymbol &SemanticAnalyzer::State::GetField(const QString &typeName,
+                                                     const QString &fieldName,
+                                                     const SyntaxPosition &position) const {
+    const TypeSymbol *type = m_userTypes.find(typeName);
+    if (!type)
+        type = m_builtInTypes.find(typeName);
+    if (type) {
+        for (const FieldSymbol &field : *type->Fields) {
             if (namesEqual(field.Name, fieldName))
                 return field;
         }

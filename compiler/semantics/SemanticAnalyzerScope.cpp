@@ -16,21 +16,30 @@ void SemanticAnalyzer::Scope::Declare(const QString &name, eSymbolKind kind, eSe
                                          QStringLiteral("' in the same scope"));
 }
 
+namespace {
+
+// The type suffixes in the order in which an unsuffixed name looks for them.
+constexpr QStringView suffixOrder = u"$%!#";
+
+} // namespace
+
 bool SemanticAnalyzer::Scope::add(const QString &name, const Symbol &symbol) {
     const QString key = foldName(name);
     if (m_symbols.contains(key))
         return false;
     m_symbols.insert(key, symbol);
+    const qsizetype order = key.isEmpty() ? -1 : suffixOrder.indexOf(key.back());
+    if (order >= 0) {
+        const QString base = key.chopped(1);
+        const auto existing = m_suffixVariants.constFind(base);
+        if (existing == m_suffixVariants.cend() || existing->suffixOrder > order)
+            m_suffixVariants.insert(base, SuffixVariant{int(order), symbol});
+    }
     return true;
 }
 
-bool SemanticAnalyzer::Scope::containsOwn(QStringView name) const {
-    return m_symbols.contains(foldName(name));
-}
-
 const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::TryResolve(QStringView name) const {
-    // The suffix characters fold to themselves, so one folded key serves every lookup.
-    QString key = foldName(name);
+    FoldedName key(name);
     for (const Scope *scope = this; scope; scope = scope->m_parent) {
         if (const Symbol *symbol = scope->findOwn(key))
             return symbol;
@@ -42,27 +51,21 @@ const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::TryResolve(QStringView 
 
 const SemanticAnalyzer::Symbol *
 SemanticAnalyzer::Scope::TryResolveClassicSuffixVariant(QStringView name) const {
-    QString key = foldName(name);
+    FoldedName key(name);
     return findSuffixVariant(key);
 }
 
-const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findOwn(const QString &foldedName) const {
-    const auto it = m_symbols.constFind(foldedName);
+const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findOwn(const FoldedName &name) const {
+    const auto it = m_symbols.constFind(name.key());
     return it == m_symbols.cend() ? nullptr : &*it;
 }
 
 const SemanticAnalyzer::Symbol *
-SemanticAnalyzer::Scope::findSuffixVariant(QString &foldedName) const {
-    if (foldedName.isEmpty() || m_symbols.isEmpty())
+SemanticAnalyzer::Scope::findSuffixVariant(const FoldedName &name) const {
+    if (name.key().isEmpty())
         return nullptr;
-    for (const QChar suffix : {u'$', u'%', u'!', u'#'}) {
-        foldedName.append(suffix);
-        const Symbol *symbol = findOwn(foldedName);
-        foldedName.chop(1);
-        if (symbol)
-            return symbol;
-    }
-    return nullptr;
+    const auto it = m_suffixVariants.constFind(name.key());
+    return it == m_suffixVariants.cend() ? nullptr : &it->symbol;
 }
 
 } // namespace Morvane

@@ -2,6 +2,8 @@
 
 #include "SemanticAnalyzer.h"
 
+#include "support/NameComparison.h"
+
 #include <QHash>
 
 namespace Morvane {
@@ -16,8 +18,6 @@ public:
     Scope(const Scope &) = delete;
     Scope &operator=(const Scope &) = delete;
 
-    const Scope *parent() const { return m_parent; }
-
     // Checks the name for reservation and for a second declaration in this scope.
     void Declare(const QString &name, eSymbolKind kind, eSemanticType type, const QString &fileName,
                  int lineNumber, int columnNumber,
@@ -25,8 +25,6 @@ public:
 
     // Adds the entry unless this scope already holds the name; no other check.
     bool add(const QString &name, const Symbol &symbol);
-
-    bool containsOwn(QStringView name) const;
 
     // The entry of the name in this scope, then of the name with a type suffix in this
     // scope, then the same in the enclosing scopes; null when none.
@@ -36,11 +34,19 @@ public:
     const Symbol *TryResolveClassicSuffixVariant(QStringView name) const;
 
 private:
-    const Symbol *findOwn(const QString &foldedName) const;
-    const Symbol *findSuffixVariant(QString &foldedName) const;
+    const Symbol *findOwn(const FoldedName &name) const;
+    const Symbol *findSuffixVariant(const FoldedName &name) const;
+
+    // The entry that a name's suffix variants resolve to: the first suffix in lookup order
+    // that this scope declares.
+    struct SuffixVariant {
+        int suffixOrder = 0;
+        Symbol symbol;
+    };
 
     const Scope *m_parent;
-    QHash<QString, Symbol> m_symbols; // keyed by folded name
+    QHash<QString, Symbol> m_symbols;               // keyed by folded name
+    QHash<QString, SuffixVariant> m_suffixVariants; // keyed by folded name without its suffix
 };
 
 } // namespace Morvane

@@ -53,8 +53,8 @@ public:
     void CollectImplicitDeclarations(const StatementList &statements, Scope &scope);
     bool ShouldDeclareImplicit(const QString &name, const Scope &scope) const;
     static std::vector<TypeSymbol> CreateBuiltInTypes();
-    FieldSymbol GetField(const QString &typeName, const QString &fieldName,
-                         const SyntaxPosition &position) const;
+    const FieldSymbol &GetField(const QString &typeName, const QString &fieldName,
+                                const SyntaxPosition &position) const;
     static bool IsFreeTargetAssignable(const ExpressionSyntax &expression);
     static bool IsResizeTargetAssignable(const ExpressionSyntax &expression, bool afterMember);
     static bool IsResizeTargetParameter(const ExpressionSyntax &expression, const Scope &scope);
@@ -131,7 +131,7 @@ public:
     void RegisterImplicitLocal(const IdentifierExpressionSyntax &target,
                                const NameSet &explicitLocalNames, const NameSet &maskedNames,
                                NameMap<DeclaredSymbol> &implicitLocals) const;
-    std::vector<TypeSymbol> CollectTypeSymbols(const StatementList &statements) const;
+    std::vector<TypeSymbol> CollectTypeSymbols() const;
     EnumSymbolList CollectEnumSymbols(const StatementList &statements) const;
 
 private:
@@ -141,11 +141,13 @@ private:
     FieldSymbol fieldSymbol(const QString &typeName, const VariableDeclaratorSyntax &field) const;
     void analyzeNestedBlock(const StatementList &statements, const Scope &scope,
                             int routineContext);
+    void analyzeNestedStatements(const StatementList &statements, Scope &scope, int routineContext);
     void analyzeMemberAccess(const MemberAccessExpressionSyntax &expression, const Scope &scope);
 
     std::shared_ptr<const ProgramSyntax> m_program;
     NameMap<RoutineSignature> m_routineSignatures;
     NameMap<std::shared_ptr<const TypeDeclarationStatementSyntax>> m_typeDeclarations;
+    NameMap<TypeSymbol> m_userTypes; // built once the declaration has been validated
     NameMap<std::shared_ptr<const EnumDeclarationStatementSyntax>> m_enumDeclarations;
     NameMap<TypeSymbol> m_builtInTypes;
     NameSet m_knownTypeNames;

@@ -130,7 +130,7 @@ void SemanticAnalyzer::State::AnalyzeStatement(const StatementSyntax &statement,
 void SemanticAnalyzer::State::analyzeNestedBlock(const StatementList &statements,
                                                  const Scope &scope, int routineContext) {
     Scope blockScope(&scope);
-    AnalyzeStatements(statements, blockScope, routineContext, false);
+    analyzeNestedStatements(statements, blockScope, routineContext);
 }
 
 void SemanticAnalyzer::State::AnalyzeRoutine(const SyntaxList<ParameterSyntax> &parameters,
@@ -281,7 +281,7 @@ void SemanticAnalyzer::State::AnalyzeForStatement(const ForStatementSyntax &stat
                   Symbol{eSymbolKind::Variable,
                          IdentifierTypeFacts::GetTypeFromIdentifierSuffix(variable.Name),
                          std::nullopt, 0});
-    AnalyzeStatements(*statement.Body->Statements, loopScope, routineContext, false);
+    analyzeNestedStatements(*statement.Body->Statements, loopScope, routineContext);
 }
 
 void SemanticAnalyzer::State::ValidateTypeClause(

@@ -221,21 +221,12 @@ void SemanticAnalyzer::State::RegisterImplicitLocal(const IdentifierExpressionSy
     implicitLocals.insert(target.Name, implicitVariable(target));
 }
 
-std::vector<TypeSymbol>
-SemanticAnalyzer::State::CollectTypeSymbols(const StatementList &statements) const {
+// The symbols that the validation of the type declarations made, in statement order.
+std::vector<TypeSymbol> SemanticAnalyzer::State::CollectTypeSymbols() const {
     std::vector<TypeSymbol> types;
-    for (const auto &statement : statements) {
-        const auto declaration = syntaxCast<TypeDeclarationStatementSyntax>(statement);
-        if (!declaration)
-            continue;
-        std::vector<FieldSymbol> fields;
-        fields.reserve(declaration->Fields->size());
-        for (const auto &field : *declaration->Fields)
-            fields.push_back(fieldSymbol(declaration->Name, *field));
-        types.push_back(TypeSymbol{
-            declaration->Name, std::make_shared<const std::vector<FieldSymbol>>(std::move(fields)),
-            declaration->FileName, declaration->LineNumber, declaration->ColumnNumber, false});
-    }
+    types.reserve(std::size_t(m_userTypes.size()));
+    for (const auto &[name, type] : m_userTypes)
+        types.push_back(type);
     return types;
 }
 

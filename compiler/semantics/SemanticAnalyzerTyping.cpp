@@ -98,9 +98,9 @@ SemanticAnalyzer::State::GetMemberAccessType(const MemberAccessExpressionSyntax 
     const TypePair targetType = GetExpressionType(*expression.Target, scope);
     if (targetType.Type != eSemanticType::UserDefined || !targetType.UserDefinedTypeName)
         return TypePair{};
-    FieldSymbol field =
+    const FieldSymbol &field =
         GetField(*targetType.UserDefinedTypeName, expression.MemberName, expression.position());
-    return TypePair{field.Type, std::move(field.UserDefinedTypeName)};
+    return TypePair{field.Type, field.UserDefinedTypeName};
 }
 
 TypePair SemanticAnalyzer::State::GetIndexExpressionType(const IndexExpressionSyntax &expression,

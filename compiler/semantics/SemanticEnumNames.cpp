@@ -25,10 +25,14 @@ QString toString(eRoutineKind kind) {
 }
 
 eSemanticType SemanticTypeExtensions::ToSemanticType(QStringView typeName) {
-    for (const eSemanticType type :
-         {eSemanticType::Boolean, eSemanticType::Double, eSemanticType::Float,
-          eSemanticType::Integer, eSemanticType::String}) {
-        if (namesEqual(typeName, toString(type)))
+    static constexpr std::pair<QStringView, eSemanticType> builtInTypes[] = {
+        {u"Boolean", eSemanticType::Boolean},
+        {u"Double", eSemanticType::Double},
+        {u"Float", eSemanticType::Float},
+        {u"Integer", eSemanticType::Integer},
+        {u"String", eSemanticType::String}};
+    for (const auto &[name, type] : builtInTypes) {
+        if (namesEqual(typeName, name))
             return type;
     }
     return eSemanticType::Unknown;

@@ -16,10 +16,10 @@ class NameMap {
 public:
     using Entry = std::pair<QString, Value>;
 
-    bool contains(QStringView name) const { return m_index.contains(foldName(name)); }
+    bool contains(QStringView name) const { return m_index.contains(FoldedName(name).key()); }
 
     const Value *find(QStringView name) const {
-        const auto it = m_index.constFind(foldName(name));
+        const auto it = m_index.constFind(FoldedName(name).key());
         return it == m_index.cend() ? nullptr : &m_entries[*it].second;
     }
 
@@ -30,7 +30,7 @@ public:
     }
 
     Value *find(QStringView name) {
-        const auto it = m_index.constFind(foldName(name));
+        const auto it = m_index.constFind(FoldedName(name).key());
         return it == m_index.cend() ? nullptr : &m_entries[*it].second;
     }
 

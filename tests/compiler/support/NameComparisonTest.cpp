@@ -50,3 +50,19 @@ TEST(NameMap, KeepsInsertionOrderAndFirstSpelling) {
     EXPECT_EQ(*map.find(u"zEtA"), 1);
     EXPECT_EQ(map.find(u"zet"), nullptr);
 }
+
+TEST(NameComparison, FoldedNamesMatchFoldNameForEveryUnitAndLength) {
+    // Every unit of the Basic Multilingual Plane folds as QChar::toUpper does.
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const QChar c{char16_t(unit)};
+        ASSERT_EQ(foldNameChar(c), c.toUpper()) << unsigned(unit);
+    }
+    // Longer names than the folded name keeps on the stack still find their entry.
+    NameMap<int> map;
+    const QString longName = QString(200, QLatin1Char('n')) + QStringLiteral("%");
+    map.insert(longName, 7);
+    ASSERT_NE(map.find(longName.toUpper()), nullptr);
+    EXPECT_EQ(*map.find(longName.toUpper()), 7);
+
+    EXPECT_EQ(FoldedName(u"Score%").key(), foldName(u"score%"));
+}
