@@ -124,6 +124,20 @@ QStringList ToolchainProfile::archiveArguments(const QString &libraryPath,
     return {QStringLiteral("rcs"), libraryPath, objectPath};
 }
 
+QStringList ToolchainProfile::systemIncludeArguments() const {
+    QStringList arguments;
+    for (const QString &directory : SystemIncludeDirectories)
+        arguments << QStringLiteral("-I") << directory;
+    return arguments;
+}
+
+QStringList ToolchainProfile::systemLibraryArguments() const {
+    QStringList arguments;
+    for (const QString &library : SystemLibraries)
+        arguments << QStringLiteral("-l") << library;
+    return arguments;
+}
+
 bool ToolchainProfile::canBuild() const {
     return !ClangNames.isEmpty();
 }

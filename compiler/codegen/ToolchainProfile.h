@@ -46,6 +46,10 @@ struct ToolchainProfile {
 
     // The archiver's arguments that put the object file into the library.
     QStringList archiveArguments(const QString &libraryPath, const QString &objectPath) const;
+
+    // clang's "-I" arguments for SystemIncludeDirectories and "-l" arguments for SystemLibraries.
+    QStringList systemIncludeArguments() const;
+    QStringList systemLibraryArguments() const;
 };
 
 // The profile of a platform the builder supports; an argument error for any other value.
