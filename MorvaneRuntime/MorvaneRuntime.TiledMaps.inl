@@ -486,10 +486,12 @@ static void readJsonLayers(MapLoader *loader, const cJSON *owner) {
         layer->Width = jsonInteger(loader, item, "width");
         layer->Height = jsonInteger(loader, item, "height");
         if (strcmp(type, "tilelayer") == 0) {
-            long long count = checkedTileCount(loader, "a tile layer", layer->Width, layer->Height);
+            /* An infinite layer's size only bounds its chunks. */
             if (jsonMember(item, "chunks") != NULL) {
                 readJsonChunks(loader, item, details);
             } else {
+                long long count =
+                    checkedTileCount(loader, "a tile layer", layer->Width, layer->Height);
                 layer->Tiles = readJsonTiles(loader, item, item, count);
                 layer->__morvane_len_Tiles = count;
                 layer->TileCount = count;
@@ -693,8 +695,8 @@ static void readXmlTileData(MapLoader *loader, const xmlNode *element, TiledLaye
     const xmlNode *data = firstChildElement(element, "data");
     if (data == NULL)
         failMap(loader, "a tile layer has no data");
-    long long count = checkedTileCount(loader, "a tile layer", layer->Width, layer->Height);
     if (firstChildElement(data, "chunk") == NULL) {
+        long long count = checkedTileCount(loader, "a tile layer", layer->Width, layer->Height);
         layer->Tiles = readXmlTiles(loader, data, data, count);
         layer->__morvane_len_Tiles = count;
         layer->TileCount = count;

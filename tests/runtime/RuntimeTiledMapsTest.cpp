@@ -124,8 +124,8 @@ TEST_F(RuntimeTiledMapsTest, ExternalTilesetsAreReadFromTheMapsFolder) {
     MorvaneRuntime_TiledFreeMap(handle);
 }
 
-TEST_F(RuntimeTiledMapsTest, InfiniteLayersKeepTheirChunks) {
-    const QString path = write(
+TEST_F(RuntimeTiledMapsTest, InfiniteLayersKeepTheirChunksInBothForms) {
+    const QString json = write(
         QStringLiteral("infinite.json"),
         "{\"width\": 4, \"height\": 2, \"tilewidth\": 8, \"tileheight\": 8, \"infinite\": true,"
         " \"orientation\": \"orthogonal\", \"layers\": [{\"name\": \"Far\", \"type\": "
@@ -133,17 +133,27 @@ TEST_F(RuntimeTiledMapsTest, InfiniteLayersKeepTheirChunks) {
         " \"width\": 4, \"height\": 2, \"chunks\": ["
         " {\"x\": -2, \"y\": 0, \"width\": 2, \"height\": 2, \"data\": [1, 2, 3, 4]},"
         " {\"x\": 0, \"y\": 0, \"width\": 2, \"height\": 2, \"data\": [5, 6, 7, 8]}]}]}");
-    const long long handle = MorvaneRuntime_TiledLoadMap(path.toLocal8Bit().constData());
-    ASSERT_NE(handle, 0);
-    EXPECT_TRUE(MorvaneRuntime_TiledMapInfinite(handle));
-    ASSERT_EQ(MorvaneRuntime_TiledLayerChunkCount(handle, 0), 2);
-    EXPECT_EQ(MorvaneRuntime_TiledChunkX(handle, 0, 0), -2);
-    EXPECT_EQ(MorvaneRuntime_TiledChunkWidth(handle, 0, 1), 2);
-    EXPECT_EQ(MorvaneRuntime_TiledChunkTileAt(handle, 0, 1, 1, 1), 8);
-    EXPECT_EQ(MorvaneRuntime_TiledLayerTileAt(handle, 0, -1, 1), 4);
-    EXPECT_EQ(MorvaneRuntime_TiledLayerTileAt(handle, 0, 1, 0), 6);
-    EXPECT_EQ(MorvaneRuntime_TiledLayerTileAt(handle, 0, 5, 0), 0);
-    MorvaneRuntime_TiledFreeMap(handle);
+    const QString xml =
+        write(QStringLiteral("infinite.tmx"),
+              "<map width=\"4\" height=\"2\" tilewidth=\"8\" tileheight=\"8\" infinite=\"1\">"
+              "<layer name=\"Far\" width=\"100000\" height=\"100000\"><data encoding=\"csv\">"
+              "<chunk x=\"-2\" y=\"0\" width=\"2\" height=\"2\">1,2,3,4</chunk>"
+              "<chunk x=\"0\" y=\"0\" width=\"2\" height=\"2\">5,6,7,8</chunk>"
+              "</data></layer></map>");
+    for (const QString &path : {json, xml}) {
+        SCOPED_TRACE(path.toStdString());
+        const long long handle = MorvaneRuntime_TiledLoadMap(path.toLocal8Bit().constData());
+        ASSERT_NE(handle, 0);
+        EXPECT_TRUE(MorvaneRuntime_TiledMapInfinite(handle));
+        ASSERT_EQ(MorvaneRuntime_TiledLayerChunkCount(handle, 0), 2);
+        EXPECT_EQ(MorvaneRuntime_TiledChunkX(handle, 0, 0), -2);
+        EXPECT_EQ(MorvaneRuntime_TiledChunkWidth(handle, 0, 1), 2);
+        EXPECT_EQ(MorvaneRuntime_TiledChunkTileAt(handle, 0, 1, 1, 1), 8);
+        EXPECT_EQ(MorvaneRuntime_TiledLayerTileAt(handle, 0, -1, 1), 4);
+        EXPECT_EQ(MorvaneRuntime_TiledLayerTileAt(handle, 0, 1, 0), 6);
+        EXPECT_EQ(MorvaneRuntime_TiledLayerTileAt(handle, 0, 5, 0), 0);
+        MorvaneRuntime_TiledFreeMap(handle);
+    }
 }
 
 TEST_F(RuntimeTiledMapsTest, MalformedMapsGiveNullAndOneLineSayingWhy) {
