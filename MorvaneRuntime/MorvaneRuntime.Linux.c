@@ -8,7 +8,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <chipmunk/chipmunk.h>
+#include <cjson/cJSON.h>
 #include <gc.h>
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <zlib.h>
 
 /* The image codecs are compiled in, so a program links no image library. The reader keeps external
    linkage: as static, Debian's header declares a function that it never defines. */
@@ -89,11 +97,6 @@ reportRuntimeErrorHere(const char *format, ...) {
                         format, arguments);
 }
 
-/* Entry points whose subsystem this build does not have fail loudly instead of doing nothing. */
-_Noreturn static void reportUnavailable(const char *name) {
-    reportRuntimeErrorHere("%s is not available in this build", name);
-}
-
 /* Zeroed, collected storage that may hold pointers. */
 static void *allocateZeroed(size_t size) {
     initializeOnce();
@@ -130,10 +133,16 @@ typedef enum ResourceKind {
     RESOURCE_IMAGE,
     RESOURCE_SPRITE,
     RESOURCE_FONT,
-    RESOURCE_SOUND
+    RESOURCE_SOUND,
+    RESOURCE_PARTICLE_SYSTEM,
+    RESOURCE_PHYSICS_WORLD,
+    RESOURCE_PHYSICS_BODY,
+    RESOURCE_MAP
 } ResourceKind;
 
-static const char *const resourceKindNames[] = {"", "buffer", "image", "sprite", "font", "sound"};
+static const char *const resourceKindNames[] = {
+    "",      "buffer",          "image",         "sprite",       "font",
+    "sound", "particle system", "physics world", "physics body", "map"};
 
 typedef struct ResourceSlot {
     ResourceKind kind;
@@ -214,4 +223,7 @@ static Uint8 colorChannel(double value) {
 #include "MorvaneRuntime.Debugger.inl"
 #include "MorvaneRuntime.GamePhysics.inl"
 #include "MorvaneRuntime.Images.inl"
+#include "MorvaneRuntime.Particles.inl"
 #include "MorvaneRuntime.Text.inl"
+#include "MorvaneRuntime.TiledMaps.inl"
+#include "MorvaneRuntime.Video.inl"

@@ -1,5 +1,6 @@
 #include "DebugTestSupport.h"
 
+#include "codegen/ToolchainProfile.h"
 #include "debug/DebugPipeProtocol.h"
 
 #include <QMap>
@@ -33,13 +34,16 @@ protected:
         const QString executable = m_folder.filePath(fixture);
         QProcess compile;
         compile.setProcessChannelMode(QProcess::MergedChannels);
-        compile.start(m_clang,
-                      {u"-O3"_s, u"-std=c17"_s, u"-Wno-gnu-folding-constant"_s,
-                       u"-Werror=int-conversion"_s, u"-I"_s + runtimeFolder,
-                       u"-I/usr/include/SDL2"_s,
-                       QStringLiteral(MORVANE_FIXTURES_DIR "/debug/") + fixture + u".c"_s,
-                       runtimeFolder + u"/MorvaneRuntime.Linux.c"_s, u"-lSDL2_ttf"_s,
-                       u"-lSDL2_mixer"_s, u"-lSDL2"_s, u"-lgc"_s, u"-lm"_s, u"-o"_s, executable});
+        const ToolchainProfile &profile = toolchainProfile(RuntimePlatform::Linux);
+        compile.start(
+            m_clang,
+            QStringList{u"-O3"_s, u"-std=c17"_s, u"-Wno-gnu-folding-constant"_s,
+                        u"-Werror=int-conversion"_s, u"-I"_s + runtimeFolder, u"-I"_s,
+                        profile.SdlIncludeDirectory}
+                << profile.systemIncludeArguments()
+                << QStringList{QStringLiteral(MORVANE_FIXTURES_DIR "/debug/") + fixture + u".c"_s,
+                               runtimeFolder + u"/MorvaneRuntime.Linux.c"_s, u"-lSDL2"_s}
+                << profile.systemLibraryArguments() << QStringList{u"-o"_s, executable});
         compile.waitForFinished(-1);
         EXPECT_EQ(compile.exitCode(), 0) << compile.readAll().toStdString();
         return executable;
