@@ -161,8 +161,8 @@ TEST_F(PipelineBuild, ErrorsReportTheFileTheyLieIn) {
     const PipelineRun syntax = runPipeline(importing, m_workspace.builder());
     const QString syntaxMessage = imported + u":4:3: syntax error: unexpected 'Wend'"_s;
     EXPECT_EQ(syntax.Result.Failure, (MorvaneBuildFailure{syntaxMessage, imported, 4, 3}));
-    // Loading reads the imports, so the error surfaces before parsing starts.
-    EXPECT_EQ(syntax.Log, u"Loading '"_s + importing + u"'...\nError: "_s + syntaxMessage + u'\n');
+    EXPECT_EQ(syntax.Log, u"Loading '"_s + importing + u"'...\nParsing source...\nError: "_s +
+                              syntaxMessage + u'\n');
 
     const QString source = writeSource(u"semantic.mv"_s, "x = 1\n  Return\n");
     const PipelineRun semantic = runPipeline(source, m_workspace.builder());
