@@ -24,9 +24,9 @@ bool isImplicitVariableSymbol(const DeclaredSymbol &symbol) {
 }
 
 bool isExternalRoutineName(const SemanticModel &model, QStringView name) {
-    const bool isProgramRoutine =
-        std::any_of(model.Routines->cbegin(), model.Routines->cend(),
-                    [name](const RoutineSymbol &routine) { return namesEqual(routine.Name, name); });
+    const bool isProgramRoutine = std::any_of(
+        model.Routines->cbegin(), model.Routines->cend(),
+        [name](const RoutineSymbol &routine) { return namesEqual(routine.Name, name); });
     eSystemFunction function;
     return !isProgramRoutine && !SystemFunctionFacts::TryGetFunction(name, function);
 }
@@ -51,7 +51,8 @@ GetResizableArrayTargetArgument(const BoundSystemFunctionCallExpression &call) {
     return *call.Arguments->at(call.Function == eSystemFunction::Resize ? 0 : 1);
 }
 
-BoundVariableDeclarations GetResizableArrayDeclarations(const BoundList<BoundStatement> &statements) {
+BoundVariableDeclarations
+GetResizableArrayDeclarations(const BoundList<BoundStatement> &statements) {
     BoundVariableDeclarations declarations;
     for (const auto &statement : *statements) {
         if (statement->kind() != eBoundNodeKind::BoundDimStatement)

@@ -276,11 +276,13 @@ bool isExternalRoutineName(const SemanticModel &model, QStringView name);
 int GetIndexableArrayRank(const BoundExpression &expression);
 
 // The argument of Resize or LoadImagePixels that names the array.
-const BoundExpression &GetResizableArrayTargetArgument(const BoundSystemFunctionCallExpression &call);
+const BoundExpression &
+GetResizableArrayTargetArgument(const BoundSystemFunctionCallExpression &call);
 
 using BoundVariableDeclarations = std::vector<std::shared_ptr<const BoundVariableDeclaration>>;
 
 // Each variable of a Dim directly in the list (not in nested blocks) that declares an array.
-BoundVariableDeclarations GetResizableArrayDeclarations(const BoundList<BoundStatement> &statements);
+BoundVariableDeclarations
+GetResizableArrayDeclarations(const BoundList<BoundStatement> &statements);
 
 } // namespace Morvane

@@ -32,11 +32,12 @@ bool tryGetIntegerLiteral(const BoundExpression &expression, qint64 &value) {
 
 } // namespace
 
-bool CEmitter::State::TryGetIndexedArrayRoot(const BoundExpression &expression, IndexedArrayRoot &root,
-                                             int &leadingIndexCount) {
+bool CEmitter::State::TryGetIndexedArrayRoot(const BoundExpression &expression,
+                                             IndexedArrayRoot &root, int &leadingIndexCount) {
     switch (expression.kind()) {
     case eBoundNodeKind::BoundVariableExpression: {
-        const DeclaredSymbol &symbol = *static_cast<const BoundVariableExpression &>(expression).Symbol;
+        const DeclaredSymbol &symbol =
+            *static_cast<const BoundVariableExpression &>(expression).Symbol;
         if (symbol.ArrayRank <= 0)
             return false;
         root = IndexedArrayRoot{};
@@ -102,8 +103,9 @@ QString CEmitter::State::EmitSpecificArrayDimensionLengthExpression(const Indexe
 
 QString CEmitter::State::emitTotalArrayLengthExpression(const IndexedArrayRoot &root) {
     if (root.LengthExpressions.isEmpty()) {
-        return QStringLiteral("((long long)(sizeof(") + root.Storage + QStringLiteral(") / sizeof(") +
-               firstElements(root.Storage, root.Rank) + QStringLiteral(")))");
+        return QStringLiteral("((long long)(sizeof(") + root.Storage +
+               QStringLiteral(") / sizeof(") + firstElements(root.Storage, root.Rank) +
+               QStringLiteral(")))");
     }
     QStringList factors;
     for (const QString &length : root.LengthExpressions)
@@ -111,15 +113,16 @@ QString CEmitter::State::emitTotalArrayLengthExpression(const IndexedArrayRoot &
     return factors.join(QStringLiteral(" * "));
 }
 
-QString CEmitter::State::emitArrayStrideExpression(const IndexedArrayRoot &root, int startDimension) {
+QString CEmitter::State::emitArrayStrideExpression(const IndexedArrayRoot &root,
+                                                   int startDimension) {
     QStringList factors;
     for (int d = startDimension; d < root.Rank; ++d)
         factors += u'(' + EmitSpecificArrayDimensionLengthExpression(root, d) + u')';
     return factors.join(QStringLiteral(" * "));
 }
 
-QString CEmitter::State::emitCheckedIndex(const BoundExpression &index, const IndexedArrayRoot &root,
-                                          int dimension) {
+QString CEmitter::State::emitCheckedIndex(const BoundExpression &index,
+                                          const IndexedArrayRoot &root, int dimension) {
     return QStringLiteral("MorvaneRuntime_CheckArrayIndex(") +
            EmitCoercedExpression(index, eSemanticType::Integer) + QStringLiteral(", ") +
            EmitSpecificArrayDimensionLengthExpression(root, dimension) + QStringLiteral(", ") +
@@ -176,13 +179,14 @@ QStringList CEmitter::State::emitArrayArgument(const BoundExpression &argument, 
     IndexedArrayRoot root;
     int leadingIndexCount = 0;
     if (!TryGetIndexedArrayRoot(argument, root, leadingIndexCount)) {
-        throw InvalidOperationError(QStringLiteral("Array argument requires a bound array reference"));
+        throw InvalidOperationError(
+            QStringLiteral("Array argument requires a bound array reference"));
     }
     const int openRank = root.Rank - leadingIndexCount;
     if (openRank != expectedRank) {
-        throw InvalidOperationError(QStringLiteral("Array argument rank ") + QString::number(openRank) +
-                                    QStringLiteral(" does not match expected rank ") +
-                                    QString::number(expectedRank));
+        throw InvalidOperationError(
+            QStringLiteral("Array argument rank ") + QString::number(openRank) +
+            QStringLiteral(" does not match expected rank ") + QString::number(expectedRank));
     }
     QStringList texts;
     if (!root.IsParameter) {
@@ -206,9 +210,10 @@ QStringList CEmitter::State::emitArrayArgument(const BoundExpression &argument, 
         for (const BoundIndexExpression *index : chain) {
             for (const auto &value : *index->Indices) {
                 const QString checked = emitCheckedIndex(*value, root, dimension);
-                terms += dimension + 1 < root.Rank ? u'(' + checked + QStringLiteral(") * ") +
-                                                         emitArrayStrideExpression(root, dimension + 1)
-                                                   : checked;
+                terms += dimension + 1 < root.Rank
+                             ? u'(' + checked + QStringLiteral(") * ") +
+                                   emitArrayStrideExpression(root, dimension + 1)
+                             : checked;
                 ++dimension;
             }
         }
@@ -225,16 +230,17 @@ QString CEmitter::State::EmitResizeCall(const BoundSystemFunctionCallExpression 
     int leadingIndexCount = 0;
     if (!TryGetIndexedArrayRoot(*call.Arguments->at(0), root, leadingIndexCount) ||
         leadingIndexCount != 0) {
-        throw InvalidOperationError(
-            QStringLiteral("System function 'Resize' requires an array variable or field reference"));
+        throw InvalidOperationError(QStringLiteral(
+            "System function 'Resize' requires an array variable or field reference"));
     }
     if (!root.StorageAddress || !root.LengthAddress) {
         throw InvalidOperationError(
             QStringLiteral("System function 'Resize' target is not runtime-managed"));
     }
     return QStringLiteral("MorvaneRuntime_ResizeArray((void**)") + *root.StorageAddress +
-           QStringLiteral(", sizeof(") + MapType(root.ElementType, root.ElementUserDefinedTypeName) +
-           QStringLiteral("), ") + *root.LengthAddress + QStringLiteral(", ") +
+           QStringLiteral(", sizeof(") +
+           MapType(root.ElementType, root.ElementUserDefinedTypeName) + QStringLiteral("), ") +
+           *root.LengthAddress + QStringLiteral(", ") +
            EmitCoercedExpression(*call.Arguments->at(1), eSemanticType::Integer) +
            QStringLiteral(", ") + EmitLiteral(root.ArrayName) + QStringLiteral(", ") +
            locationArguments() + u')';

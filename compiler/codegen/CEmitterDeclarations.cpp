@@ -15,7 +15,8 @@ bool isConstantDimension(const BoundExpression &dimension, const NameSet &enumCo
         if (std::holds_alternative<qint64>(value))
             return true;
         const QString text = CEmitter::State::EmitLiteral(value);
-        return std::holds_alternative<double>(value) && !text.contains(u'.') && !text.contains(u'E');
+        return std::holds_alternative<double>(value) && !text.contains(u'.') &&
+               !text.contains(u'E');
     }
     case eBoundNodeKind::BoundEnumMemberExpression:
         return true;
@@ -52,9 +53,9 @@ QString CEmitter::State::EmitSingleParameter(eSemanticType type,
     return text;
 }
 
-QString CEmitter::State::EmitParameterList(
-    const std::vector<DeclaredSymbol> &parameters,
-    const std::function<QString(const DeclaredSymbol &)> &nameOf) {
+QString
+CEmitter::State::EmitParameterList(const std::vector<DeclaredSymbol> &parameters,
+                                   const std::function<QString(const DeclaredSymbol &)> &nameOf) {
     QStringList texts;
     for (const DeclaredSymbol &parameter : parameters) {
         texts += EmitSingleParameter(parameter.Type, parameter.UserDefinedTypeName,
@@ -63,9 +64,9 @@ QString CEmitter::State::EmitParameterList(
     return texts.join(QStringLiteral(", "));
 }
 
-QString CEmitter::State::EmitParameterList(
-    const std::vector<ExternalRoutineParameterPrototype> &parameters,
-    const std::function<QString(int)> &nameOf) {
+QString
+CEmitter::State::EmitParameterList(const std::vector<ExternalRoutineParameterPrototype> &parameters,
+                                   const std::function<QString(int)> &nameOf) {
     QStringList texts;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const ExternalRoutineParameterPrototype &parameter = parameters[i];
@@ -82,30 +83,32 @@ void CEmitter::State::EmitVariableDeclaration(const BoundVariableDeclaration &de
     const DeclaredSymbol &symbol = *declaration.Symbol;
     const auto &dimensions = *declaration.Dimensions;
     if (isRuntimeManagedVariable(symbol)) {
-        EmitResizableArrayInitialization(
-            declaration, indent,
-            dimensions.empty() ? QStringLiteral("0") : EmitExpression(*dimensions.front()));
+        EmitResizableArrayInitialization(declaration, indent,
+                                         dimensions.empty() ? QStringLiteral("0")
+                                                            : EmitExpression(*dimensions.front()));
         return;
     }
     const QString declarator = EmitVariableDeclarator(symbol, declaration.Dimensions);
     if (dimensions.empty() && symbol.ArrayRank == 0) {
         writeLine(indent, declarator + QStringLiteral(" = ") +
-                              GetDefaultValueExpression(symbol.Type, symbol.UserDefinedTypeName) + u';');
+                              GetDefaultValueExpression(symbol.Type, symbol.UserDefinedTypeName) +
+                              u';');
         return;
     }
     // Local arrays start zeroed, like the file-scope ones.
     const auto nameOf = [this](const DeclaredSymbol &s) { return symbolName(s); };
-    const bool constantSize = std::all_of(dimensions.cbegin(), dimensions.cend(), [&](const auto &d) {
-        return isConstantDimension(*d, EnumConstantNames, nameOf);
-    });
+    const bool constantSize =
+        std::all_of(dimensions.cbegin(), dimensions.cend(), [&](const auto &d) {
+            return isConstantDimension(*d, EnumConstantNames, nameOf);
+        });
     if (constantSize) {
         writeLine(indent, declarator + QStringLiteral(" = {0};"));
         return;
     }
     const QString name = symbolName(symbol);
     writeLine(indent, declarator + u';');
-    writeLine(indent, QStringLiteral("__builtin_memset(") + name + QStringLiteral(", 0, sizeof(") + name +
-                          QStringLiteral("));"));
+    writeLine(indent, QStringLiteral("__builtin_memset(") + name + QStringLiteral(", 0, sizeof(") +
+                          name + QStringLiteral("));"));
 }
 
 void CEmitter::State::emitHoistedResizableArrays(const BoundVariableDeclarations &declarations,
@@ -116,7 +119,8 @@ void CEmitter::State::emitHoistedResizableArrays(const BoundVariableDeclarations
             continue;
         writeLine(indent, EmitVariableDeclarator(symbol, declaration->Dimensions) +
                               QStringLiteral(" = NULL;"));
-        writeLine(indent, QStringLiteral("long long ") + GetResizableArrayLengthVariableName(symbol) +
+        writeLine(indent, QStringLiteral("long long ") +
+                              GetResizableArrayLengthVariableName(symbol) +
                               QStringLiteral(" = 0;"));
     }
 }
@@ -126,22 +130,22 @@ void CEmitter::State::EmitTopLevelResizableArrayInitialization(
     if (!isRuntimeManagedVariable(*declaration.Symbol))
         return;
     const auto &dimensions = *declaration.Dimensions;
-    EmitResizableArrayInitialization(
-        declaration, indent,
-        dimensions.empty() ? QStringLiteral("0") : EmitExpression(*dimensions.front()));
+    EmitResizableArrayInitialization(declaration, indent,
+                                     dimensions.empty() ? QStringLiteral("0")
+                                                        : EmitExpression(*dimensions.front()));
 }
 
 void CEmitter::State::EmitResizableArrayInitialization(const BoundVariableDeclaration &declaration,
                                                        int indent, const QString &length) {
     const DeclaredSymbol &symbol = *declaration.Symbol;
-    writeLine(indent, QStringLiteral("MorvaneRuntime_ResizeArray((void**)&") + symbolName(symbol) +
-                          QStringLiteral(", sizeof(") +
-                          MapType(symbol.Type, symbol.UserDefinedTypeName) + QStringLiteral("), &") +
-                          GetResizableArrayLengthVariableName(symbol) + QStringLiteral(", ") +
-                          length + QStringLiteral(", ") + EmitLiteral(symbol.Name) +
-                          QStringLiteral(", ") + EmitLiteral(symbol.FileName) + QStringLiteral(", ") +
-                          QString::number(symbol.LineNumber) + QStringLiteral(", ") +
-                          QString::number(symbol.ColumnNumber) + QStringLiteral(");"));
+    writeLine(indent,
+              QStringLiteral("MorvaneRuntime_ResizeArray((void**)&") + symbolName(symbol) +
+                  QStringLiteral(", sizeof(") + MapType(symbol.Type, symbol.UserDefinedTypeName) +
+                  QStringLiteral("), &") + GetResizableArrayLengthVariableName(symbol) +
+                  QStringLiteral(", ") + length + QStringLiteral(", ") + EmitLiteral(symbol.Name) +
+                  QStringLiteral(", ") + EmitLiteral(symbol.FileName) + QStringLiteral(", ") +
+                  QString::number(symbol.LineNumber) + QStringLiteral(", ") +
+                  QString::number(symbol.ColumnNumber) + QStringLiteral(");"));
 }
 
 void CEmitter::State::EmitResizableArrayCleanup(const BoundVariableDeclarations &declarations,
@@ -150,9 +154,9 @@ void CEmitter::State::EmitResizableArrayCleanup(const BoundVariableDeclarations 
         const DeclaredSymbol &symbol = *declaration->Symbol;
         if (!isRuntimeManagedVariable(symbol))
             continue;
-        writeLine(indent, QStringLiteral("MorvaneRuntime_FreeArray((void**)&") + symbolName(symbol) +
-                              QStringLiteral(", &") + GetResizableArrayLengthVariableName(symbol) +
-                              QStringLiteral(");"));
+        writeLine(indent, QStringLiteral("MorvaneRuntime_FreeArray((void**)&") +
+                              symbolName(symbol) + QStringLiteral(", &") +
+                              GetResizableArrayLengthVariableName(symbol) + QStringLiteral(");"));
     }
 }
 
@@ -160,10 +164,10 @@ void CEmitter::State::EmitDebugStatementHook(const BoundStatement &statement, in
     const BoundSourceLocation &location = statement.Location;
     if (location == BoundSourceLocation::Empty() || location.LineNumber <= 0)
         return;
-    writeLine(indent, QStringLiteral("MorvaneRuntime_DebugStatement(") + EmitLiteral(location.FileName) +
-                          QStringLiteral(", ") + QString::number(location.LineNumber) +
-                          QStringLiteral(", ") + QString::number(location.ColumnNumber) +
-                          QStringLiteral(");"));
+    writeLine(indent, QStringLiteral("MorvaneRuntime_DebugStatement(") +
+                          EmitLiteral(location.FileName) + QStringLiteral(", ") +
+                          QString::number(location.LineNumber) + QStringLiteral(", ") +
+                          QString::number(location.ColumnNumber) + QStringLiteral(");"));
 }
 
 } // namespace Morvane

@@ -16,7 +16,8 @@ namespace {
 QString runtimeConstantSpelling(QStringView name) {
     static const NameMap<QString> spellings = [] {
         NameMap<QString> map;
-        RuntimeConstants::Names().forEach([&map](const QString &spelling) { map.insert(spelling, spelling); });
+        RuntimeConstants::Names().forEach(
+            [&map](const QString &spelling) { map.insert(spelling, spelling); });
         return map;
     }();
     const QString *spelling = spellings.find(name);
@@ -133,10 +134,12 @@ QString CEmitter::State::EmitExpression(const BoundExpression &expression) {
             static_cast<const BoundSystemFunctionReferenceExpression &>(expression).Function);
     case eBoundNodeKind::BoundEnumMemberExpression: {
         const auto &member = static_cast<const BoundEnumMemberExpression &>(expression);
-        return SanitizeIdentifier(member.Enum->Name) + u'_' + SanitizeIdentifier(member.Member->Name);
+        return SanitizeIdentifier(member.Enum->Name) + u'_' +
+               SanitizeIdentifier(member.Member->Name);
     }
     case eBoundNodeKind::BoundMemberAccessExpression:
-        return emitMemberAccessExpression(static_cast<const BoundMemberAccessExpression &>(expression));
+        return emitMemberAccessExpression(
+            static_cast<const BoundMemberAccessExpression &>(expression));
     case eBoundNodeKind::BoundIndexExpression:
         return emitIndexExpression(static_cast<const BoundIndexExpression &>(expression));
     case eBoundNodeKind::BoundNewExpression:
@@ -144,7 +147,8 @@ QString CEmitter::State::EmitExpression(const BoundExpression &expression) {
     case eBoundNodeKind::BoundInvocationExpression:
         return emitInvocationExpression(static_cast<const BoundInvocationExpression &>(expression));
     case eBoundNodeKind::BoundSystemFunctionCallExpression:
-        return emitSystemFunctionCall(static_cast<const BoundSystemFunctionCallExpression &>(expression));
+        return emitSystemFunctionCall(
+            static_cast<const BoundSystemFunctionCallExpression &>(expression));
     case eBoundNodeKind::BoundUnaryExpression:
         return emitUnaryExpression(static_cast<const BoundUnaryExpression &>(expression));
     case eBoundNodeKind::BoundBinaryExpression:
@@ -171,9 +175,9 @@ bool CEmitter::State::isNullReference(const BoundExpression &expression) const {
            isNullSymbol(*static_cast<const BoundVariableExpression &>(expression).Symbol);
 }
 
-QString CEmitter::State::EmitCoercedExpression(const BoundExpression &expression,
-                                               eSemanticType targetType,
-                                               const std::optional<QString> &targetUserDefinedTypeName) {
+QString
+CEmitter::State::EmitCoercedExpression(const BoundExpression &expression, eSemanticType targetType,
+                                       const std::optional<QString> &targetUserDefinedTypeName) {
     const QString text = EmitExpression(expression);
     if ((targetType == eSemanticType::Integer || targetType == eSemanticType::Enum) &&
         isRuntimeConstantReference(expression))
@@ -202,8 +206,9 @@ QString CEmitter::State::EmitCoercedExpression(const BoundExpression &expression
     }
 }
 
-bool CEmitter::State::requiresCoercion(const BoundExpression &expression, eSemanticType targetType,
-                                       const std::optional<QString> &targetUserDefinedTypeName) const {
+bool CEmitter::State::requiresCoercion(
+    const BoundExpression &expression, eSemanticType targetType,
+    const std::optional<QString> &targetUserDefinedTypeName) const {
     const eSemanticType type = expression.Type;
     const bool hasTargetName =
         targetUserDefinedTypeName && !targetUserDefinedTypeName->trimmed().isEmpty();
@@ -268,15 +273,16 @@ QString CEmitter::State::emitBinaryExpression(const BoundBinaryExpression &expre
         return QStringLiteral("(((long long)(") + EmitExpression(left) +
                QStringLiteral(")) % ((long long)(") + EmitExpression(right) + QStringLiteral(")))");
     }
-    const bool hasString = left.Type == eSemanticType::String || right.Type == eSemanticType::String;
+    const bool hasString =
+        left.Type == eSemanticType::String || right.Type == eSemanticType::String;
     if (op == eBinaryOperator::Add && (hasString || expression.Type == eSemanticType::String)) {
         return QStringLiteral("MorvaneRuntime_Concat(") + emitStringOperand(left) +
                QStringLiteral(", ") + emitStringOperand(right) + u')';
     }
     if (op == eBinaryOperator::Or || op == eBinaryOperator::And) {
         return u'(' + EmitCoercedExpression(left, eSemanticType::Boolean) + u' ' +
-               binaryOperatorText(op) + u' ' + EmitCoercedExpression(right, eSemanticType::Boolean) +
-               u')';
+               binaryOperatorText(op) + u' ' +
+               EmitCoercedExpression(right, eSemanticType::Boolean) + u')';
     }
     if (isComparison(op) && hasString) {
         const QString arguments =
@@ -336,7 +342,8 @@ bool CEmitter::State::isFloatingInC(const BoundExpression &expression) const {
         case eBinaryOperator::Subtract:
         case eBinaryOperator::Multiply:
         case eBinaryOperator::Divide:
-            if (binary.ResultType == eSemanticType::Double || binary.ResultType == eSemanticType::Float)
+            if (binary.ResultType == eSemanticType::Double ||
+                binary.ResultType == eSemanticType::Float)
                 return true;
             return binary.ResultType != eSemanticType::String &&
                    (isFloatingInC(*binary.Left) || isFloatingInC(*binary.Right));
@@ -349,8 +356,8 @@ bool CEmitter::State::isFloatingInC(const BoundExpression &expression) const {
             return false;
         [[fallthrough]];
     default:
-        return expression.Type == eSemanticType::Double || expression.Type == eSemanticType::Float ||
-               expression.Type == eSemanticType::Unknown;
+        return expression.Type == eSemanticType::Double ||
+               expression.Type == eSemanticType::Float || expression.Type == eSemanticType::Unknown;
     }
 }
 
@@ -384,8 +391,8 @@ QString CEmitter::State::EmitRequiredObjectExpression(const BoundExpression &exp
     const QString typeName = expression.UserDefinedTypeName.value_or(QStringLiteral("Object"));
     return QStringLiteral("((") + SanitizeIdentifier(typeName) +
            QStringLiteral("*)MorvaneRuntime_RequireObject(") + EmitExpression(expression) +
-           QStringLiteral(", ") + EmitLiteral(typeName) + QStringLiteral(", ") + locationArguments() +
-           QStringLiteral("))");
+           QStringLiteral(", ") + EmitLiteral(typeName) + QStringLiteral(", ") +
+           locationArguments() + QStringLiteral("))");
 }
 
 QString CEmitter::State::emitMemberAccessExpression(const BoundMemberAccessExpression &expression) {
@@ -399,8 +406,9 @@ QString CEmitter::State::emitMemberAccessExpression(const BoundMemberAccessExpre
 
 QString CEmitter::State::emitNewExpression(const BoundNewExpression &expression) {
     const QString type = SanitizeIdentifier(expression.TypeName);
-    const QString allocation = u'(' + type + QStringLiteral("*)MorvaneRuntime_AllocateObject(sizeof(") +
-                               type + QStringLiteral("))");
+    const QString allocation = u'(' + type +
+                               QStringLiteral("*)MorvaneRuntime_AllocateObject(sizeof(") + type +
+                               QStringLiteral("))");
     if (!hasObjectArrayHelpers(expression.TypeName))
         return allocation;
     return QStringLiteral("MorvaneRuntime_InitializeObject_") + type + u'(' + allocation + u')';
@@ -419,12 +427,14 @@ bool CEmitter::State::hasObjectArrayHelpers(QStringView typeName) const {
 QString CEmitter::State::emitObjectReferenceAddress(const BoundExpression &expression) {
     switch (expression.kind()) {
     case eBoundNodeKind::BoundVariableExpression:
-        return u'&' + emitVariableExpression(static_cast<const BoundVariableExpression &>(expression));
+        return u'&' +
+               emitVariableExpression(static_cast<const BoundVariableExpression &>(expression));
     case eBoundNodeKind::BoundMemberAccessExpression: {
         const auto &member = static_cast<const BoundMemberAccessExpression &>(expression);
-        const QString target = member.Target->Type == eSemanticType::UserDefined
-                                   ? EmitRequiredObjectExpression(*member.Target) + QStringLiteral("->")
-                                   : EmitExpression(*member.Target) + u'.';
+        const QString target =
+            member.Target->Type == eSemanticType::UserDefined
+                ? EmitRequiredObjectExpression(*member.Target) + QStringLiteral("->")
+                : EmitExpression(*member.Target) + u'.';
         return u'&' + target + fieldName(*member.Field);
     }
     case eBoundNodeKind::BoundIndexExpression:
@@ -443,14 +453,16 @@ QString CEmitter::State::emitFreeCall(const BoundExpression &objectValue) {
     if (typeName && namesEqual(*typeName, u"TiledMap"))
         return QStringLiteral("MorvaneRuntime_FreeLoadedTiledMap((TiledMap**)") + address + u')';
     const QString free = QStringLiteral("MorvaneRuntime_FreeObject((void**)") + address +
-                         QStringLiteral(", ") + EmitLiteral(typeName.value_or(QStringLiteral("Object"))) +
+                         QStringLiteral(", ") +
+                         EmitLiteral(typeName.value_or(QStringLiteral("Object"))) +
                          QStringLiteral(", ") + locationArguments() + u')';
-    const bool isVariableOrField = objectValue.kind() == eBoundNodeKind::BoundVariableExpression ||
-                                   objectValue.kind() == eBoundNodeKind::BoundMemberAccessExpression;
+    const bool isVariableOrField =
+        objectValue.kind() == eBoundNodeKind::BoundVariableExpression ||
+        objectValue.kind() == eBoundNodeKind::BoundMemberAccessExpression;
     if (!typeName || !isVariableOrField || !hasObjectArrayHelpers(*typeName))
         return free;
-    return QStringLiteral("(MorvaneRuntime_FreeObjectArrays_") + SanitizeIdentifier(*typeName) + u'(' +
-           EmitRequiredObjectExpression(objectValue) + QStringLiteral("), ") + free + u')';
+    return QStringLiteral("(MorvaneRuntime_FreeObjectArrays_") + SanitizeIdentifier(*typeName) +
+           u'(' + EmitRequiredObjectExpression(objectValue) + QStringLiteral("), ") + free + u')';
 }
 
 QString CEmitter::State::emitInvocationExpression(const BoundInvocationExpression &expression) {
@@ -470,7 +482,8 @@ QString CEmitter::State::emitInvocationExpression(const BoundInvocationExpressio
             if (parameter.ArrayRank > 0)
                 texts += emitArrayArgument(argument, parameter.ArrayRank);
             else
-                texts += EmitCoercedExpression(argument, parameter.Type, parameter.UserDefinedTypeName);
+                texts +=
+                    EmitCoercedExpression(argument, parameter.Type, parameter.UserDefinedTypeName);
         } else if (const int rank = GetIndexableArrayRank(argument); rank > 0) {
             texts += emitArrayArgument(argument, rank);
         } else {
@@ -497,7 +510,8 @@ QString CEmitter::State::emitSystemFunctionCall(const BoundSystemFunctionCallExp
     }
     const auto &arguments = *call.Arguments;
     const SystemFunctionSignature *signature = nullptr;
-    for (const SystemFunctionSignature &candidate : SystemFunctionFacts::GetSignatures(call.Function)) {
+    for (const SystemFunctionSignature &candidate :
+         SystemFunctionFacts::GetSignatures(call.Function)) {
         if (candidate.Parameters->size() == arguments.size()) {
             signature = &candidate;
             break;

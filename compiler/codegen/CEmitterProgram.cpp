@@ -109,7 +109,8 @@ void CEmitter::State::restoreRoutineMembers(const RoutineMembers &members) {
 void CEmitter::State::EmitProgram() {
     writeLine(0, QStringLiteral("#include \"MorvaneRuntime.h\""));
     writeEmptyLine();
-    writeLine(0, QStringLiteral("/* Generated from ") + EscapeComment(m_sourcePath) + QStringLiteral(" */"));
+    writeLine(0, QStringLiteral("/* Generated from ") + EscapeComment(m_sourcePath) +
+                     QStringLiteral(" */"));
     writeEmptyLine();
     EmitEnumDefinitions();
     EmitTypeDefinitions();
@@ -124,11 +125,13 @@ void CEmitter::State::EmitProgram() {
 
 void CEmitter::State::EmitEnumDefinitions() {
     for (const EnumSymbol &enumSymbol : *m_model.Enums) {
-        writeLine(0, QStringLiteral("/* Enum ") + EscapeComment(enumSymbol.Name) + QStringLiteral(" */"));
+        writeLine(0, QStringLiteral("/* Enum ") + EscapeComment(enumSymbol.Name) +
+                         QStringLiteral(" */"));
         const QString prefix = SanitizeIdentifier(enumSymbol.Name) + u'_';
         for (const EnumMemberSymbol &member : *enumSymbol.Members) {
             writeLine(0, QStringLiteral("#define ") + prefix + SanitizeIdentifier(member.Name) +
-                             QStringLiteral(" ((long long)") + QString::number(member.Value) + u')');
+                             QStringLiteral(" ((long long)") + QString::number(member.Value) +
+                             u')');
         }
         writeEmptyLine();
     }
@@ -180,8 +183,9 @@ void CEmitter::State::EmitTypeObjectArrayHelpers() {
             if (IsResizableArrayField(field))
                 arrays.push_back(&field);
         }
-        writeLine(0, QStringLiteral("static ") + name + QStringLiteral("* MorvaneRuntime_InitializeObject_") +
-                         name + u'(' + name + QStringLiteral("* object)"));
+        writeLine(0, QStringLiteral("static ") + name +
+                         QStringLiteral("* MorvaneRuntime_InitializeObject_") + name + u'(' + name +
+                         QStringLiteral("* object)"));
         writeLine(0, QStringLiteral("{"));
         writeLine(1, QStringLiteral("if (object == NULL)"));
         writeLine(2, QStringLiteral("return NULL;"));
@@ -193,23 +197,25 @@ void CEmitter::State::EmitTypeObjectArrayHelpers() {
             writeLine(1, QStringLiteral("MorvaneRuntime_ResizeArray((void**)&object->") + member +
                              QStringLiteral(", sizeof(") +
                              MapType(field->Type, field->UserDefinedTypeName) +
-                             QStringLiteral("), &object->__morvane_len_") + member + QStringLiteral(", ") +
-                             initialLength + QStringLiteral(", ") + EmitLiteral(field->Name) +
-                             QStringLiteral(", ") + EmitLiteral(field->FileName) + QStringLiteral(", ") +
+                             QStringLiteral("), &object->__morvane_len_") + member +
+                             QStringLiteral(", ") + initialLength + QStringLiteral(", ") +
+                             EmitLiteral(field->Name) + QStringLiteral(", ") +
+                             EmitLiteral(field->FileName) + QStringLiteral(", ") +
                              QString::number(field->LineNumber) + QStringLiteral(", ") +
                              QString::number(field->ColumnNumber) + QStringLiteral(");"));
         }
         writeLine(1, QStringLiteral("return object;"));
         writeLine(0, QStringLiteral("}"));
-        writeLine(0, QStringLiteral("static void MorvaneRuntime_FreeObjectArrays_") + name + u'(' + name +
-                         QStringLiteral("* object)"));
+        writeLine(0, QStringLiteral("static void MorvaneRuntime_FreeObjectArrays_") + name + u'(' +
+                         name + QStringLiteral("* object)"));
         writeLine(0, QStringLiteral("{"));
         writeLine(1, QStringLiteral("if (object == NULL)"));
         writeLine(2, QStringLiteral("return;"));
         for (const FieldSymbol *field : arrays) {
             const QString member = fieldName(*field);
             writeLine(1, QStringLiteral("MorvaneRuntime_FreeArray((void**)&object->") + member +
-                             QStringLiteral(", &object->__morvane_len_") + member + QStringLiteral(");"));
+                             QStringLiteral(", &object->__morvane_len_") + member +
+                             QStringLiteral(");"));
         }
         writeLine(0, QStringLiteral("}"));
         writeEmptyLine();
@@ -228,8 +234,9 @@ void CEmitter::State::EmitDebugTypeDefinitions() {
         const QString name = SanitizeIdentifier(type.Name);
         const bool hasFields = !type.Fields->empty();
         if (hasFields) {
-            writeLine(0, QStringLiteral("static const MorvaneDebugFieldDescriptor MorvaneDebugFields_") +
-                             name + QStringLiteral("[] ="));
+            writeLine(
+                0, QStringLiteral("static const MorvaneDebugFieldDescriptor MorvaneDebugFields_") +
+                       name + QStringLiteral("[] ="));
             writeLine(0, QStringLiteral("{"));
             for (const FieldSymbol &field : *type.Fields) {
                 QString kind = GetDebugValueTypeName(field.Type);
@@ -242,10 +249,10 @@ void CEmitter::State::EmitDebugTypeDefinitions() {
                     field.Type == eSemanticType::UserDefined && !isBlank(field.UserDefinedTypeName)
                         ? u'&' + GetDebugTypeDescriptorName(*field.UserDefinedTypeName)
                         : QStringLiteral("NULL");
-                writeLine(1, QStringLiteral("{ ") + EmitLiteral(field.Name) + QStringLiteral(", ") + kind +
-                                 QStringLiteral(", offsetof(") + name + QStringLiteral(", ") +
-                                 fieldName(field) + QStringLiteral("), ") + objectType +
-                                 QStringLiteral(" },"));
+                writeLine(1, QStringLiteral("{ ") + EmitLiteral(field.Name) + QStringLiteral(", ") +
+                                 kind + QStringLiteral(", offsetof(") + name +
+                                 QStringLiteral(", ") + fieldName(field) + QStringLiteral("), ") +
+                                 objectType + QStringLiteral(" },"));
             }
             writeLine(0, QStringLiteral("};"));
         }
@@ -253,8 +260,9 @@ void CEmitter::State::EmitDebugTypeDefinitions() {
                          GetDebugTypeDescriptorName(type.Name) + QStringLiteral(" ="));
         writeLine(0, QStringLiteral("{"));
         writeLine(1, EmitLiteral(type.Name) + u',');
-        writeLine(1, (hasFields ? QStringLiteral("MorvaneDebugFields_") + name : QStringLiteral("NULL")) +
-                         u',');
+        writeLine(
+            1, (hasFields ? QStringLiteral("MorvaneDebugFields_") + name : QStringLiteral("NULL")) +
+                   u',');
         writeLine(1, QString::number(type.Fields->size()));
         writeLine(0, QStringLiteral("};"));
         writeEmptyLine();
@@ -264,11 +272,11 @@ void CEmitter::State::EmitDebugTypeDefinitions() {
 void CEmitter::State::EmitExternalRoutinePrototypes() {
     const std::vector<ExternalRoutinePrototype> prototypes = CollectExternalRoutinePrototypes();
     for (const ExternalRoutinePrototype &prototype : prototypes) {
-        const QString parameters =
-            prototype.Parameters->empty()
-                ? QStringLiteral("void")
-                : EmitParameterList(*prototype.Parameters,
-                                    [](int index) { return QStringLiteral("arg") + QString::number(index); });
+        const QString parameters = prototype.Parameters->empty()
+                                       ? QStringLiteral("void")
+                                       : EmitParameterList(*prototype.Parameters, [](int index) {
+                                             return QStringLiteral("arg") + QString::number(index);
+                                         });
         writeLine(0, MapType(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) + u' ' +
                          routineName(prototype.Name) + u'(' + parameters + QStringLiteral(");"));
     }
@@ -277,13 +285,16 @@ void CEmitter::State::EmitExternalRoutinePrototypes() {
 }
 
 void CEmitter::State::EmitGlobalDeclarations() {
-    const auto noDimensions = std::make_shared<const std::vector<std::shared_ptr<const BoundExpression>>>();
+    const auto noDimensions =
+        std::make_shared<const std::vector<std::shared_ptr<const BoundExpression>>>();
     for (const auto &statement : *m_program->Statements) {
         if (statement->kind() == eBoundNodeKind::BoundConstStatement) {
-            for (const auto &constant : *static_cast<const BoundConstStatement &>(*statement).Constants)
+            for (const auto &constant :
+                 *static_cast<const BoundConstStatement &>(*statement).Constants)
                 EmitGlobalConstant(*constant, statement->Location);
         } else if (statement->kind() == eBoundNodeKind::BoundDimStatement) {
-            for (const auto &variable : *static_cast<const BoundDimStatement &>(*statement).Variables)
+            for (const auto &variable :
+                 *static_cast<const BoundDimStatement &>(*statement).Variables)
                 EmitGlobalVariable(*variable->Symbol, variable->Dimensions);
         }
     }
@@ -308,15 +319,16 @@ void CEmitter::State::EmitGlobalConstant(const BoundConstantDeclaration &constan
     // File-scope C initialisers must be constant: any other value is assigned when the
     // program starts.
     if (!isFileScopeConstant(*constant.Value, symbol.Type)) {
-        writeLine(0, QStringLiteral("static ") + MapType(symbol.Type, symbol.UserDefinedTypeName) + u' ' +
-                         name + u';');
+        writeLine(0, QStringLiteral("static ") + MapType(symbol.Type, symbol.UserDefinedTypeName) +
+                         u' ' + name + u';');
         m_deferredConstants.push_back({&constant, location});
         return;
     }
-    writeLine(0, QStringLiteral("static ") + MapConstantType(symbol.Type, symbol.UserDefinedTypeName) +
-                     u' ' + name + QStringLiteral(" = ") +
-                     EmitCoercedExpression(*constant.Value, symbol.Type, symbol.UserDefinedTypeName) +
-                     u';');
+    writeLine(0,
+              QStringLiteral("static ") + MapConstantType(symbol.Type, symbol.UserDefinedTypeName) +
+                  u' ' + name + QStringLiteral(" = ") +
+                  EmitCoercedExpression(*constant.Value, symbol.Type, symbol.UserDefinedTypeName) +
+                  u';');
 }
 
 bool CEmitter::State::TryEmitGlobalConstantAsEnum(const BoundConstantDeclaration &constant,
@@ -334,7 +346,8 @@ bool CEmitter::State::TryEmitGlobalConstantAsEnum(const BoundConstantDeclaration
     if (value->kind() == eBoundNodeKind::BoundLiteralExpression) {
         const LiteralValue &literal = static_cast<const BoundLiteralExpression *>(value)->Value;
         const auto inIntRange = [](double number) {
-            return number >= -2147483648.0 && number <= 2147483647.0 && std::trunc(number) == number;
+            return number >= -2147483648.0 && number <= 2147483647.0 &&
+                   std::trunc(number) == number;
         };
         // A decimal literal is a double; a whole one names an integer as well as &H does.
         if (const qint64 *integer = std::get_if<qint64>(&literal))
@@ -347,9 +360,10 @@ bool CEmitter::State::TryEmitGlobalConstantAsEnum(const BoundConstantDeclaration
     }
     if (!applies)
         return false;
-    writeLine(0, QStringLiteral("enum { ") + name + QStringLiteral(" = ") +
-                     EmitCoercedExpression(*constant.Value, symbol.Type, symbol.UserDefinedTypeName) +
-                     QStringLiteral(" };"));
+    writeLine(0,
+              QStringLiteral("enum { ") + name + QStringLiteral(" = ") +
+                  EmitCoercedExpression(*constant.Value, symbol.Type, symbol.UserDefinedTypeName) +
+                  QStringLiteral(" };"));
     EnumConstantNames.insert(name);
     return true;
 }
@@ -364,7 +378,8 @@ bool CEmitter::State::isFileScopeConstant(const BoundExpression &expression,
     case eBoundNodeKind::BoundEnumMemberExpression:
         return true;
     case eBoundNodeKind::BoundVariableExpression: {
-        const DeclaredSymbol &symbol = *static_cast<const BoundVariableExpression &>(expression).Symbol;
+        const DeclaredSymbol &symbol =
+            *static_cast<const BoundVariableExpression &>(expression).Symbol;
         return RuntimeConstants::Names().contains(symbol.Name) ||
                EnumConstantNames.contains(symbolName(symbol));
     }
@@ -392,8 +407,8 @@ void CEmitter::State::EmitGlobalVariable(const DeclaredSymbol &symbol,
     writeLine(0, QStringLiteral("static ") + EmitVariableDeclarator(symbol, dimensions) +
                      (runtimeManaged ? QStringLiteral(" = NULL;") : QStringLiteral(";")));
     if (runtimeManaged) {
-        writeLine(0, QStringLiteral("static long long ") + GetResizableArrayLengthVariableName(symbol) +
-                         QStringLiteral(" = 0;"));
+        writeLine(0, QStringLiteral("static long long ") +
+                         GetResizableArrayLengthVariableName(symbol) + QStringLiteral(" = 0;"));
     }
 }
 
@@ -410,10 +425,12 @@ void CEmitter::State::EmitRoutineSignature(const RoutineSymbol &routine, bool pr
     const QString parameters =
         routine.Parameters->empty()
             ? QStringLiteral("void")
-            : EmitParameterList(*routine.Parameters,
-                                [this](const DeclaredSymbol &parameter) { return symbolName(parameter); });
-    writeLine(0, QStringLiteral("static ") + MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) +
-                     u' ' + routineName(routine.Name) + u'(' + parameters +
+            : EmitParameterList(*routine.Parameters, [this](const DeclaredSymbol &parameter) {
+                  return symbolName(parameter);
+              });
+    writeLine(0, QStringLiteral("static ") +
+                     MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) + u' ' +
+                     routineName(routine.Name) + u'(' + parameters +
                      (prototype ? QStringLiteral(");") : QStringLiteral(")")));
 }
 
@@ -442,10 +459,11 @@ void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine) {
     EmitRoutineSignature(symbol, false);
     writeLine(0, QStringLiteral("{"));
     if (CurrentResultVariable) {
-        writeLine(1, MapType(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) + u' ' +
-                         *CurrentResultVariable + QStringLiteral(" = ") +
-                         GetDefaultValueExpression(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) +
-                         u';');
+        writeLine(
+            1, MapType(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) + u' ' +
+                   *CurrentResultVariable + QStringLiteral(" = ") +
+                   GetDefaultValueExpression(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) +
+                   u';');
     }
     // Undeclared names of the routine are its own locals, fresh for every call.
     const std::vector<DeclaredSymbol> implicitLocals = CollectImplicitLocalSymbols(routine);
@@ -454,7 +472,8 @@ void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine) {
                          QStringLiteral(" = ") +
                          GetDefaultValueExpression(local.Type, local.UserDefinedTypeName) + u';');
     }
-    const BoundVariableDeclarations arrays = GetResizableArrayDeclarations(routine.Body->Statements);
+    const BoundVariableDeclarations arrays =
+        GetResizableArrayDeclarations(routine.Body->Statements);
     emitHoistedResizableArrays(arrays, 1);
     writeLine(1, QStringLiteral("MorvaneRuntime_DebugPushFrame();"));
     int registrations = EmitDebugVariableRegistrations(*symbol.Parameters, 1);

@@ -12,7 +12,8 @@ namespace {
 bool isResizeOrLoadPixels(const BoundExpression &expression) {
     if (expression.kind() != eBoundNodeKind::BoundSystemFunctionCallExpression)
         return false;
-    const auto function = static_cast<const BoundSystemFunctionCallExpression &>(expression).Function;
+    const auto function =
+        static_cast<const BoundSystemFunctionCallExpression &>(expression).Function;
     return function == eSystemFunction::Resize || function == eSystemFunction::LoadImagePixels;
 }
 
@@ -54,7 +55,8 @@ private:
 } // namespace
 
 bool CEmitter::State::IsResizableArrayField(const FieldSymbol &field) const {
-    return field.ArrayRank == 1 && (ResizableArrayFields.contains(field) || field.IsRuntimeManagedArray);
+    return field.ArrayRank == 1 &&
+           (ResizableArrayFields.contains(field) || field.IsRuntimeManagedArray);
 }
 
 QSet<DeclaredSymbol> CEmitter::State::CollectResizableArrays() const {
@@ -145,7 +147,8 @@ std::vector<DeclaredSymbol> CEmitter::State::CollectImplicitGlobalSymbols() cons
     forEachExpressionOnce(m_program->Statements, [&symbols](const BoundExpression &expression) {
         if (expression.kind() != eBoundNodeKind::BoundVariableExpression)
             return;
-        const DeclaredSymbol &symbol = *static_cast<const BoundVariableExpression &>(expression).Symbol;
+        const DeclaredSymbol &symbol =
+            *static_cast<const BoundVariableExpression &>(expression).Symbol;
         if (isImplicitVariableSymbol(symbol))
             symbols.insert(symbol);
     });
@@ -153,7 +156,8 @@ std::vector<DeclaredSymbol> CEmitter::State::CollectImplicitGlobalSymbols() cons
         EnumerateStatements(*statement, [&symbols](const BoundStatement &nested) {
             if (nested.kind() != eBoundNodeKind::BoundForStatement)
                 return;
-            const DeclaredSymbol &variable = *static_cast<const BoundForStatement &>(nested).Variable;
+            const DeclaredSymbol &variable =
+                *static_cast<const BoundForStatement &>(nested).Variable;
             if (isUndeclaredSymbol(variable))
                 symbols.insert(variable);
         });
@@ -165,10 +169,12 @@ std::vector<DeclaredSymbol> CEmitter::State::CollectGlobalDebugSymbols() const {
     SymbolSet symbols;
     for (const auto &statement : *m_program->Statements) {
         if (statement->kind() == eBoundNodeKind::BoundConstStatement) {
-            for (const auto &constant : *static_cast<const BoundConstStatement &>(*statement).Constants)
+            for (const auto &constant :
+                 *static_cast<const BoundConstStatement &>(*statement).Constants)
                 symbols.insert(*constant->Symbol);
         } else if (statement->kind() == eBoundNodeKind::BoundDimStatement) {
-            for (const auto &variable : *static_cast<const BoundDimStatement &>(*statement).Variables) {
+            for (const auto &variable :
+                 *static_cast<const BoundDimStatement &>(*statement).Variables) {
                 if (variable->Dimensions->empty())
                     symbols.insert(*variable->Symbol);
             }
@@ -179,12 +185,14 @@ std::vector<DeclaredSymbol> CEmitter::State::CollectGlobalDebugSymbols() const {
     return std::move(symbols).sortedByName();
 }
 
-std::vector<DeclaredSymbol> CEmitter::State::CollectImplicitLocalSymbols(const BoundRoutine &routine) const {
+std::vector<DeclaredSymbol>
+CEmitter::State::CollectImplicitLocalSymbols(const BoundRoutine &routine) const {
     SymbolSet symbols;
     forEachExpressionOnce(routine.Body->Statements, [&symbols](const BoundExpression &expression) {
         if (expression.kind() != eBoundNodeKind::BoundVariableExpression)
             return;
-        const DeclaredSymbol &symbol = *static_cast<const BoundVariableExpression &>(expression).Symbol;
+        const DeclaredSymbol &symbol =
+            *static_cast<const BoundVariableExpression &>(expression).Symbol;
         if (isImplicitVariableSymbol(symbol))
             symbols.insert(symbol);
     });

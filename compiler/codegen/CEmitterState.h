@@ -203,7 +203,6 @@ private:
 
     // Declarations at the start of a routine or block.
     void emitHoistedResizableArrays(const BoundVariableDeclarations &declarations, int indent);
-
 };
 
 } // namespace Morvane

@@ -51,10 +51,11 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
                    static_cast<const BoundSystemFunctionCallExpression &>(expression).Function ==
                        eSystemFunction::Resize;
         };
-        writeLine(indent, (resize() ? EmitResizeCall(static_cast<const BoundSystemFunctionCallExpression &>(
-                                          expression))
-                                    : EmitExpression(expression)) +
-                              u';');
+        writeLine(indent,
+                  (resize() ? EmitResizeCall(static_cast<const BoundSystemFunctionCallExpression &>(
+                                  expression))
+                            : EmitExpression(expression)) +
+                      u';');
         return 0;
     }
     case eBoundNodeKind::BoundAssignmentStatement: {
@@ -73,9 +74,10 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
         return 0;
     case eBoundNodeKind::BoundGotoStatement:
         EmitDebugStatementHook(statement, indent);
-        writeLine(indent, QStringLiteral("goto ") +
-                              labelName(static_cast<const BoundGotoStatement &>(statement).LabelName) +
-                              u';');
+        writeLine(indent,
+                  QStringLiteral("goto ") +
+                      labelName(static_cast<const BoundGotoStatement &>(statement).LabelName) +
+                      u';');
         return 0;
     case eBoundNodeKind::BoundConstStatement: {
         if (topLevel) {
@@ -83,12 +85,13 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
             return 0;
         }
         int registrations = 0;
-        for (const auto &constant : *static_cast<const BoundConstStatement &>(statement).Constants) {
+        for (const auto &constant :
+             *static_cast<const BoundConstStatement &>(statement).Constants) {
             const DeclaredSymbol &symbol = *constant->Symbol;
-            const QString type = symbol.Type == eSemanticType::String
-                                     ? QStringLiteral("const char*")
-                                     : QStringLiteral("const ") +
-                                           MapType(symbol.Type, symbol.UserDefinedTypeName);
+            const QString type =
+                symbol.Type == eSemanticType::String
+                    ? QStringLiteral("const char*")
+                    : QStringLiteral("const ") + MapType(symbol.Type, symbol.UserDefinedTypeName);
             writeLine(indent, type + u' ' + symbolName(symbol) + QStringLiteral(" = ") +
                                   EmitCoercedExpression(*constant->Value, symbol.Type,
                                                         symbol.UserDefinedTypeName) +
@@ -130,7 +133,8 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
         const auto &loop = static_cast<const BoundWhileStatement &>(statement);
         EmitDebugStatementHook(statement, indent);
         writeLine(indent, QStringLiteral("while (") +
-                              EmitCoercedExpression(*loop.Condition, eSemanticType::Boolean) + u')');
+                              EmitCoercedExpression(*loop.Condition, eSemanticType::Boolean) +
+                              u')');
         EmitBlock(*loop.Body, indent);
         return 0;
     }
@@ -157,11 +161,13 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
     case eBoundNodeKind::BoundReturnStatement: {
         const auto &returnStatement = static_cast<const BoundReturnStatement &>(statement);
         EmitDebugStatementHook(statement, indent);
-        if (returnStatement.Expression && CurrentResultVariable && !CurrentResultVariable->isEmpty()) {
-            writeLine(indent, *CurrentResultVariable + QStringLiteral(" = ") +
-                                  EmitCoercedExpression(*returnStatement.Expression, CurrentReturnType,
-                                                        CurrentReturnUserDefinedTypeName) +
-                                  u';');
+        if (returnStatement.Expression && CurrentResultVariable &&
+            !CurrentResultVariable->isEmpty()) {
+            writeLine(indent,
+                      *CurrentResultVariable + QStringLiteral(" = ") +
+                          EmitCoercedExpression(*returnStatement.Expression, CurrentReturnType,
+                                                CurrentReturnUserDefinedTypeName) +
+                          u';');
         }
         writeLine(indent, QStringLiteral("goto ") + CurrentExitLabel.value_or(QString()) + u';');
         return 0;
@@ -177,11 +183,13 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
 
 void CEmitter::State::EmitIfStatement(const BoundIfStatement &statement, int indent) {
     writeLine(indent, QStringLiteral("if (") +
-                          EmitCoercedExpression(*statement.Condition, eSemanticType::Boolean) + u')');
+                          EmitCoercedExpression(*statement.Condition, eSemanticType::Boolean) +
+                          u')');
     EmitBlock(*statement.ThenBlock, indent);
     for (const auto &clause : *statement.ElseIfClauses) {
         writeLine(indent, QStringLiteral("else if (") +
-                              EmitCoercedExpression(*clause->Condition, eSemanticType::Boolean) + u')');
+                              EmitCoercedExpression(*clause->Condition, eSemanticType::Boolean) +
+                              u')');
         EmitBlock(*clause->Body, indent);
     }
     if (statement.ElseBlock) {
@@ -196,13 +204,15 @@ void CEmitter::State::EmitForStatement(const BoundForStatement &statement, int i
     const auto converted = [&](const BoundExpression &value) {
         return EmitCoercedExpression(value, variable.Type, variable.UserDefinedTypeName);
     };
-    const QString step = statement.StepValue ? converted(*statement.StepValue) : QStringLiteral("1");
+    const QString step =
+        statement.StepValue ? converted(*statement.StepValue) : QStringLiteral("1");
     const QString end = converted(*statement.EndValue);
     const QString condition = QStringLiteral("((") + step + QStringLiteral(") >= 0 ? ") + name +
                               QStringLiteral(" <= ") + end + QStringLiteral(" : ") + name +
                               QStringLiteral(" >= ") + end + u')';
-    writeLine(indent, QStringLiteral("for (") + MapType(variable.Type, variable.UserDefinedTypeName) +
-                          u' ' + name + QStringLiteral(" = ") + converted(*statement.StartValue) +
+    writeLine(indent, QStringLiteral("for (") +
+                          MapType(variable.Type, variable.UserDefinedTypeName) + u' ' + name +
+                          QStringLiteral(" = ") + converted(*statement.StartValue) +
                           QStringLiteral("; ") + condition + QStringLiteral("; ") + name +
                           QStringLiteral(" += ") + step + u')');
     EmitBlock(*statement.Body, indent, &variable);
@@ -215,17 +225,19 @@ void CEmitter::State::EmitDoLoopStatement(const BoundDoLoopStatement &statement,
         EmitBlock(*statement.Body, indent);
         break;
     case eDoLoopConditionPlacement::Top:
-        writeLine(indent, QStringLiteral("while (") +
-                              EmitCoercedLoopCondition(*statement.Condition, statement.ConditionKind) +
-                              u')');
+        writeLine(indent,
+                  QStringLiteral("while (") +
+                      EmitCoercedLoopCondition(*statement.Condition, statement.ConditionKind) +
+                      u')');
         EmitBlock(*statement.Body, indent);
         break;
     case eDoLoopConditionPlacement::Bottom:
         writeLine(indent, QStringLiteral("do"));
         EmitBlock(*statement.Body, indent);
-        writeLine(indent, QStringLiteral("while (") +
-                              EmitCoercedLoopCondition(*statement.Condition, statement.ConditionKind) +
-                              QStringLiteral(");"));
+        writeLine(indent,
+                  QStringLiteral("while (") +
+                      EmitCoercedLoopCondition(*statement.Condition, statement.ConditionKind) +
+                      QStringLiteral(");"));
         break;
     default:
         throw InvalidOperationError(QStringLiteral("Unsupported loop condition placement '") +
@@ -239,7 +251,8 @@ void CEmitter::State::EmitSelectStatement(const BoundSelectStatement &statement,
     // Every clause tests the selector again: anything but a variable or a literal is read once.
     if (selector.kind() != eBoundNodeKind::BoundVariableExpression &&
         selector.kind() != eBoundNodeKind::BoundLiteralExpression) {
-        const QString temporary = QStringLiteral("__morvane_select_") + QString::number(++m_selectCounter);
+        const QString temporary =
+            QStringLiteral("__morvane_select_") + QString::number(++m_selectCounter);
         writeLine(indent, MapType(selector.Type, selector.UserDefinedTypeName) + u' ' + temporary +
                               QStringLiteral(" = ") + selectorText + u';');
         selectorText = temporary;
@@ -289,11 +302,12 @@ int CEmitter::State::EmitDebugVariableRegistrations(const std::vector<DeclaredSy
     return registrations;
 }
 
-void CEmitter::State::EmitDebugVariableRegistration(const DeclaredSymbol &symbol, const QString &cName,
-                                                    int indent) {
+void CEmitter::State::EmitDebugVariableRegistration(const DeclaredSymbol &symbol,
+                                                    const QString &cName, int indent) {
     if (symbol.Type == eSemanticType::UserDefined) {
-        writeLine(indent, QStringLiteral("MorvaneRuntime_DebugRegisterObject(") + EmitLiteral(symbol.Name) +
-                              QStringLiteral(", (void* const*)&") + cName + QStringLiteral(", &") +
+        writeLine(indent, QStringLiteral("MorvaneRuntime_DebugRegisterObject(") +
+                              EmitLiteral(symbol.Name) + QStringLiteral(", (void* const*)&") +
+                              cName + QStringLiteral(", &") +
                               GetDebugTypeDescriptorName(
                                   symbol.UserDefinedTypeName.value_or(QStringLiteral("Object"))) +
                               QStringLiteral(");"));
@@ -307,7 +321,8 @@ QString CEmitter::State::EmitVariableDeclarator(const DeclaredSymbol &symbol,
                                                 const BoundList<BoundExpression> &dimensions) {
     const bool runtimeManaged = isRuntimeManagedVariable(symbol);
     QString text = MapType(symbol.Type, symbol.UserDefinedTypeName) +
-                   (runtimeManaged ? QStringLiteral("* ") : QStringLiteral(" ")) + symbolName(symbol);
+                   (runtimeManaged ? QStringLiteral("* ") : QStringLiteral(" ")) +
+                   symbolName(symbol);
     if (!runtimeManaged && dimensions) {
         for (const auto &dimension : *dimensions)
             text += u'[' + EmitExpression(*dimension) + u']';

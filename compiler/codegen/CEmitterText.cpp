@@ -25,8 +25,8 @@ bool isIdentifierPart(QChar c) {
 QString cDoubleText(double value) {
     if (!std::isfinite(value))
         return std::isnan(value) ? QStringLiteral("(0.0 / 0.0)")
-                                 : value > 0 ? QStringLiteral("(1.0 / 0.0)")
-                                             : QStringLiteral("(-1.0 / 0.0)");
+               : value > 0       ? QStringLiteral("(1.0 / 0.0)")
+                                 : QStringLiteral("(-1.0 / 0.0)");
     char buffer[64];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);

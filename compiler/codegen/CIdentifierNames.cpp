@@ -32,8 +32,8 @@ QString suffixTag(QStringView programName) {
 }
 
 template <typename Visit>
-void forEachExternalRoutine(const BoundList<BoundStatement> &statements,
-                            const SemanticModel &model, Visit &&visit) {
+void forEachExternalRoutine(const BoundList<BoundStatement> &statements, const SemanticModel &model,
+                            Visit &&visit) {
     forEachExpressionOnce(statements, [&](const BoundExpression &expression) {
         if (expression.kind() != eBoundNodeKind::BoundInvocationExpression)
             return;
@@ -60,7 +60,8 @@ CIdentifierNames::CIdentifierNames(const BoundProgram &program) {
 
 QString CIdentifierNames::symbolName(const DeclaredSymbol &symbol) const {
     const auto renamed = m_symbols.constFind(symbol);
-    return renamed != m_symbols.cend() ? *renamed : CEmitter::State::SanitizeIdentifier(symbol.Name);
+    return renamed != m_symbols.cend() ? *renamed
+                                       : CEmitter::State::SanitizeIdentifier(symbol.Name);
 }
 
 QString CIdentifierNames::fieldName(const FieldSymbol &field) const {
@@ -129,9 +130,9 @@ void CIdentifierNames::claimGlobalScope(const BoundProgram &program, Claims &cla
     for (const DeclaredSymbol &symbol : *model.GlobalSymbols)
         claimSymbol(claims, symbol);
     for (const RoutineSymbol &routine : *model.Routines) {
-        m_routines.insert(foldName(routine.Name),
-                          claim(claims, routine.Name,
-                                CEmitter::State::SanitizeIdentifier(routine.Name)));
+        m_routines.insert(
+            foldName(routine.Name),
+            claim(claims, routine.Name, CEmitter::State::SanitizeIdentifier(routine.Name)));
     }
     for (const auto &statement : *program.Statements) {
         EnumerateStatements(*statement, [&](const BoundStatement &nested) {
@@ -142,7 +143,8 @@ void CIdentifierNames::claimGlobalScope(const BoundProgram &program, Claims &cla
     forEachExpressionOnce(program.Statements, [&](const BoundExpression &expression) {
         if (expression.kind() != eBoundNodeKind::BoundVariableExpression)
             return;
-        const DeclaredSymbol &symbol = *static_cast<const BoundVariableExpression &>(expression).Symbol;
+        const DeclaredSymbol &symbol =
+            *static_cast<const BoundVariableExpression &>(expression).Symbol;
         if (isImplicitVariableSymbol(symbol))
             claimSymbol(claims, symbol);
     });
@@ -154,11 +156,13 @@ void CIdentifierNames::claimRoutineScope(const BoundRoutine &routine, Claims cla
     EnumerateStatements(*routine.Body, [&](const BoundStatement &statement) {
         switch (statement.kind()) {
         case eBoundNodeKind::BoundConstStatement:
-            for (const auto &constant : *static_cast<const BoundConstStatement &>(statement).Constants)
+            for (const auto &constant :
+                 *static_cast<const BoundConstStatement &>(statement).Constants)
                 claimSymbol(claims, *constant->Symbol);
             break;
         case eBoundNodeKind::BoundDimStatement:
-            for (const auto &variable : *static_cast<const BoundDimStatement &>(statement).Variables)
+            for (const auto &variable :
+                 *static_cast<const BoundDimStatement &>(statement).Variables)
                 claimSymbol(claims, *variable->Symbol);
             break;
         case eBoundNodeKind::BoundForStatement:
@@ -171,7 +175,8 @@ void CIdentifierNames::claimRoutineScope(const BoundRoutine &routine, Claims cla
     forEachExpressionOnce(routine.Body->Statements, [&](const BoundExpression &expression) {
         if (expression.kind() != eBoundNodeKind::BoundVariableExpression)
             return;
-        const DeclaredSymbol &symbol = *static_cast<const BoundVariableExpression &>(expression).Symbol;
+        const DeclaredSymbol &symbol =
+            *static_cast<const BoundVariableExpression &>(expression).Symbol;
         if (isImplicitVariableSymbol(symbol))
             claimSymbol(claims, symbol);
     });

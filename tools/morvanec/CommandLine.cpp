@@ -9,6 +9,8 @@ static std::optional<eCompilerStage> stageNamed(QStringView name) {
         return eCompilerStage::Analyze;
     if (name == u"bind")
         return eCompilerStage::Bind;
+    if (name == u"emit")
+        return eCompilerStage::Emit;
     return std::nullopt;
 }
 
@@ -46,8 +48,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
 }
 
 QString usageText() {
-    return QStringLiteral(
-        "usage: morvanec [--stop-after=parse|analyze|bind] [--dump-syntax] [--quiet] FILE");
+    return QStringLiteral("usage: morvanec [--stop-after=parse|analyze|bind|emit] [--dump-syntax] "
+                          "[--quiet] FILE");
 }
 
 } // namespace Morvane

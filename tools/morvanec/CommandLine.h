@@ -8,7 +8,7 @@
 namespace Morvane {
 
 // The compiler stages, in the order they run; a run may stop after any of them.
-enum class eCompilerStage { Parse, Analyze, Bind };
+enum class eCompilerStage { Parse, Analyze, Bind, Emit };
 
 // Without a stage to stop after, the whole build runs and writes the executable.
 struct CommandLine {

@@ -1,5 +1,6 @@
 #include "CompilerDriver.h"
 
+#include "codegen/CEmitter.h"
 #include "codegen/MorvaneBuildPipeline.h"
 #include "codegen/NativeExecutableBuilder.h"
 #include "semantics/Binder.h"
@@ -15,6 +16,13 @@ namespace Morvane {
 
 namespace {
 
+// Linux programs start at main; the Windows toolchain links a GUI program at WinMain.
+#ifdef Q_OS_WIN
+constexpr bool useStandardMain = false;
+#else
+constexpr bool useStandardMain = true;
+#endif
+
 void runStages(const CommandLine &commandLine, eCompilerStage stopAfter, QTextStream &output) {
     const auto program = Parser::Parse(SourceLineLoader::LoadFromFile(commandLine.File));
     if (commandLine.DumpSyntax) {
@@ -24,8 +32,17 @@ void runStages(const CommandLine &commandLine, eCompilerStage stopAfter, QTextSt
     if (stopAfter < eCompilerStage::Analyze)
         return;
     const auto model = SemanticAnalyzer::Build(program);
-    if (stopAfter >= eCompilerStage::Bind)
-        Binder::Bind(model);
+    if (stopAfter < eCompilerStage::Bind)
+        return;
+    const auto bound = Binder::Bind(model);
+    if (stopAfter >= eCompilerStage::Emit) {
+        // The C text goes out only when the whole unit was written.
+        QString text;
+        QTextStream unit(&text);
+        CEmitter::Emit(&unit, bound, commandLine.File, useStandardMain);
+        unit.flush();
+        output << text;
+    }
 }
 
 } // namespace
