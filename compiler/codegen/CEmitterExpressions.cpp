@@ -239,8 +239,20 @@ QString CEmitter::State::emitStringOperand(const BoundExpression &expression) {
     return isNullReference(expression) ? text : stringConversion(text, expression.Type);
 }
 
+// A comparison is written without parentheses of its own; as an operand it gets them, so
+// "(a < b) + 1" keeps its grouping in C.
+QString CEmitter::State::emitOperand(const BoundExpression &expression) {
+    const QString text = EmitExpression(expression);
+    if (expression.kind() != eBoundNodeKind::BoundBinaryExpression)
+        return text;
+    const auto &binary = static_cast<const BoundBinaryExpression &>(expression);
+    const bool stringComparison =
+        binary.Left->Type == eSemanticType::String || binary.Right->Type == eSemanticType::String;
+    return isComparison(binary.Operator) && !stringComparison ? u'(' + text + u')' : text;
+}
+
 QString CEmitter::State::emitUnaryExpression(const BoundUnaryExpression &expression) {
-    const QString operand = EmitExpression(*expression.Operand);
+    const QString operand = emitOperand(*expression.Operand);
     switch (expression.Operator) {
     case eUnaryOperator::Plus:
         return QStringLiteral("(+") + operand + u')';
@@ -298,7 +310,7 @@ QString CEmitter::State::emitBinaryExpression(const BoundBinaryExpression &expre
         }
     }
     if (isComparison(op))
-        return EmitExpression(left) + u' ' + binaryOperatorText(op) + u' ' + EmitExpression(right);
+        return emitOperand(left) + u' ' + binaryOperatorText(op) + u' ' + emitOperand(right);
     return emitArithmeticExpression(expression, binaryOperatorText(op));
 }
 
@@ -306,8 +318,8 @@ QString CEmitter::State::emitBinaryExpression(const BoundBinaryExpression &expre
 // floating, and integer constant arithmetic is done in long long.
 QString CEmitter::State::emitArithmeticExpression(const BoundBinaryExpression &expression,
                                                   const QString &op) {
-    QString left = EmitExpression(*expression.Left);
-    const QString right = EmitExpression(*expression.Right);
+    QString left = emitOperand(*expression.Left);
+    const QString right = emitOperand(*expression.Right);
     const eSemanticType type = expression.ResultType;
     if ((type == eSemanticType::Double || type == eSemanticType::Float) &&
         !isFloatingInC(*expression.Left) && !isFloatingInC(*expression.Right)) {

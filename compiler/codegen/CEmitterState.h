@@ -172,6 +172,7 @@ private:
 
     // Expression parts.
     QString emitVariableExpression(const BoundVariableExpression &expression);
+    QString emitOperand(const BoundExpression &expression);
     QString emitUnaryExpression(const BoundUnaryExpression &expression);
     QString emitBinaryExpression(const BoundBinaryExpression &expression);
     QString emitArithmeticExpression(const BoundBinaryExpression &expression, const QString &op);

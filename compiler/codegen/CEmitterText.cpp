@@ -19,9 +19,8 @@ bool isIdentifierPart(QChar c) {
     return c == u'_' || c.isLetter() || c.isDigit();
 }
 
-// The shortest round-trip digits of a double, switching to exponent form outside
-// 1E-05 < |value| < 1E+15: a whole number then never becomes a C integer constant too large
-// for long long.
+// The shortest round-trip digits of a double, in exponent form outside 0.0001 <= |value| <
+// 1E+15: a whole number then never becomes a C integer constant too large for long long.
 QString cDoubleText(double value) {
     if (!std::isfinite(value))
         return std::isnan(value) ? QStringLiteral("(0.0 / 0.0)")
@@ -38,7 +37,7 @@ QString cDoubleText(double value) {
     const int exponent = std::atoi(text.constData() + exponentAt + 1);
 
     QByteArray out = negative ? QByteArray("-") : QByteArray();
-    if (exponent >= 15 || exponent < -5) {
+    if (exponent >= 15 || exponent < -4) {
         out += digits.left(1);
         if (digits.size() > 1)
             out += '.' + digits.mid(1);

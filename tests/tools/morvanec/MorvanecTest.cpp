@@ -155,6 +155,24 @@ TEST(Morvanec, BindsAfterAnalyzing) {
         << failed.output.toStdString();
 }
 
+TEST(Morvanec, PrintsTheCUnitAfterBinding) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CommandRun run =
+        runMorvanec({u"--stop-after=emit"_s, writeSource(folder, u"DebugPrint \"hi\"\n"_s)});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.startsWith(u"#include \"MorvaneRuntime.h\"\n\n/* Generated from "_s));
+    EXPECT_TRUE(run.output.contains(u"    MorvaneRuntime_DebugPrint(\"hi\");\n"_s));
+    EXPECT_TRUE(run.output.endsWith(u"    return exitCode;\n}\n"_s));
+
+    // A failure leaves no half-written unit behind its error line.
+    const CommandRun failed =
+        runMorvanec({u"--stop-after=emit"_s, writeSource(folder, u"Return\n"_s)});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.output.startsWith(u"Error: "_s)) << failed.output.toStdString();
+    EXPECT_FALSE(failed.output.contains(u"#include"_s));
+}
+
 // A full build looks for the workspace from morvanec's own folder, so a copy of morvanec in
 // a workspace copy builds there.
 class MorvanecBuild : public testing::Test {
