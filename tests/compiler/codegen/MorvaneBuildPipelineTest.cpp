@@ -144,6 +144,18 @@ TEST_F(PipelineWithRealToolchain, QuietSuccessWritesNothingAndTheDumpComesBefore
         << dumpedQuietly.Log.toStdString();
 }
 
+TEST_F(PipelineWithRealToolchain, ARelativeSourceBuildsAnAbsoluteExecutable) {
+    copyFixture(u"pipeline/hello.mv"_s);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_sources.path()));
+    const PipelineRun run = runPipeline(u"./hello.mv"_s, m_workspace.builder());
+    QDir::setCurrent(previous);
+
+    const QString folder = QDir(m_sources.path()).absolutePath();
+    EXPECT_EQ(run.Result.ExecutableFile, folder + u"/hello"_s) << run.Log.toStdString();
+    EXPECT_TRUE(run.Log.startsWith(u"Loading '"_s + folder + u"/hello.mv'...\n"_s));
+}
+
 TEST_F(PipelineBuild, QuietFailureWritesOnlyTheErrorLine) {
     const QString source = writeSource(u"broken.mv"_s, "x = 1\n  Wend\n");
     const QString message = source + u":2:3: syntax error: unexpected 'Wend'"_s;
