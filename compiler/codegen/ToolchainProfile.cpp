@@ -95,6 +95,9 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("-std=c17"),
         QStringLiteral("-Wno-gnu-folding-constant"),
         QStringLiteral("-Werror=int-conversion"),
+        // The debug hooks and runtime checks of every statement live in the runtime
+        // library; link-time optimisation lets them inline into the program.
+        QStringLiteral("-flto=thin"),
     };
     profile.SystemIncludeDirectories = {QStringLiteral("/usr/include/libxml2")};
     profile.SystemLibraries = {

@@ -23,7 +23,8 @@ QStringList linuxCommonArguments() {
             u"-O3"_s,
             u"-std=c17"_s,
             u"-Wno-gnu-folding-constant"_s,
-            u"-Werror=int-conversion"_s};
+            u"-Werror=int-conversion"_s,
+            u"-flto=thin"_s};
 }
 
 class LinuxBuildWithFakeTools : public FakeToolchainWorkspace {
