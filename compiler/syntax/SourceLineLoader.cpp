@@ -45,8 +45,19 @@ QString withoutTrailingSpace(const QString &text) {
 }
 
 // Editor texts: "\r\n" and "\n" end a line; a lone "\r" stays inside it.
-QStringList splitSourceText(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+QStringList splitSourceText(const QString &text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            break;
+        const bool crlf = end > start && text[end - 1] == u'\r';
+        lines.append(text.sliced(start, end - start - (crlf ? 1 : 0)));
+        start = end + 1;
+    }
+    lines.append(text.sliced(start));
+    return lines;
 }
 
 // File contents: "\r\n", "\n" and "\r" end a line; a final line break adds no empty line.

@@ -4,11 +4,13 @@
 
 #include "support/Errors.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <array>
 #include <charconv>
 #include <limits>
+#include <optional>
 
 namespace Morvane {
 
@@ -34,16 +36,12 @@ bool isBlank(const QString &text) {
     return text.trimmed().isEmpty();
 }
 
-const QString &singleCharacterOperators() {
-    static const QString operators = QStringLiteral("()*+,-./:<=>[\\]^");
-    return operators;
-}
-
 bool isTwoCharacterOperator(QStringView pair) {
     return pair == u"<=" || pair == u">=" || pair == u"<>";
 }
 
-// Operator tokens share one string per operator instead of allocating one per token.
+// Operator tokens share one string per operator instead of allocating one per token; a
+// null result means the text is no operator.
 QString operatorText(QStringView text) {
     static const std::array<QString, 19> operators{
         QStringLiteral("("),  QStringLiteral(")"),  QStringLiteral("*"), QStringLiteral("+"),
@@ -51,11 +49,52 @@ QString operatorText(QStringView text) {
         QStringLiteral(":"),  QStringLiteral("<"),  QStringLiteral("="), QStringLiteral(">"),
         QStringLiteral("["),  QStringLiteral("\\"), QStringLiteral("]"), QStringLiteral("^"),
         QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>")};
-    for (const QString &candidate : operators) {
-        if (candidate == text)
-            return candidate;
+    // Every operator starts with an ASCII character, so its first unit indexes a table.
+    static const std::array<qint8, 128> firstIndex = [] {
+        std::array<qint8, 128> index;
+        index.fill(-1);
+        for (qsizetype i = 0; i < qsizetype(operators.size()); ++i) {
+            if (operators[i].size() == 1)
+                index[operators[i].front().unicode()] = qint8(i);
+        }
+        return index;
+    }();
+    if (text.size() == 2) {
+        for (qsizetype i = 16; i < qsizetype(operators.size()); ++i) {
+            if (operators[i] == text)
+                return operators[i];
+        }
+        return QString();
     }
-    return text.toString();
+    const char16_t unit = text.front().unicode();
+    if (text.size() != 1 || unit >= 128 || firstIndex[unit] < 0)
+        return QString();
+    return operators[firstIndex[unit]];
+}
+
+// What a word means when it is no identifier; one lookup in place of one per table.
+struct WordMeaning {
+    std::optional<eBooleanValue> boolean;
+    std::optional<eKeyword> keyword;
+    std::optional<eSystemFunction> function;
+    QString requiredSuffix;
+};
+
+// Folded word -> meaning, merged from the vocabulary tables.
+const QHash<QString, WordMeaning> &wordMeanings() {
+    static const QHash<QString, WordMeaning> meanings = [] {
+        QHash<QString, WordMeaning> words;
+        for (const auto &[word, value] : booleanWordTable())
+            words[foldName(word)].boolean = value;
+        for (const auto &[word, value] : keywordTable())
+            words[foldName(word)].keyword = value;
+        for (const auto &[word, value] : systemFunctionTable())
+            words[foldName(word)].function = value;
+        for (const auto &[word, suffix] : requiredSuffixTable())
+            words[foldName(word)].requiredSuffix = suffix;
+        return words;
+    }();
+    return meanings;
 }
 
 } // namespace
@@ -149,25 +188,27 @@ Token TokenStream::readWord() {
     const QString folded = QString::fromRawData(foldedUnits.constData(), foldedUnits.size());
     const auto wordText = [&] { return m_text.sliced(start, end - start); };
 
-    if (const eBooleanValue *value = booleanWordTable().findFolded(folded)) {
-        m_position = end;
-        return Token{eTokenType::Boolean, *value, int(start)};
-    }
-    if (const eKeyword *keyword = keywordTable().findFolded(folded)) {
-        m_position = end;
-        return Token{eTokenType::Keyword, *keyword, int(start)};
-    }
-    if (const eSystemFunction *function = systemFunctionTable().findFolded(folded)) {
-        m_position = end;
-        return Token{eTokenType::SystemFunction, *function, int(start)};
-    }
-    if (const QString *suffix = requiredSuffixTable().findFolded(folded)) {
+    const auto found = wordMeanings().constFind(folded);
+    if (found != wordMeanings().cend()) {
+        const WordMeaning &meaning = *found;
+        if (meaning.boolean) {
+            m_position = end;
+            return Token{eTokenType::Boolean, *meaning.boolean, int(start)};
+        }
+        if (meaning.keyword) {
+            m_position = end;
+            return Token{eTokenType::Keyword, *meaning.keyword, int(start)};
+        }
+        if (meaning.function) {
+            m_position = end;
+            return Token{eTokenType::SystemFunction, *meaning.function, int(start)};
+        }
         qsizetype next = end;
         while (next < m_text.size() && m_text[next].isSpace())
             ++next;
         if (next < m_text.size() && m_text[next] == u'(')
-            throw errorAt(start, QStringLiteral("syntax error: expected '") + wordText() + *suffix +
-                                     u'\'');
+            throw errorAt(start, QStringLiteral("syntax error: expected '") + wordText() +
+                                     meaning.requiredSuffix + u'\'');
     }
     m_position = end;
     return Token{eTokenType::Identifier, wordText(), int(start)};
@@ -246,10 +287,11 @@ Token TokenStream::readOperator() {
         }
     }
     const QChar c = m_text[start];
-    if (!singleCharacterOperators().contains(c))
+    QString text = operatorText(QStringView(&c, 1));
+    if (text.isNull())
         throw errorAt(start, QStringLiteral("syntax error: unexpected character '") + c + u'\'');
     m_position += 1;
-    return Token{eTokenType::Operator, operatorText(QStringView(&c, 1)), int(start)};
+    return Token{eTokenType::Operator, std::move(text), int(start)};
 }
 
 SyntaxErrorException TokenStream::errorAt(qsizetype position, const QString &message) const {
