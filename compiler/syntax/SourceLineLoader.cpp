@@ -47,6 +47,7 @@ QString withoutTrailingSpace(const QString &text) {
 // Editor texts: "\r\n" and "\n" end a line; a lone "\r" stays inside it.
 QStringList splitSourceText(const QString &text) {
     QStringList lines;
+    lines.reserve(text.count(u'\n') + 1);
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = text.indexOf(u'\n', start);
@@ -370,6 +371,8 @@ SourceLineReader SourceLineSequence::reader() const {
 
 std::vector<SourceLine> SourceLineSequence::readAll() const {
     std::vector<SourceLine> lines;
+    // Imports may add lines; the root's count spares most regrowth of a large list.
+    lines.reserve(std::size_t(m_root->physicalLines.size()));
     SourceLineReader lineReader = reader();
     while (std::optional<SourceLine> line = lineReader.next())
         lines.push_back(std::move(*line));

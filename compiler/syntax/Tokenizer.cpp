@@ -32,7 +32,7 @@ bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-bool isBlank(const QString &text) {
+bool isBlank(QStringView text) {
     return text.trimmed().isEmpty();
 }
 
@@ -134,26 +134,33 @@ void TokenStream::validateArguments() const {
 }
 
 std::optional<Token> TokenStream::readNext() {
+    if (!atTokenStart())
+        return std::nullopt;
+    return readToken();
+}
+
+bool TokenStream::atTokenStart() {
     while (m_position < m_text.size()) {
         const QChar c = m_text[m_position];
-        if (c.isSpace()) {
-            ++m_position;
-            continue;
-        }
-        if (c == u'\'')
-            return std::nullopt;
-        if (c == u'"')
-            return readString();
-        if (isWordStart(c))
-            return readWord();
-        const QChar following = m_position + 1 < m_text.size() ? m_text[m_position + 1] : QChar();
-        if (c == u'&' && (following == u'H' || following == u'h'))
-            return readHexInteger();
-        if (c.isDigit() || (c == u'.' && following.isDigit()))
-            return readDecimal();
-        return readOperator();
+        if (!c.isSpace())
+            return c != u'\'';
+        ++m_position;
     }
-    return std::nullopt;
+    return false;
+}
+
+Token TokenStream::readToken() {
+    const QChar c = m_text[m_position];
+    if (c == u'"')
+        return readString();
+    if (isWordStart(c))
+        return readWord();
+    const QChar following = m_position + 1 < m_text.size() ? m_text[m_position + 1] : QChar();
+    if (c == u'&' && (following == u'H' || following == u'h'))
+        return readHexInteger();
+    if (c.isDigit() || (c == u'.' && following.isDigit()))
+        return readDecimal();
+    return readOperator();
 }
 
 Token TokenStream::readString() {
@@ -302,13 +309,16 @@ TokenStream Tokenizer::Tokenize(const QString &text, const QString &fileName, in
     return TokenStream(text, fileName, lineNumber);
 }
 
+// Reads the tokens straight into the list: a line is tokenized whole far more often than
+// token by token, and skipping the per-token optional saves a copy of each.
 std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
                                           int lineNumber) {
     std::vector<Token> tokens;
     tokens.reserve(16);
     TokenStream stream = Tokenize(text, fileName, lineNumber);
-    while (std::optional<Token> token = stream.next())
-        tokens.push_back(std::move(*token));
+    stream.validateArguments();
+    while (stream.atTokenStart())
+        tokens.push_back(stream.readToken());
     return tokens;
 }
 
@@ -316,9 +326,10 @@ TokenizeOutcome Tokenizer::tokenizeUntilError(const QString &text, const QString
                                               int lineNumber) {
     TokenizeOutcome outcome;
     TokenStream stream = Tokenize(text, fileName, lineNumber);
+    stream.validateArguments();
     try {
-        while (std::optional<Token> token = stream.next())
-            outcome.tokens.push_back(std::move(*token));
+        while (stream.atTokenStart())
+            outcome.tokens.push_back(stream.readToken());
     } catch (const SyntaxErrorException &error) {
         outcome.error = error;
     }

@@ -22,8 +22,13 @@ public:
     std::optional<Token> next();
 
 private:
+    friend class Tokenizer;
+
     void validateArguments() const;
     std::optional<Token> readNext();
+    // Skips blanks; false at the end of the line or at a comment.
+    bool atTokenStart();
+    Token readToken();
     Token readString();
     Token readWord();
     Token readHexInteger();
