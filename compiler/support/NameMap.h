@@ -16,27 +16,29 @@ class NameMap {
 public:
     using Entry = std::pair<QString, Value>;
 
-    bool contains(QStringView name) const { return m_index.contains(FoldedName(name).key()); }
+    bool contains(QStringView name) const { return m_index.contains(FoldedName(name).lookupKey()); }
 
-    const Value *find(QStringView name) const {
-        const auto it = m_index.constFind(FoldedName(name).key());
-        return it == m_index.cend() ? nullptr : &m_entries[*it].second;
-    }
+    const Value *find(QStringView name) const { return findFolded(FoldedName(name).lookupKey()); }
 
     // Lookup by a name already folded with foldName(), so one fold serves several maps.
     const Value *findFolded(const QString &foldedName) const {
-        const auto it = m_index.constFind(foldedName);
+        return findFolded(FoldedNameKey(foldedName));
+    }
+
+    // The same with the hash taken already, so one hash serves several maps.
+    const Value *findFolded(const FoldedNameKey &key) const {
+        const auto it = m_index.constFind(key);
         return it == m_index.cend() ? nullptr : &m_entries[*it].second;
     }
 
     Value *find(QStringView name) {
-        const auto it = m_index.constFind(FoldedName(name).key());
+        const auto it = m_index.constFind(FoldedName(name).lookupKey());
         return it == m_index.cend() ? nullptr : &m_entries[*it].second;
     }
 
     // Adds the entry unless the name is already present; returns whether it was added.
     bool insert(const QString &name, Value value) {
-        const QString key = foldName(name);
+        const FoldedNameKey key(foldName(name));
         if (m_index.contains(key))
             return false;
         m_index.insert(key, m_entries.size());
@@ -60,7 +62,7 @@ public:
 
 private:
     std::vector<Entry> m_entries;
-    QHash<QString, qsizetype> m_index;
+    QHash<FoldedNameKey, qsizetype> m_index;
 };
 
 // A set of language names that keeps insertion order.

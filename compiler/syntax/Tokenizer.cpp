@@ -81,17 +81,17 @@ struct WordMeaning {
 };
 
 // Folded word -> meaning, merged from the vocabulary tables.
-const QHash<QString, WordMeaning> &wordMeanings() {
-    static const QHash<QString, WordMeaning> meanings = [] {
-        QHash<QString, WordMeaning> words;
+const QHash<FoldedNameKey, WordMeaning> &wordMeanings() {
+    static const QHash<FoldedNameKey, WordMeaning> meanings = [] {
+        QHash<FoldedNameKey, WordMeaning> words;
         for (const auto &[word, value] : booleanWordTable())
-            words[foldName(word)].boolean = value;
+            words[FoldedNameKey(foldName(word))].boolean = value;
         for (const auto &[word, value] : keywordTable())
-            words[foldName(word)].keyword = value;
+            words[FoldedNameKey(foldName(word))].keyword = value;
         for (const auto &[word, value] : systemFunctionTable())
-            words[foldName(word)].function = value;
+            words[FoldedNameKey(foldName(word))].function = value;
         for (const auto &[word, suffix] : requiredSuffixTable())
-            words[foldName(word)].requiredSuffix = suffix;
+            words[FoldedNameKey(foldName(word))].requiredSuffix = suffix;
         return words;
     }();
     return meanings;
@@ -195,8 +195,9 @@ Token TokenStream::readWord() {
     const QString folded = QString::fromRawData(foldedUnits.constData(), foldedUnits.size());
     const auto wordText = [&] { return m_text.sliced(start, end - start); };
 
-    const auto found = wordMeanings().constFind(folded);
-    if (found != wordMeanings().cend()) {
+    const auto &meanings = wordMeanings();
+    const auto found = meanings.constFind(FoldedNameKey(folded));
+    if (found != meanings.cend()) {
         const WordMeaning &meaning = *found;
         if (meaning.boolean) {
             m_position = end;
