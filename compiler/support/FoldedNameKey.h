@@ -18,7 +18,7 @@ public:
     const QString &text() const { return m_text; }
 
     friend bool operator==(const FoldedNameKey &a, const FoldedNameKey &b) {
-        return a.m_hash == b.m_hash && a.m_text == b.m_text;
+        return a.m_hash == b.m_hash && QStringView(a.m_text) == QStringView(b.m_text);
     }
 
     friend size_t qHash(const FoldedNameKey &key, size_t seed = 0) { return key.m_hash ^ seed; }

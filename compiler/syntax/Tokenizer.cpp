@@ -36,8 +36,9 @@ bool isBlank(QStringView text) {
     return text.trimmed().isEmpty();
 }
 
-bool isTwoCharacterOperator(QStringView pair) {
-    return pair == u"<=" || pair == u">=" || pair == u"<>";
+bool isTwoCharacterOperator(QChar first, QChar second) {
+    return (first == u'<' && (second == u'=' || second == u'>')) ||
+           (first == u'>' && second == u'=');
 }
 
 // Operator tokens share one string per operator instead of allocating one per token; a
@@ -141,7 +142,7 @@ std::optional<Token> TokenStream::readNext() {
 
 bool TokenStream::atTokenStart() {
     while (m_position < m_text.size()) {
-        const QChar c = m_text[m_position];
+        const QChar c = charAt(m_position);
         if (!c.isSpace())
             return c != u'\'';
         ++m_position;
@@ -150,12 +151,12 @@ bool TokenStream::atTokenStart() {
 }
 
 Token TokenStream::readToken() {
-    const QChar c = m_text[m_position];
+    const QChar c = charAt(m_position);
     if (c == u'"')
         return readString();
     if (isWordStart(c))
         return readWord();
-    const QChar following = m_position + 1 < m_text.size() ? m_text[m_position + 1] : QChar();
+    const QChar following = m_position + 1 < m_text.size() ? charAt(m_position + 1) : QChar();
     if (c == u'&' && (following == u'H' || following == u'h'))
         return readHexInteger();
     if (c.isDigit() || (c == u'.' && following.isDigit()))
@@ -173,7 +174,7 @@ Token TokenStream::readString() {
         if (quote < 0)
             throw errorAt(start, QStringLiteral("syntax error: unterminated string literal"));
         value += QStringView(m_text).sliced(runStart, quote - runStart);
-        if (quote + 1 < m_text.size() && m_text[quote + 1] == u'"') {
+        if (quote + 1 < m_text.size() && charAt(quote + 1) == u'"') {
             value += u'"';
             runStart = quote + 2;
             continue;
@@ -186,12 +187,12 @@ Token TokenStream::readString() {
 Token TokenStream::readWord() {
     const qsizetype start = m_position;
     qsizetype end = start + 1;
-    while (end < m_text.size() && isWordPart(m_text[end]))
+    while (end < m_text.size() && isWordPart(charAt(end)))
         ++end;
     // The folded word lives on the stack: only identifiers need a string of their own.
     QVarLengthArray<QChar, 64> foldedUnits(end - start);
     for (qsizetype i = start; i < end; ++i)
-        foldedUnits[i - start] = foldNameChar(m_text[i]);
+        foldedUnits[i - start] = foldNameChar(charAt(i));
     const QString folded = QString::fromRawData(foldedUnits.constData(), foldedUnits.size());
     const auto wordText = [&] { return m_text.sliced(start, end - start); };
 
@@ -212,9 +213,9 @@ Token TokenStream::readWord() {
             return Token{eTokenType::SystemFunction, *meaning.function, int(start)};
         }
         qsizetype next = end;
-        while (next < m_text.size() && m_text[next].isSpace())
+        while (next < m_text.size() && charAt(next).isSpace())
             ++next;
-        if (next < m_text.size() && m_text[next] == u'(')
+        if (next < m_text.size() && charAt(next) == u'(')
             throw errorAt(start, QStringLiteral("syntax error: expected '") + wordText() +
                                      meaning.requiredSuffix + u'\'');
     }
@@ -226,7 +227,7 @@ Token TokenStream::readHexInteger() {
     const qsizetype start = m_position;
     const qsizetype digitsStart = start + 2;
     qsizetype end = digitsStart;
-    while (end < m_text.size() && Tokenizer::IsHexDigit(m_text[end]))
+    while (end < m_text.size() && Tokenizer::IsHexDigit(charAt(end)))
         ++end;
     if (end == digitsStart)
         throw errorAt(start,
@@ -245,7 +246,7 @@ Token TokenStream::readDecimal() {
     bool asciiOnly = true;
     bool integerPartNonZero = false;
     while (end < m_text.size()) {
-        const QChar c = m_text[end];
+        const QChar c = charAt(end);
         if (c == u'.') {
             if (sawPoint)
                 break;
@@ -268,7 +269,7 @@ Token TokenStream::readDecimal() {
 
     QVarLengthArray<char, 32> digits(end - start);
     for (qsizetype i = start; i < end; ++i)
-        digits[i - start] = char(m_text[i].unicode());
+        digits[i - start] = char(charAt(i).unicode());
     double value = 0;
     if (sawPoint) {
         const auto [ptr, error] = std::from_chars(digits.cbegin(), digits.cend(), value);
@@ -287,14 +288,12 @@ Token TokenStream::readDecimal() {
 
 Token TokenStream::readOperator() {
     const qsizetype start = m_position;
-    if (m_text.size() - start >= 2) {
-        const QStringView pair = QStringView(m_text).sliced(start, 2);
-        if (isTwoCharacterOperator(pair)) {
-            m_position += 2;
-            return Token{eTokenType::Operator, operatorText(pair), int(start)};
-        }
+    if (m_text.size() - start >= 2 && isTwoCharacterOperator(charAt(start), charAt(start + 1))) {
+        m_position += 2;
+        return Token{eTokenType::Operator, operatorText(QStringView(m_text).sliced(start, 2)),
+                     int(start)};
     }
-    const QChar c = m_text[start];
+    const QChar c = charAt(start);
     QString text = operatorText(QStringView(&c, 1));
     if (text.isNull())
         throw errorAt(start, QStringLiteral("syntax error: unexpected character '") + c + u'\'');

@@ -29,6 +29,8 @@ private:
     // Skips blanks; false at the end of the line or at a comment.
     bool atTokenStart();
     Token readToken();
+    // Read access only: the non-const operator[] would detach the shared line text.
+    QChar charAt(qsizetype position) const { return m_text[position]; }
     Token readString();
     Token readWord();
     Token readHexInteger();
