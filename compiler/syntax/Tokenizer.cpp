@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -32,8 +33,9 @@ bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
+// Stops at the first non-space unit: the file name is checked for every line.
 bool isBlank(QStringView text) {
-    return text.trimmed().isEmpty();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 bool isTwoCharacterOperator(QChar first, QChar second) {
