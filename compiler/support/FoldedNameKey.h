@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <utility>
 
 namespace Morvane {
@@ -18,7 +19,8 @@ public:
     const QString &text() const { return m_text; }
 
     friend bool operator==(const FoldedNameKey &a, const FoldedNameKey &b) {
-        return a.m_hash == b.m_hash && QStringView(a.m_text) == QStringView(b.m_text);
+        return a.m_hash == b.m_hash && a.m_text.size() == b.m_text.size() &&
+               std::equal(a.m_text.cbegin(), a.m_text.cend(), b.m_text.cbegin());
     }
 
     friend size_t qHash(const FoldedNameKey &key, size_t seed = 0) { return key.m_hash ^ seed; }

@@ -1,5 +1,6 @@
 #include "SourceLineLoader.h"
 
+#include "SyntaxArena.h"
 #include "Tokenizer.h"
 
 #include "support/Errors.h"
@@ -201,11 +202,17 @@ private:
 
     SyntaxErrorException endOfFileError() const;
 
+    // The token lists of a file's lines are released together, like syntax nodes.
+    std::shared_ptr<const std::vector<Token>> tokenList(std::vector<Token> tokens) const {
+        return std::allocate_shared<const std::vector<Token>>(m_allocator, std::move(tokens));
+    }
+
     QString m_fileName;
     QStringList m_physicalLines;
     qsizetype m_index = 0;
     bool m_insideRem = false;
     std::optional<Continuation> m_continuation;
+    SyntaxArenaAllocator<Token> m_allocator{std::make_shared<SyntaxArena>()};
 };
 
 std::optional<SourceLine> FileLines::nextLogicalLine() {
@@ -237,16 +244,14 @@ std::optional<SourceLine> FileLines::nextLogicalLine() {
             continue;
         }
         if (!m_continuation)
-            return SourceLine{m_fileName, lineNumber, line,
-                              std::make_shared<const std::vector<Token>>(std::move(tokens))};
+            return SourceLine{m_fileName, lineNumber, line, tokenList(std::move(tokens))};
 
         const QString joined = m_continuation->text + withoutLeadingSpace(line);
         const int firstLineNumber = m_continuation->firstLineNumber;
         m_continuation.reset();
         // Errors that only the joined text shows are reported at its first line.
         return SourceLine{m_fileName, firstLineNumber, joined,
-                          std::make_shared<const std::vector<Token>>(
-                              Tokenizer::tokenizeAll(joined, m_fileName, firstLineNumber))};
+                          tokenList(Tokenizer::tokenizeAll(joined, m_fileName, firstLineNumber))};
     }
     if (m_insideRem || m_continuation)
         throw endOfFileError();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,9 +16,20 @@ public:
     SyntaxArena(const SyntaxArena &) = delete;
     SyntaxArena &operator=(const SyntaxArena &) = delete;
 
-    void *allocate(std::size_t size, std::size_t alignment);
+    // Alignments are powers of two, so the padding is a mask away.
+    void *allocate(std::size_t size, std::size_t alignment) {
+        const std::size_t padding = -reinterpret_cast<std::uintptr_t>(m_next) & (alignment - 1);
+        if (padding + size > m_left)
+            return allocateInNewBlock(size, alignment);
+        std::byte *result = m_next + padding;
+        m_next = result + size;
+        m_left -= padding + size;
+        return result;
+    }
 
 private:
+    void *allocateInNewBlock(std::size_t size, std::size_t alignment);
+
     std::vector<std::unique_ptr<std::byte[]>> m_blocks;
     std::byte *m_next = nullptr;
     std::size_t m_left = 0;
