@@ -26,15 +26,14 @@ constexpr QStringView suffixOrder = u"$%!#";
 bool SemanticAnalyzer::Scope::add(const QString &name, const Symbol &symbol) {
     const QString folded = foldName(name);
     const FoldedNameKey key(folded);
-    if (m_symbols.contains(key))
+    if (!m_symbols.insert(key, symbol))
         return false;
-    m_symbols.insert(key, symbol);
     const qsizetype order = folded.isEmpty() ? -1 : suffixOrder.indexOf(folded.back());
     if (order >= 0) {
         const FoldedNameKey base(folded.chopped(1));
-        const auto existing = m_suffixVariants.constFind(base);
-        if (existing == m_suffixVariants.cend() || existing->suffixOrder > order)
-            m_suffixVariants.insert(base, SuffixVariant{int(order), symbol});
+        const SuffixVariant *existing = m_suffixVariants.find(base);
+        if (!existing || existing->suffixOrder > order)
+            m_suffixVariants.insertOrAssign(base, SuffixVariant{int(order), symbol});
     }
     return true;
 }
@@ -59,16 +58,15 @@ SemanticAnalyzer::Scope::TryResolveClassicSuffixVariant(QStringView name) const 
 }
 
 const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findOwn(const FoldedNameKey &name) const {
-    const auto it = m_symbols.constFind(name);
-    return it == m_symbols.cend() ? nullptr : &*it;
+    return m_symbols.find(name);
 }
 
 const SemanticAnalyzer::Symbol *
 SemanticAnalyzer::Scope::findSuffixVariant(const FoldedNameKey &name) const {
     if (name.text().isEmpty())
         return nullptr;
-    const auto it = m_suffixVariants.constFind(name);
-    return it == m_suffixVariants.cend() ? nullptr : &it->symbol;
+    const SuffixVariant *variant = m_suffixVariants.find(name);
+    return variant ? &variant->symbol : nullptr;
 }
 
 } // namespace Morvane

@@ -2,9 +2,8 @@
 
 #include "SemanticAnalyzer.h"
 
+#include "support/FoldedKeyTable.h"
 #include "support/NameComparison.h"
-
-#include <QHash>
 
 namespace Morvane {
 
@@ -45,8 +44,8 @@ private:
     };
 
     const Scope *m_parent;
-    QHash<FoldedNameKey, Symbol> m_symbols;               // by folded name
-    QHash<FoldedNameKey, SuffixVariant> m_suffixVariants; // by folded name without its suffix
+    FoldedKeyTable<Symbol> m_symbols;               // by folded name
+    FoldedKeyTable<SuffixVariant> m_suffixVariants; // by folded name without its suffix
 };
 
 } // namespace Morvane
