@@ -213,6 +213,7 @@ private:
     bool m_insideRem = false;
     std::optional<Continuation> m_continuation;
     SyntaxArenaAllocator<Token> m_allocator{std::make_shared<SyntaxArena>()};
+    IdentifierTexts m_identifiers;
 };
 
 std::optional<SourceLine> FileLines::nextLogicalLine() {
@@ -233,7 +234,8 @@ std::optional<SourceLine> FileLines::nextLogicalLine() {
         if (trimmed.isEmpty() || trimmed.startsWith(u'\''))
             continue;
 
-        std::vector<Token> tokens = Tokenizer::tokenizeAll(line, m_fileName, lineNumber);
+        std::vector<Token> tokens =
+            Tokenizer::tokenizeAll(line, m_fileName, lineNumber, m_identifiers);
         qsizetype mark = 0;
         if (TryGetLineContinuation(line, tokens, mark)) {
             if (!m_continuation)
@@ -250,8 +252,9 @@ std::optional<SourceLine> FileLines::nextLogicalLine() {
         const int firstLineNumber = m_continuation->firstLineNumber;
         m_continuation.reset();
         // Errors that only the joined text shows are reported at its first line.
-        return SourceLine{m_fileName, firstLineNumber, joined,
-                          tokenList(Tokenizer::tokenizeAll(joined, m_fileName, firstLineNumber))};
+        return SourceLine{
+            m_fileName, firstLineNumber, joined,
+            tokenList(Tokenizer::tokenizeAll(joined, m_fileName, firstLineNumber, m_identifiers))};
     }
     if (m_insideRem || m_continuation)
         throw endOfFileError();

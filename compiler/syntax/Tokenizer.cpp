@@ -222,6 +222,13 @@ Token TokenStream::readWord() {
                                      meaning.requiredSuffix + u'\'');
     }
     m_position = end;
+    if (m_identifiers) {
+        const QString text = QString::fromRawData(m_text.constData() + start, end - start);
+        auto known = m_identifiers->constFind(text);
+        if (known == m_identifiers->cend())
+            known = m_identifiers->insert(wordText());
+        return Token{eTokenType::Identifier, *known, int(start)};
+    }
     return Token{eTokenType::Identifier, wordText(), int(start)};
 }
 
@@ -313,15 +320,26 @@ TokenStream Tokenizer::Tokenize(const QString &text, const QString &fileName, in
 
 // Reads the tokens straight into the list: a line is tokenized whole far more often than
 // token by token, and skipping the per-token optional saves a copy of each.
-std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
-                                          int lineNumber) {
+std::vector<Token> TokenStream::readAll() {
     std::vector<Token> tokens;
     tokens.reserve(16);
-    TokenStream stream = Tokenize(text, fileName, lineNumber);
-    stream.validateArguments();
-    while (stream.atTokenStart())
-        tokens.push_back(stream.readToken());
+    validateArguments();
+    while (atTokenStart())
+        tokens.push_back(readToken());
     return tokens;
+}
+
+std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
+                                          int lineNumber) {
+    TokenStream stream = Tokenize(text, fileName, lineNumber);
+    return stream.readAll();
+}
+
+std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
+                                          int lineNumber, IdentifierTexts &identifiers) {
+    TokenStream stream = Tokenize(text, fileName, lineNumber);
+    stream.m_identifiers = &identifiers;
+    return stream.readAll();
 }
 
 TokenizeOutcome Tokenizer::tokenizeUntilError(const QString &text, const QString &fileName,
