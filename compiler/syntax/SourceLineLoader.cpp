@@ -16,8 +16,6 @@
 #include <QStringDecoder>
 #include <QStringList>
 
-#include <algorithm>
-
 namespace Morvane {
 
 namespace {
@@ -50,7 +48,6 @@ QString withoutTrailingSpace(const QString &text) {
 // Editor texts: "\r\n" and "\n" end a line; a lone "\r" stays inside it.
 QStringList splitSourceText(const QString &text) {
     QStringList lines;
-    lines.reserve(std::count(text.cbegin(), text.cend(), u'\n') + 1);
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = text.indexOf(u'\n', start);
