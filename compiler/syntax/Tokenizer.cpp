@@ -223,7 +223,11 @@ Token TokenStream::readWord() {
     }
     m_position = end;
     if (m_identifiers) {
-        const QString text = QString::fromRawData(m_text.constData() + start, end - start);
+        // Looked up from a copy on the stack: Qt's hashing reads whole 16-byte words, which
+        // may run past the end of the line's own buffer.
+        const QVarLengthArray<QChar, 64> units(m_text.constData() + start,
+                                               m_text.constData() + end);
+        const QString text = QString::fromRawData(units.constData(), units.size());
         auto known = m_identifiers->constFind(text);
         if (known == m_identifiers->cend())
             known = m_identifiers->insert(wordText());
