@@ -1,5 +1,5 @@
-/* Core of the runtime: life cycle, debugger hooks, objects and arrays, numbers, random numbers
-   and strings. Part of MorvaneRuntime.Linux.c. */
+/* Core of the runtime: life cycle, objects and arrays, numbers, random numbers and strings.
+   Part of MorvaneRuntime.Linux.c. */
 
 static void seedRandom(unsigned long long seed);
 static void closeAllFiles(void);
@@ -27,6 +27,10 @@ static void initializeOnce(void) {
 
 void MorvaneRuntime_Initialize(void) {
     initializeOnce();
+    if (runtimeState.debuggerLookedUp)
+        return;
+    runtimeState.debuggerLookedUp = true;
+    attachDebugger();
 }
 
 void MorvaneRuntime_Finalize(void) {
@@ -48,54 +52,6 @@ void MorvaneRuntime_Exit(int exitCode) {
 
 void MorvaneRuntime_Terminate(long long exitCode) {
     MorvaneRuntime_Exit((int)exitCode);
-}
-
-/* ---- Debugger: without an attached debugger only the current statement is remembered ---- */
-
-void MorvaneRuntime_DebugStatement(const char *fileName, int lineNumber, int columnNumber) {
-    runtimeState.fileName = fileName;
-    runtimeState.lineNumber = lineNumber;
-    runtimeState.columnNumber = columnNumber;
-}
-
-void MorvaneRuntime_DebugPushFrame(void) {}
-
-void MorvaneRuntime_DebugPopFrame(void) {}
-
-void MorvaneRuntime_DebugRegisterBoolean(const char *name, const bool *valuePointer) {
-    (void)name;
-    (void)valuePointer;
-}
-
-void MorvaneRuntime_DebugRegisterInteger(const char *name, const long long *valuePointer) {
-    (void)name;
-    (void)valuePointer;
-}
-
-void MorvaneRuntime_DebugRegisterFloat(const char *name, const float *valuePointer) {
-    (void)name;
-    (void)valuePointer;
-}
-
-void MorvaneRuntime_DebugRegisterDouble(const char *name, const double *valuePointer) {
-    (void)name;
-    (void)valuePointer;
-}
-
-void MorvaneRuntime_DebugRegisterString(const char *name, const char *const *valuePointer) {
-    (void)name;
-    (void)valuePointer;
-}
-
-void MorvaneRuntime_DebugRegisterObject(const char *name, void *const *valuePointer,
-                                        const MorvaneDebugTypeDescriptor *typeDescriptor) {
-    (void)name;
-    (void)valuePointer;
-    (void)typeDescriptor;
-}
-
-void MorvaneRuntime_DebugUnregisterVariables(int count) {
-    (void)count;
 }
 
 /* ---- Objects and arrays ---- */

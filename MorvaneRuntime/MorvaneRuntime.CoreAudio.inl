@@ -1,5 +1,4 @@
-/* Sound effects and background music; video is not part of this build yet. Part of
-   MorvaneRuntime.Linux.c. */
+/* Sound effects and background music. Part of MorvaneRuntime.Linux.c. */
 
 /* One sound plays on at most one channel at a time: playing it again starts it over. */
 typedef struct Sound {
@@ -212,10 +211,4 @@ void MorvaneRuntime_SetBgmVolume(float volume) {
     audio.musicVolume = unitRange(volume, 0.0f);
     if (audio.open)
         Mix_VolumeMusic((int)lroundf(audio.musicVolume * MIX_MAX_VOLUME));
-}
-
-void MorvaneRuntime_PlayVideo(const char *videoPath, bool skippable) {
-    (void)videoPath;
-    (void)skippable;
-    reportUnavailable("PlayVideo");
 }

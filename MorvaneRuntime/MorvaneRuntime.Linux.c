@@ -1,12 +1,22 @@
 /* The Morvane runtime library for Linux: one translation unit made of the .inl parts below. */
 #define _POSIX_C_SOURCE 200809L
+/* realpath() is an XSI function. */
+#define _XOPEN_SOURCE 700
 
 #include "MorvaneRuntime.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <chipmunk/chipmunk.h>
+#include <cjson/cJSON.h>
 #include <gc.h>
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <zlib.h>
 
 /* The image codecs are compiled in, so a program links no image library. The reader keeps external
    linkage: as static, Debian's header declares a function that it never defines. */
@@ -23,21 +33,26 @@
 #pragma GCC diagnostic pop
 
 #include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <math.h>
+#include <poll.h>
 #include <pwd.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
 
 static struct {
     bool initialized;
     bool finalized;
+    bool debuggerLookedUp;
     struct timespec startTime;
     /* Where the program is: the last statement hook, for failures of calls without a location. */
     const char *fileName;
@@ -46,12 +61,15 @@ static struct {
 } runtimeState;
 
 static void initializeOnce(void);
+static void attachDebugger(void);
+static void debuggerStopAtError(const char *fileName, int lineNumber, int columnNumber);
 
-/* Ends the program: "<file>:<line>:<column>: runtime error: <what>" on standard error, exit code 1.
- */
+/* Ends the program: "<file>:<line>:<column>: runtime error: <what>" on standard error, exit code 1,
+   after showing a debugger where it stopped. */
 __attribute__((format(printf, 4, 0))) _Noreturn static void
 reportRuntimeErrorV(const char *fileName, int lineNumber, int columnNumber, const char *format,
                     va_list arguments) {
+    debuggerStopAtError(fileName, lineNumber, columnNumber);
     fflush(stdout);
     if (fileName != NULL && fileName[0] != '\0')
         fprintf(stderr, "%s:%d:%d: ", fileName, lineNumber, columnNumber);
@@ -77,11 +95,6 @@ reportRuntimeErrorHere(const char *format, ...) {
     va_start(arguments, format);
     reportRuntimeErrorV(runtimeState.fileName, runtimeState.lineNumber, runtimeState.columnNumber,
                         format, arguments);
-}
-
-/* Entry points whose subsystem this build does not have fail loudly instead of doing nothing. */
-_Noreturn static void reportUnavailable(const char *name) {
-    reportRuntimeErrorHere("%s is not available in this build", name);
 }
 
 /* Zeroed, collected storage that may hold pointers. */
@@ -120,10 +133,16 @@ typedef enum ResourceKind {
     RESOURCE_IMAGE,
     RESOURCE_SPRITE,
     RESOURCE_FONT,
-    RESOURCE_SOUND
+    RESOURCE_SOUND,
+    RESOURCE_PARTICLE_SYSTEM,
+    RESOURCE_PHYSICS_WORLD,
+    RESOURCE_PHYSICS_BODY,
+    RESOURCE_MAP
 } ResourceKind;
 
-static const char *const resourceKindNames[] = {"", "buffer", "image", "sprite", "font", "sound"};
+static const char *const resourceKindNames[] = {
+    "",      "buffer",          "image",         "sprite",       "font",
+    "sound", "particle system", "physics world", "physics body", "map"};
 
 typedef struct ResourceSlot {
     ResourceKind kind;
@@ -201,6 +220,10 @@ static Uint8 colorChannel(double value) {
 #include "MorvaneRuntime.CoreAudio.inl"
 #include "MorvaneRuntime.CoreFile.inl"
 #include "MorvaneRuntime.CoreInput.inl"
+#include "MorvaneRuntime.Debugger.inl"
 #include "MorvaneRuntime.GamePhysics.inl"
 #include "MorvaneRuntime.Images.inl"
+#include "MorvaneRuntime.Particles.inl"
 #include "MorvaneRuntime.Text.inl"
+#include "MorvaneRuntime.TiledMaps.inl"
+#include "MorvaneRuntime.Video.inl"

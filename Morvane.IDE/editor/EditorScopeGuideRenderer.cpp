@@ -1,5 +1,7 @@
 #include "EditorScopeGuideRenderer.h"
 
+#include "EditorArgument.h"
+#include "RendererPen.h"
 #include "ScopeGuideCalculator.h"
 #include "TextEditor.h"
 #include "TextView.h"
@@ -22,18 +24,6 @@ namespace {
 
 constexpr int TypingPauseMs = 90;
 constexpr qreal MinimumLineHeight = 12;
-
-TextEditor &requireEditor(TextEditor *editor) {
-    if (!editor)
-        throw ArgumentError(QStringLiteral("editor"), QStringLiteral("Value cannot be null."));
-    return *editor;
-}
-
-// Whole pixels for even thicknesses, pixel centres for odd ones.
-qreal snapToPixel(qreal x, qreal thickness) {
-    const qreal snapped = std::nearbyint(x);
-    return std::fmod(std::nearbyint(thickness), 2) != 0 ? snapped + 0.5 : snapped;
-}
 
 // The first (forward) or last visual line whose number lies between first and last.
 const VisualLine *findVisibleLine(const std::vector<VisualLine> &lines, int first, int last,
@@ -78,10 +68,9 @@ EditorScopeGuideRenderer::~EditorScopeGuideRenderer() {
 }
 
 QPen EditorScopeGuideRenderer::CreateGuidePen(qreal thickness) {
-    QPen pen(GetThemeBrush(QStringLiteral("ScopeGuideBrush"), QColor(0xAC, 0xB0, 0xBE, 0x80)),
-             thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
-    return pen;
+    return createRendererPen(
+        GetThemeBrush(QStringLiteral("ScopeGuideBrush"), QColor(0xAC, 0xB0, 0xBE, 0x80)),
+        thickness);
 }
 
 void EditorScopeGuideRenderer::RefreshTheme() {
@@ -181,7 +170,7 @@ void EditorScopeGuideRenderer::draw(TextView &textView, QPainter &painter) {
 
         const QPen &pen = isActiveGuide(guide, caretLine) ? m_activePen : m_thinPen;
         const qreal thickness = pen.widthF();
-        const qreal x = snapToPixel(
+        const qreal x = SnapToStroke(
             guide.IndentColumns * characterWidth - textView.horizontalOffset(), thickness);
         if (x <= 0 || x >= textView.width())
             continue;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QBrush>
+#include <QPointF>
 #include <QString>
+
+class QPainter;
 
 namespace Morvane {
 
@@ -10,5 +14,10 @@ enum class MaterialIconKind { RecordCircle, Play, AlertCircle, Label, KeyboardRe
 // The Qt resource path of the icon's SVG file; the file is named after the kind in
 // kebab case (RecordCircle is record-circle.svg).
 QString materialIconResourcePath(MaterialIconKind kind);
+
+// Fills the icon's shape with the brush, scaled uniformly so that the shape (not its view
+// box) fits a square of the size, centred on the point. A size of 2 or less draws nothing.
+void drawMaterialIcon(QPainter &painter, MaterialIconKind kind, QPointF centre, qreal size,
+                      const QBrush &brush);
 
 } // namespace Morvane

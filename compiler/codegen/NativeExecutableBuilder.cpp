@@ -189,8 +189,7 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
         arguments << *compilerRuntime;
     if (iconResource)
         arguments << *iconResource;
-    for (const QString &library : profile.SystemLibraries)
-        arguments << QStringLiteral("-l") << library;
+    arguments << profile.systemLibraryArguments();
     for (const QString &linkerArgument : profile.LinkerArguments)
         AddLinkerArgument(arguments, linkerArgument);
     arguments << QStringLiteral("-o") << executableFile;

@@ -123,9 +123,10 @@ void NativeExecutableBuilder::BuildRuntimeLibrary(const QString &clangPath,
                           QStringLiteral("'."));
     QStringList compileArguments;
     AddCommonClangCompilationArguments(compileArguments, platform);
-    compileArguments << QStringLiteral("-I") << sdlIncludeDirectory << QStringLiteral("-I")
-                     << runtimeFolder << QStringLiteral("-c") << runtimeSourcePath
-                     << QStringLiteral("-o") << objectPath;
+    compileArguments << QStringLiteral("-I") << sdlIncludeDirectory
+                     << profile.systemIncludeArguments() << QStringLiteral("-I") << runtimeFolder
+                     << QStringLiteral("-c") << runtimeSourcePath << QStringLiteral("-o")
+                     << objectPath;
     RunTool(clangPath, compileArguments, runtimeLibraryPath, log);
 
     writeLogLine(log, QStringLiteral("Archiving runtime library '") + runtimeLibraryPath +

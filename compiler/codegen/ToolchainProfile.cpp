@@ -60,8 +60,8 @@ ToolchainProfile makeWindowsProfile() {
     return profile;
 }
 
-// SDL2, SDL2_ttf, SDL2_mixer and the collector come from the system (Debian's libsdl2-dev,
-// libsdl2-ttf-dev, libsdl2-mixer-dev and libgc-dev); the clang driver brings its own compiler
+// SDL2 with its font and mixer libraries, the collector, Chipmunk2D, cJSON, libxml2, zlib and
+// FFmpeg come from the system (Debian's -dev packages); the clang driver brings its own compiler
 // runtime, and ELF executables carry no icon.
 ToolchainProfile makeLinuxProfile() {
     ToolchainProfile profile;
@@ -95,9 +95,16 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("-std=c17"),
         QStringLiteral("-Wno-gnu-folding-constant"),
         QStringLiteral("-Werror=int-conversion"),
+        // The debug hooks and runtime checks of every statement live in the runtime
+        // library; link-time optimisation lets them inline into the program.
+        QStringLiteral("-flto=thin"),
     };
-    profile.SystemLibraries = {QStringLiteral("SDL2_ttf"), QStringLiteral("SDL2_mixer"),
-                               QStringLiteral("gc"), QStringLiteral("m")};
+    profile.SystemIncludeDirectories = {QStringLiteral("/usr/include/libxml2")};
+    profile.SystemLibraries = {
+        QStringLiteral("SDL2_ttf"), QStringLiteral("SDL2_mixer"), QStringLiteral("chipmunk"),
+        QStringLiteral("cjson"),    QStringLiteral("xml2"),       QStringLiteral("avformat"),
+        QStringLiteral("avcodec"),  QStringLiteral("swscale"),    QStringLiteral("avutil"),
+        QStringLiteral("z"),        QStringLiteral("gc"),         QStringLiteral("m")};
     profile.LinkerArguments = {QStringLiteral("--gc-sections"), QStringLiteral("--icf=all")};
     return profile;
 }
@@ -118,6 +125,20 @@ QStringList ToolchainProfile::archiveArguments(const QString &libraryPath,
     if (Platform == RuntimePlatform::Windows)
         return {QStringLiteral("/out:") + libraryPath, objectPath};
     return {QStringLiteral("rcs"), libraryPath, objectPath};
+}
+
+QStringList ToolchainProfile::systemIncludeArguments() const {
+    QStringList arguments;
+    for (const QString &directory : SystemIncludeDirectories)
+        arguments << QStringLiteral("-I") << directory;
+    return arguments;
+}
+
+QStringList ToolchainProfile::systemLibraryArguments() const {
+    QStringList arguments;
+    for (const QString &library : SystemLibraries)
+        arguments << QStringLiteral("-l") << library;
+    return arguments;
 }
 
 bool ToolchainProfile::canBuild() const {

@@ -32,6 +32,8 @@ struct ToolchainProfile {
     QString SdlLibraryMissingMessage;
     QString SdlIncludeDirectory; // relative to R
     QString SdlHeadersMissingMessage;
+    QStringList
+        SystemIncludeDirectories; // absolute; searched after SDL's when compiling the runtime
     QString CompilerRuntimeLibraryFileName; // searched under T; empty when none is linked
     bool EmbedsApplicationIcon = false;
     QStringList CommonClangArguments;
@@ -44,6 +46,10 @@ struct ToolchainProfile {
 
     // The archiver's arguments that put the object file into the library.
     QStringList archiveArguments(const QString &libraryPath, const QString &objectPath) const;
+
+    // clang's "-I" arguments for SystemIncludeDirectories and "-l" arguments for SystemLibraries.
+    QStringList systemIncludeArguments() const;
+    QStringList systemLibraryArguments() const;
 };
 
 // The profile of a platform the builder supports; an argument error for any other value.

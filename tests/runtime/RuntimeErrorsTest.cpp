@@ -72,12 +72,49 @@ TEST_F(RuntimeErrorsTest, FailedChecksReportTheirLocationAndExitWithOne) {
          },
          "arrays.mv:12:1: runtime error: out of memory for 70368744177664 elements of array "
          "'items'\n"},
-        {"unavailable entry point",
+        {"physics world handle 0",
          [] {
              MorvaneRuntime_DebugStatement("main.mv", 4, 1);
-             MorvaneRuntime_CreatePhysicsWorld(0.0, 9.8);
+             MorvaneRuntime_CreatePhysicsBox(0, 0, 0, 10, 10, false);
          },
-         "main.mv:4:1: runtime error: CreatePhysicsWorld is not available in this build\n"},
+         "main.mv:4:1: runtime error: invalid physics world handle 0\n"},
+        {"a physics world where a body belongs",
+         [] {
+             const long long world = MorvaneRuntime_CreatePhysicsWorld(0.0, 9.8);
+             MorvaneRuntime_DebugStatement("main.mv", 5, 1);
+             MorvaneRuntime_BodyX(world);
+         },
+         "main.mv:5:1: runtime error: invalid physics body handle 1\n"},
+        {"freed particle system",
+         [] {
+             const long long system = MorvaneRuntime_CreateParticleSystem(10);
+             MorvaneRuntime_FreeParticleSystem(system);
+             MorvaneRuntime_DebugStatement("main.mv", 6, 1);
+             MorvaneRuntime_EmitParticles(system, 1, 0, 0);
+         },
+         "main.mv:6:1: runtime error: particle system handle 1 was freed\n"},
+        {"particle range the wrong way round",
+         [] {
+             const long long system = MorvaneRuntime_CreateParticleSystem(10);
+             MorvaneRuntime_DebugStatement("main.mv", 7, 1);
+             MorvaneRuntime_SetParticleLife(system, 2.0, 1.0);
+         },
+         "main.mv:7:1: runtime error: SetParticleLife needs a minimum no greater than its "
+         "maximum\n"},
+        {"collision index past the last",
+         [] {
+             const long long world = MorvaneRuntime_CreatePhysicsWorld(0.0, 9.8);
+             MorvaneRuntime_DebugStatement("main.mv", 8, 1);
+             MorvaneRuntime_PhysicsCollisionBodyA(world, 0);
+         },
+         "main.mv:8:1: runtime error: PhysicsCollisionBodyA: collision index 0 is out of range "
+         "for 0 collisions\n"},
+        {"map handle 0",
+         [] {
+             MorvaneRuntime_DebugStatement("maps.mv", 10, 1);
+             MorvaneRuntime_TiledMapWidth(0);
+         },
+         "maps.mv:10:1: runtime error: invalid map handle 0\n"},
         {"drawing before the window is open",
          [] {
              MorvaneRuntime_DebugStatement("main.mv", 5, 7);

@@ -1,5 +1,7 @@
 #include "RuntimeProgramBuild.h"
 
+#include "codegen/ToolchainProfile.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -10,17 +12,20 @@ QString buildRuntimeProgram(const QString &programSource, const QString &executa
     if (clang.isEmpty())
         return QStringLiteral("clang was not found on PATH");
     const QString runtimeFolder = QStringLiteral(MORVANE_SOURCE_DIR "/MorvaneRuntime");
+    // What the program builder gives every program: the system headers and libraries.
+    const ToolchainProfile &profile = toolchainProfile(RuntimePlatform::Linux);
     QProcess compile;
     compile.setProcessChannelMode(QProcess::MergedChannels);
-    compile.start(clang,
-                  {QStringLiteral("-std=c17"), QStringLiteral("-O2"), QStringLiteral("-Wall"),
-                   QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
-                   QStringLiteral("-Werror=int-conversion"), QStringLiteral("-I") + runtimeFolder,
-                   QStringLiteral("-I/usr/include/SDL2"), programSource,
-                   runtimeFolder + QStringLiteral("/MorvaneRuntime.Linux.c"),
-                   QStringLiteral("-lSDL2_ttf"), QStringLiteral("-lSDL2_mixer"),
-                   QStringLiteral("-lSDL2"), QStringLiteral("-lgc"), QStringLiteral("-lm"),
-                   QStringLiteral("-o"), executable});
+    compile.start(
+        clang,
+        QStringList{QStringLiteral("-std=c17"), QStringLiteral("-O2"), QStringLiteral("-Wall"),
+                    QStringLiteral("-Wextra"), QStringLiteral("-Werror"),
+                    QStringLiteral("-Werror=int-conversion"), QStringLiteral("-I") + runtimeFolder,
+                    QStringLiteral("-I"), profile.SdlIncludeDirectory}
+            << profile.systemIncludeArguments()
+            << QStringList{programSource, runtimeFolder + QStringLiteral("/MorvaneRuntime.Linux.c"),
+                           QStringLiteral("-lSDL2")}
+            << profile.systemLibraryArguments() << QStringList{QStringLiteral("-o"), executable});
     compile.waitForFinished(-1);
     if (compile.exitStatus() == QProcess::NormalExit && compile.exitCode() == 0)
         return {};

@@ -158,7 +158,10 @@ QStringList FakeToolchainWorkspace::runtimeInputs() const {
             r + u"/MorvaneRuntime.GamePhysics.inl"_s,
             r + u"/MorvaneRuntime.Graphics.inl"_s,
             r + u"/MorvaneRuntime.Images.inl"_s,
+            r + u"/MorvaneRuntime.Particles.inl"_s,
             r + u"/MorvaneRuntime.Text.inl"_s,
+            r + u"/MorvaneRuntime.TiledMaps.inl"_s,
+            r + u"/MorvaneRuntime.Video.inl"_s,
             r + u"/MorvaneRuntime.Linux.c"_s};
 }
 

@@ -23,7 +23,8 @@ QStringList linuxCommonArguments() {
             u"-O3"_s,
             u"-std=c17"_s,
             u"-Wno-gnu-folding-constant"_s,
-            u"-Werror=int-conversion"_s};
+            u"-Werror=int-conversion"_s,
+            u"-flto=thin"_s};
 }
 
 class LinuxBuildWithFakeTools : public FakeToolchainWorkspace {
@@ -47,10 +48,10 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
     const auto recorded = calls();
     ASSERT_EQ(recorded.size(), 4u);
     EXPECT_EQ(recorded[0].Tool, u"clang"_s);
-    EXPECT_EQ(recorded[0].Arguments, linuxCommonArguments()
-                                         << u"-I"_s << u"/usr/include/SDL2"_s << u"-I"_s
-                                         << runtimeFolder() << u"-c"_s << runtimeSource() << u"-o"_s
-                                         << runtimeObject());
+    EXPECT_EQ(recorded[0].Arguments,
+              linuxCommonArguments() << u"-I"_s << u"/usr/include/SDL2"_s << u"-I"_s
+                                     << u"/usr/include/libxml2"_s << u"-I"_s << runtimeFolder()
+                                     << u"-c"_s << runtimeSource() << u"-o"_s << runtimeObject());
     EXPECT_EQ(recorded[1].Tool, u"llvm-ar"_s);
     EXPECT_EQ(recorded[1].Arguments, (QStringList{u"rcs"_s, runtimeLibrary(), runtimeObject()}));
     EXPECT_EQ(recorded[2].Tool, u"clang"_s);
@@ -58,9 +59,12 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
               linuxCommonArguments()
                   << u"-fuse-ld=lld"_s << u"-x"_s << u"c"_s << u"-"_s << u"-x"_s << u"none"_s
                   << runtimeLibrary() << u"/usr/lib/x86_64-linux-gnu/libSDL2.so"_s << u"-l"_s
-                  << u"SDL2_ttf"_s << u"-l"_s << u"SDL2_mixer"_s << u"-l"_s << u"gc"_s << u"-l"_s
-                  << u"m"_s << u"-Xlinker"_s << u"--gc-sections"_s << u"-Xlinker"_s
-                  << u"--icf=all"_s << u"-o"_s << executable());
+                  << u"SDL2_ttf"_s << u"-l"_s << u"SDL2_mixer"_s << u"-l"_s << u"chipmunk"_s
+                  << u"-l"_s << u"cjson"_s << u"-l"_s << u"xml2"_s << u"-l"_s << u"avformat"_s
+                  << u"-l"_s << u"avcodec"_s << u"-l"_s << u"swscale"_s << u"-l"_s << u"avutil"_s
+                  << u"-l"_s << u"z"_s << u"-l"_s << u"gc"_s << u"-l"_s << u"m"_s << u"-Xlinker"_s
+                  << u"--gc-sections"_s << u"-Xlinker"_s << u"--icf=all"_s << u"-o"_s
+                  << executable());
     EXPECT_EQ(recorded[3].Tool, u"llvm-strip"_s);
     EXPECT_EQ(recorded[3].Arguments, (QStringList{u"--strip-all"_s, executable()}));
     EXPECT_TRUE(QFileInfo::exists(runtimeLibrary() + u".inputs.sha256"_s));

@@ -1,0 +1,244 @@
+#include "CIdentifierNames.h"
+
+#include "BoundProgramWalks.h"
+#include "CEmitterState.h"
+#include "support/NameComparison.h"
+
+namespace Morvane {
+
+namespace {
+
+// Types and enumeration members hold C names that no variable can share, whatever its
+// spelling: their program names are kept under a mark that no program name carries.
+QString typeClaim(const QString &name) {
+    return u'\x01' + name;
+}
+
+QString suffixTag(QStringView programName) {
+    if (programName.isEmpty())
+        return QStringLiteral("_");
+    switch (programName.back().unicode()) {
+    case u'$':
+        return QStringLiteral("str");
+    case u'%':
+        return QStringLiteral("int");
+    case u'!':
+        return QStringLiteral("flt");
+    case u'#':
+        return QStringLiteral("dbl");
+    default:
+        return QStringLiteral("_");
+    }
+}
+
+QString sanitized(const QString &name) {
+    return CEmitter::State::SanitizeIdentifier(name);
+}
+
+} // namespace
+
+const QString *CIdentifierNames::Claims::holder(const QString &identifier) const {
+    for (const Claims *claims = this; claims; claims = claims->parent) {
+        const auto found = claims->own.constFind(identifier);
+        if (found != claims->own.cend())
+            return &*found;
+    }
+    return nullptr;
+}
+
+CIdentifierNames::CIdentifierNames(const BoundProgram &program, const NameSet &programRoutines)
+    : m_program(program) {
+    const SemanticModel &model = *program.SemanticModel;
+    std::vector<QString> externals;
+    ScopeSymbols topLevel;
+    collectScope(program.Statements, programRoutines, topLevel, externals);
+    std::vector<ScopeSymbols> routines(program.Routines->size());
+    for (std::size_t i = 0; i < routines.size(); ++i)
+        collectScope(program.Routines->at(i)->Body->Statements, programRoutines, routines[i],
+                     externals);
+
+    Claims globals;
+    // External routines keep their spelling: the C code that defines them uses it.
+    for (const QString &name : externals) {
+        const QString cName = CEmitter::State::SanitizeIdentifier(name, false);
+        globals.own.insert(cName, name);
+        m_routines.insert(foldName(name), cName);
+    }
+    for (const TypeSymbol &type : *model.Types)
+        claim(globals, typeClaim(type.Name), sanitized(type.Name));
+    for (const EnumSymbol &enumSymbol : *model.Enums) {
+        for (const EnumMemberSymbol &member : *enumSymbol.Members) {
+            const QString macro = sanitized(enumSymbol.Name) + u'_' + sanitized(member.Name);
+            globals.own.insert(macro, typeClaim(macro));
+        }
+    }
+    for (const DeclaredSymbol &symbol : *model.GlobalSymbols)
+        claimSymbol(globals, symbol);
+    for (const RoutineSymbol &routine : *model.Routines)
+        m_routines.insert(foldName(routine.Name),
+                          claim(globals, routine.Name, sanitized(routine.Name)));
+    for (const DeclaredSymbol *symbol : topLevel.symbols)
+        claimSymbol(globals, *symbol);
+
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        Claims local;
+        local.parent = &globals;
+        for (const DeclaredSymbol &parameter : *program.Routines->at(i)->Symbol->Parameters)
+            claimSymbol(local, parameter);
+        for (const DeclaredSymbol *symbol : routines[i].symbols)
+            claimSymbol(local, *symbol);
+    }
+    for (const TypeSymbol &type : *model.Types)
+        claimFields(type);
+}
+
+QString CIdentifierNames::symbolName(const DeclaredSymbol &symbol) const {
+    if (!m_symbols.isEmpty()) {
+        const auto renamed = m_symbols.constFind(symbol);
+        if (renamed != m_symbols.cend())
+            return *renamed;
+    }
+    return sanitized(symbol.Name);
+}
+
+QString CIdentifierNames::fieldName(const FieldSymbol &field) const {
+    if (!m_fields.isEmpty()) {
+        const auto renamed = m_fields.constFind(field);
+        if (renamed != m_fields.cend())
+            return *renamed;
+    }
+    return sanitized(field.Name);
+}
+
+QString CIdentifierNames::routineName(const QString &name) const {
+    const auto known = m_routines.constFind(foldName(name));
+    return known != m_routines.cend() ? *known : sanitized(name);
+}
+
+// One walk per scope: the loop variables, Dim and Const symbols and undeclared variables
+// of the scope, and the external routines it calls.
+void CIdentifierNames::collectScope(const BoundList<BoundStatement> &statements,
+                                    const NameSet &programRoutines, ScopeSymbols &scope,
+                                    std::vector<QString> &externals) {
+    const auto visitExpression = [&](const BoundExpression &expression) {
+        if (expression.kind() == eBoundNodeKind::BoundVariableExpression) {
+            const DeclaredSymbol &symbol =
+                *static_cast<const BoundVariableExpression &>(expression).Symbol;
+            if (isImplicitVariableSymbol(symbol))
+                scope.add(&symbol);
+        } else if (expression.kind() == eBoundNodeKind::BoundInvocationExpression) {
+            const auto reference = boundCast<BoundRoutineReferenceExpression>(
+                static_cast<const BoundInvocationExpression &>(expression).Target);
+            if (reference && isExternalRoutineName(programRoutines, reference->Symbol->Name))
+                externals.push_back(reference->Symbol->Name);
+        }
+    };
+    for (const auto &statement : *statements) {
+        EnumerateStatements(*statement, [&](const BoundStatement &nested) {
+            switch (nested.kind()) {
+            case eBoundNodeKind::BoundConstStatement:
+                for (const auto &constant :
+                     *static_cast<const BoundConstStatement &>(nested).Constants)
+                    scope.add(constant->Symbol.get());
+                break;
+            case eBoundNodeKind::BoundDimStatement:
+                for (const auto &variable :
+                     *static_cast<const BoundDimStatement &>(nested).Variables)
+                    scope.add(variable->Symbol.get());
+                break;
+            case eBoundNodeKind::BoundForStatement:
+                scope.add(static_cast<const BoundForStatement &>(nested).Variable.get());
+                break;
+            default:
+                break;
+            }
+            EnumerateOwnExpressions(nested, visitExpression);
+        });
+    }
+}
+
+void CIdentifierNames::claimFields(const TypeSymbol &type) {
+    Claims claims;
+    for (const FieldSymbol &field : *type.Fields) {
+        const QString spelling = sanitized(field.Name);
+        const QString cName = claim(claims, field.Name, spelling);
+        if (cName != spelling)
+            m_fields.insert(field, cName);
+    }
+}
+
+void CIdentifierNames::claimSymbol(Claims &claims, const DeclaredSymbol &symbol) {
+    if (!m_symbols.isEmpty()) {
+        const auto renamed = m_symbols.constFind(symbol);
+        if (renamed != m_symbols.cend()) {
+            claims.own.insert(*renamed, symbol.Name);
+            return;
+        }
+    }
+    const QString spelling = sanitized(symbol.Name);
+    const QString cName = claim(claims, symbol.Name, spelling);
+    if (cName != spelling)
+        m_symbols.insert(symbol, cName);
+}
+
+QString CIdentifierNames::claim(Claims &claims, const QString &programName,
+                                const QString &spelling) {
+    const QString *holder = claims.holder(spelling);
+    if (!holder) {
+        claims.own.insert(spelling, programName);
+        return spelling;
+    }
+    if (namesEqual(*holder, programName))
+        return spelling;
+    const QString cName = uniqueSpelling(claims, programName, spelling);
+    m_taken.insert(cName);
+    claims.own.insert(cName, programName);
+    return cName;
+}
+
+QString CIdentifierNames::uniqueSpelling(const Claims &claims, const QString &programName,
+                                         const QString &spelling) {
+    const QSet<QString> &taken = takenNames();
+    const QString stem = spelling + suffixTag(programName);
+    QString candidate = stem;
+    for (int number = 2; taken.contains(candidate) || claims.holder(candidate); ++number)
+        candidate = stem + QString::number(number);
+    return candidate;
+}
+
+// Every spelling the program uses anywhere, so a new one meets none of them; gathered only
+// when a clash needs a new spelling.
+const QSet<QString> &CIdentifierNames::takenNames() {
+    if (m_takenCollected)
+        return m_taken;
+    m_takenCollected = true;
+    const SemanticModel &model = *m_program.SemanticModel;
+    const auto take = [this](const QString &name) { m_taken.insert(sanitized(name)); };
+    for (const DeclaredSymbol &symbol : *model.GlobalSymbols)
+        take(symbol.Name);
+    for (const RoutineSymbol &routine : *model.Routines) {
+        take(routine.Name);
+        for (const DeclaredSymbol &symbol : *routine.Parameters)
+            take(symbol.Name);
+        for (const DeclaredSymbol &symbol : *routine.Locals)
+            take(symbol.Name);
+    }
+    for (const TypeSymbol &type : *model.Types) {
+        take(type.Name);
+        for (const FieldSymbol &field : *type.Fields)
+            take(field.Name);
+    }
+    for (const EnumSymbol &enumSymbol : *model.Enums) {
+        for (const EnumMemberSymbol &member : *enumSymbol.Members)
+            take(enumSymbol.Name + u'_' + member.Name);
+    }
+    forEachExpressionOnce(m_program, [&take](const BoundExpression &expression) {
+        if (expression.kind() == eBoundNodeKind::BoundVariableExpression)
+            take(static_cast<const BoundVariableExpression &>(expression).Symbol->Name);
+        else if (expression.kind() == eBoundNodeKind::BoundRoutineReferenceExpression)
+            take(static_cast<const BoundRoutineReferenceExpression &>(expression).Symbol->Name);
+    });
+    return m_taken;
+}
+
+} // namespace Morvane
