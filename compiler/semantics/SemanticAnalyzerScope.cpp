@@ -24,22 +24,24 @@ constexpr QStringView suffixOrder = u"$%!#";
 } // namespace
 
 bool SemanticAnalyzer::Scope::add(const QString &name, const Symbol &symbol) {
-    const QString key = foldName(name);
-    if (m_symbols.contains(key))
+    const QString folded = foldName(name);
+    const FoldedNameKey key(folded);
+    if (!m_symbols.insert(key, symbol))
         return false;
-    m_symbols.insert(key, symbol);
-    const qsizetype order = key.isEmpty() ? -1 : suffixOrder.indexOf(key.back());
+    const qsizetype order = folded.isEmpty() ? -1 : suffixOrder.indexOf(folded.back());
     if (order >= 0) {
-        const QString base = key.chopped(1);
-        const auto existing = m_suffixVariants.constFind(base);
-        if (existing == m_suffixVariants.cend() || existing->suffixOrder > order)
-            m_suffixVariants.insert(base, SuffixVariant{int(order), symbol});
+        const FoldedNameKey base(folded.chopped(1));
+        const SuffixVariant *existing = m_suffixVariants.find(base);
+        if (!existing || existing->suffixOrder > order)
+            m_suffixVariants.insertOrAssign(base, SuffixVariant{int(order), symbol});
     }
     return true;
 }
 
 const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::TryResolve(QStringView name) const {
-    FoldedName key(name);
+    const FoldedName folded(name);
+    // Folded and hashed once for every scope up the chain.
+    const FoldedNameKey key = folded.lookupKey();
     for (const Scope *scope = this; scope; scope = scope->m_parent) {
         if (const Symbol *symbol = scope->findOwn(key))
             return symbol;
@@ -51,21 +53,20 @@ const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::TryResolve(QStringView 
 
 const SemanticAnalyzer::Symbol *
 SemanticAnalyzer::Scope::TryResolveClassicSuffixVariant(QStringView name) const {
-    FoldedName key(name);
-    return findSuffixVariant(key);
+    const FoldedName folded(name);
+    return findSuffixVariant(folded.lookupKey());
 }
 
-const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findOwn(const FoldedName &name) const {
-    const auto it = m_symbols.constFind(name.key());
-    return it == m_symbols.cend() ? nullptr : &*it;
+const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findOwn(const FoldedNameKey &name) const {
+    return m_symbols.find(name);
 }
 
 const SemanticAnalyzer::Symbol *
-SemanticAnalyzer::Scope::findSuffixVariant(const FoldedName &name) const {
-    if (name.key().isEmpty())
+SemanticAnalyzer::Scope::findSuffixVariant(const FoldedNameKey &name) const {
+    if (name.text().isEmpty())
         return nullptr;
-    const auto it = m_suffixVariants.constFind(name.key());
-    return it == m_suffixVariants.cend() ? nullptr : &it->symbol;
+    const SuffixVariant *variant = m_suffixVariants.find(name);
+    return variant ? &variant->symbol : nullptr;
 }
 
 } // namespace Morvane

@@ -2,9 +2,8 @@
 
 #include "SemanticAnalyzer.h"
 
+#include "support/FoldedKeyTable.h"
 #include "support/NameComparison.h"
-
-#include <QHash>
 
 namespace Morvane {
 
@@ -34,8 +33,8 @@ public:
     const Symbol *TryResolveClassicSuffixVariant(QStringView name) const;
 
 private:
-    const Symbol *findOwn(const FoldedName &name) const;
-    const Symbol *findSuffixVariant(const FoldedName &name) const;
+    const Symbol *findOwn(const FoldedNameKey &name) const;
+    const Symbol *findSuffixVariant(const FoldedNameKey &name) const;
 
     // The entry that a name's suffix variants resolve to: the first suffix in lookup order
     // that this scope declares.
@@ -45,8 +44,8 @@ private:
     };
 
     const Scope *m_parent;
-    QHash<QString, Symbol> m_symbols;               // keyed by folded name
-    QHash<QString, SuffixVariant> m_suffixVariants; // keyed by folded name without its suffix
+    FoldedKeyTable<Symbol> m_symbols;               // by folded name
+    FoldedKeyTable<SuffixVariant> m_suffixVariants; // by folded name without its suffix
 };
 
 } // namespace Morvane

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "FoldedKeyTable.h"
 #include "NameComparison.h"
-
-#include <QHash>
 
 #include <utility>
 #include <vector>
@@ -16,30 +15,30 @@ class NameMap {
 public:
     using Entry = std::pair<QString, Value>;
 
-    bool contains(QStringView name) const { return m_index.contains(FoldedName(name).key()); }
+    bool contains(QStringView name) const { return m_index.find(FoldedName(name).lookupKey()); }
 
-    const Value *find(QStringView name) const {
-        const auto it = m_index.constFind(FoldedName(name).key());
-        return it == m_index.cend() ? nullptr : &m_entries[*it].second;
-    }
+    const Value *find(QStringView name) const { return findFolded(FoldedName(name).lookupKey()); }
 
     // Lookup by a name already folded with foldName(), so one fold serves several maps.
     const Value *findFolded(const QString &foldedName) const {
-        const auto it = m_index.constFind(foldedName);
-        return it == m_index.cend() ? nullptr : &m_entries[*it].second;
+        return findFolded(FoldedNameKey(foldedName));
+    }
+
+    // The same with the hash taken already, so one hash serves several maps.
+    const Value *findFolded(const FoldedNameKey &key) const {
+        const qsizetype *position = m_index.find(key);
+        return position ? &m_entries[std::size_t(*position)].second : nullptr;
     }
 
     Value *find(QStringView name) {
-        const auto it = m_index.constFind(FoldedName(name).key());
-        return it == m_index.cend() ? nullptr : &m_entries[*it].second;
+        const qsizetype *position = m_index.find(FoldedName(name).lookupKey());
+        return position ? &m_entries[std::size_t(*position)].second : nullptr;
     }
 
     // Adds the entry unless the name is already present; returns whether it was added.
     bool insert(const QString &name, Value value) {
-        const QString key = foldName(name);
-        if (m_index.contains(key))
+        if (!m_index.insert(FoldedNameKey(foldName(name)), qsizetype(m_entries.size())))
             return false;
-        m_index.insert(key, m_entries.size());
         m_entries.emplace_back(name, std::move(value));
         return true;
     }
@@ -60,7 +59,7 @@ public:
 
 private:
     std::vector<Entry> m_entries;
-    QHash<QString, qsizetype> m_index;
+    FoldedKeyTable<qsizetype> m_index;
 };
 
 // A set of language names that keeps insertion order.

@@ -1,6 +1,7 @@
 #include "Parser.h"
 
 #include "LabelValidator.h"
+#include "SyntaxArena.h"
 #include "SyntaxErrorException.h"
 #include "SyntaxTree.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 template <typename T>
 using MutableList = std::shared_ptr<std::vector<std::shared_ptr<const T>>>;
-
-template <typename T>
-MutableList<T> newList() {
-    return std::make_shared<std::vector<std::shared_ptr<const T>>>();
-}
 
 SyntaxErrorException errorAt(const SourceLine &line, int column, const QString &message) {
     return SyntaxErrorException(line.FileName, line.LineNumber, column, message);
@@ -298,7 +294,7 @@ public:
         auto statements = newList<StatementSyntax>();
         while (Index < Lines.size())
             statements->push_back(ParseStatement());
-        return std::make_shared<const ProgramSyntax>(std::move(statements));
+        return make<ProgramSyntax>(std::move(statements));
     }
 
 private:
@@ -307,6 +303,18 @@ private:
 
     const std::vector<SourceLine> Lines;
     std::size_t Index = 0;
+    // The nodes and lists of one parse die together; see SyntaxArena.
+    const SyntaxArenaAllocator<SyntaxNode> m_allocator{std::make_shared<SyntaxArena>()};
+
+    template <typename T, typename... Arguments>
+    std::shared_ptr<const T> make(Arguments &&...arguments) const {
+        return std::allocate_shared<T>(m_allocator, std::forward<Arguments>(arguments)...);
+    }
+
+    template <typename T>
+    MutableList<T> newList() const {
+        return std::allocate_shared<std::vector<std::shared_ptr<const T>>>(m_allocator);
+    }
 
     const SourceLine &CurrentLine() const { return Lines[Index]; }
     bool atEndOfLines() const { return Index >= Lines.size(); }
@@ -396,8 +404,7 @@ private:
 
     std::shared_ptr<const BlockSyntax> ParseBlockUntil(auto isEnd, const SourceLine &openingLine,
                                                        QStringView closer) {
-        return std::make_shared<const BlockSyntax>(
-            ParseStatementsUntil(isEnd, openingLine, closer));
+        return make<BlockSyntax>(ParseStatementsUntil(isEnd, openingLine, closer));
     }
 
     // A line of only its one or two keywords (Else, Repeat, Wend, End If ...).
@@ -430,9 +437,9 @@ private:
             auto elseIfCondition = ParseConditionHeader(elseIfReader);
             ++Index;
             auto body = ParseBlockUntil(isIfPartEnd, ifLine, closer);
-            elseIfClauses->push_back(std::make_shared<const ElseIfClauseSyntax>(
-                positionOf(elseIfLine, elseIfLine.Tokens->front()), std::move(elseIfCondition),
-                std::move(body)));
+            elseIfClauses->push_back(
+                make<ElseIfClauseSyntax>(positionOf(elseIfLine, elseIfLine.Tokens->front()),
+                                         std::move(elseIfCondition), std::move(body)));
         }
 
         std::shared_ptr<const BlockSyntax> elseBlock;
@@ -443,9 +450,9 @@ private:
                 closer);
         }
         ParseKeywordLine(2);
-        return std::make_shared<const IfStatementSyntax>(
-            positionOf(ifLine, ifLine.Tokens->front()), std::move(condition), std::move(thenBlock),
-            std::move(elseIfClauses), std::move(elseBlock));
+        return make<IfStatementSyntax>(positionOf(ifLine, ifLine.Tokens->front()),
+                                       std::move(condition), std::move(thenBlock),
+                                       std::move(elseIfClauses), std::move(elseBlock));
     }
 
     Statement ParseSelectStatement() {
@@ -479,15 +486,15 @@ private:
             caseReader.ExpectEnd();
             ++Index;
             auto body = ParseBlockUntil(isCasePartEnd, selectLine, closer);
-            cases->push_back(std::make_shared<const CaseClauseSyntax>(
-                positionOf(caseLine, caseLine.Tokens->front()), std::move(items), std::move(body)));
+            cases->push_back(make<CaseClauseSyntax>(positionOf(caseLine, caseLine.Tokens->front()),
+                                                    std::move(items), std::move(body)));
         }
         if (atEndOfLines())
             throw missingCloserError(selectLine, closer);
         ParseKeywordLine(2);
-        return std::make_shared<const SelectStatementSyntax>(
-            positionOf(selectLine, selectLine.Tokens->front()), std::move(expression),
-            std::move(cases), std::move(defaultCase));
+        return make<SelectStatementSyntax>(positionOf(selectLine, selectLine.Tokens->front()),
+                                           std::move(expression), std::move(cases),
+                                           std::move(defaultCase));
     }
 
     std::shared_ptr<const CaseItemSyntax> ParseCaseItem(TokenReader &reader) {
@@ -495,9 +502,8 @@ private:
         const SyntaxPosition position{reader.Line.FileName, reader.Line.LineNumber,
                                       start->ColumnNumber};
         if (reader.MatchKeyword(eKeyword::To))
-            return std::make_shared<const CaseRangeSyntax>(position, std::move(start),
-                                                           ParseExpression(reader));
-        return std::make_shared<const CaseValueSyntax>(position, std::move(start));
+            return make<CaseRangeSyntax>(position, std::move(start), ParseExpression(reader));
+        return make<CaseValueSyntax>(position, std::move(start));
     }
 
     struct DoLoopCondition {
@@ -542,17 +548,17 @@ private:
             placement = eDoLoopConditionPlacement::Bottom;
             chosen = std::move(bottom);
         }
-        return std::make_shared<const DoLoopStatementSyntax>(
-            positionOf(doLine, doLine.Tokens->front()), std::move(body), placement, chosen.kind,
-            std::move(chosen.condition));
+        return make<DoLoopStatementSyntax>(positionOf(doLine, doLine.Tokens->front()),
+                                           std::move(body), placement, chosen.kind,
+                                           std::move(chosen.condition));
     }
 
     Statement ParseForStatement() {
         const SourceLine &forLine = CurrentLine();
         TokenReader reader(forLine, 1);
         const Token &variableToken = reader.ConsumeIdentifier();
-        auto variable = std::make_shared<const IdentifierExpressionSyntax>(
-            reader.positionOf(variableToken), variableToken.text());
+        auto variable = make<IdentifierExpressionSyntax>(reader.positionOf(variableToken),
+                                                         variableToken.text());
         reader.ExpectOperator(u'=');
         auto startValue = ParseExpression(reader);
         reader.ExpectKeyword(eKeyword::To);
@@ -574,9 +580,9 @@ private:
         }
         nextReader.ExpectEnd();
         ++Index;
-        return std::make_shared<const ForStatementSyntax>(
-            positionOf(forLine, forLine.Tokens->front()), std::move(variable),
-            std::move(startValue), std::move(endValue), std::move(stepValue), std::move(body));
+        return make<ForStatementSyntax>(positionOf(forLine, forLine.Tokens->front()),
+                                        std::move(variable), std::move(startValue),
+                                        std::move(endValue), std::move(stepValue), std::move(body));
     }
 
     Statement ParseFunctionDeclarationStatement() {
@@ -591,9 +597,9 @@ private:
             [](const SourceLine &l) { return startsWithEnd(l, eKeyword::Function); }, line,
             u"End Function");
         ParseKeywordLine(2);
-        return std::make_shared<const FunctionDeclarationStatementSyntax>(
-            positionOf(line, line.Tokens->front()), name, std::move(parameters),
-            std::move(returnType), std::move(body));
+        return make<FunctionDeclarationStatementSyntax>(positionOf(line, line.Tokens->front()),
+                                                        name, std::move(parameters),
+                                                        std::move(returnType), std::move(body));
     }
 
     Statement ParseSubDeclarationStatement() {
@@ -606,8 +612,8 @@ private:
         auto body = ParseBlockUntil(
             [](const SourceLine &l) { return startsWithEnd(l, eKeyword::Sub); }, line, u"End Sub");
         ParseKeywordLine(2);
-        return std::make_shared<const SubDeclarationStatementSyntax>(
-            positionOf(line, line.Tokens->front()), name, std::move(parameters), std::move(body));
+        return make<SubDeclarationStatementSyntax>(positionOf(line, line.Tokens->front()), name,
+                                                   std::move(parameters), std::move(body));
     }
 
     // The parentheses are required, also without parameters.
@@ -627,8 +633,8 @@ private:
         const Token &name = reader.ConsumeIdentifier();
         const int arrayRank = ParseOptionalParameterArrayRank(reader);
         auto typeClause = ParseOptionalTypeClause(reader);
-        return std::make_shared<const ParameterSyntax>(reader.positionOf(name), name.text(),
-                                                       std::move(typeClause), arrayRank);
+        return make<ParameterSyntax>(reader.positionOf(name), name.text(), std::move(typeClause),
+                                     arrayRank);
     }
 
     int ParseOptionalParameterArrayRank(TokenReader &reader) {
@@ -645,7 +651,7 @@ private:
         if (!reader.MatchKeyword(eKeyword::As))
             return nullptr;
         const Token &name = reader.ConsumeIdentifier();
-        return std::make_shared<const TypeClauseSyntax>(reader.positionOf(name), name.text());
+        return make<TypeClauseSyntax>(reader.positionOf(name), name.text());
     }
 
     Statement ParseTypeDeclarationStatement() {
@@ -674,8 +680,8 @@ private:
             fieldReader.ExpectEnd();
         }
         ParseKeywordLine(2);
-        return std::make_shared<const TypeDeclarationStatementSyntax>(
-            positionOf(typeLine, typeLine.Tokens->front()), name, std::move(fields));
+        return make<TypeDeclarationStatementSyntax>(positionOf(typeLine, typeLine.Tokens->front()),
+                                                    name, std::move(fields));
     }
 
     Statement ParseEnumDeclarationStatement() {
@@ -704,12 +710,12 @@ private:
             if (memberReader.MatchOperator(u'='))
                 value = ParseExpression(memberReader);
             memberReader.ExpectEnd();
-            members->push_back(std::make_shared<const EnumMemberSyntax>(
-                positionOf(line, memberName), memberName.text(), std::move(value)));
+            members->push_back(make<EnumMemberSyntax>(positionOf(line, memberName),
+                                                      memberName.text(), std::move(value)));
         }
         ParseKeywordLine(2);
-        return std::make_shared<const EnumDeclarationStatementSyntax>(
-            positionOf(enumLine, enumLine.Tokens->front()), name, std::move(members));
+        return make<EnumDeclarationStatementSyntax>(positionOf(enumLine, enumLine.Tokens->front()),
+                                                    name, std::move(members));
     }
 
     Statement ParseRepeatStatement() {
@@ -722,9 +728,8 @@ private:
         auto untilCondition = ParseExpression(untilReader);
         untilReader.ExpectEnd();
         ++Index;
-        return std::make_shared<const RepeatStatementSyntax>(
-            positionOf(repeatLine, repeatLine.Tokens->front()), std::move(body),
-            std::move(untilCondition));
+        return make<RepeatStatementSyntax>(positionOf(repeatLine, repeatLine.Tokens->front()),
+                                           std::move(body), std::move(untilCondition));
     }
 
     Statement ParseWhileStatement() {
@@ -739,9 +744,8 @@ private:
             [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Wend); },
             whileLine, u"Wend");
         ParseKeywordLine(1);
-        return std::make_shared<const WhileStatementSyntax>(
-            positionOf(whileLine, whileLine.Tokens->front()), std::move(condition),
-            std::move(statements));
+        return make<WhileStatementSyntax>(positionOf(whileLine, whileLine.Tokens->front()),
+                                          std::move(condition), std::move(statements));
     }
 
     Statement ParseConstStatement() {
@@ -753,8 +757,8 @@ private:
         } while (reader.MatchOperator(u','));
         reader.ExpectEnd();
         ++Index;
-        return std::make_shared<const ConstStatementSyntax>(positionOf(line, line.Tokens->front()),
-                                                            std::move(constants));
+        return make<ConstStatementSyntax>(positionOf(line, line.Tokens->front()),
+                                          std::move(constants));
     }
 
     std::shared_ptr<const ConstantDeclaratorSyntax> ParseConstantDeclarator(TokenReader &reader) {
@@ -762,8 +766,8 @@ private:
         auto typeClause = ParseOptionalTypeClause(reader);
         reader.ExpectOperator(u'=');
         auto value = ParseExpression(reader);
-        return std::make_shared<const ConstantDeclaratorSyntax>(
-            reader.positionOf(name), name.text(), std::move(typeClause), std::move(value));
+        return make<ConstantDeclaratorSyntax>(reader.positionOf(name), name.text(),
+                                              std::move(typeClause), std::move(value));
     }
 
     Statement ParseDimStatement() {
@@ -775,8 +779,8 @@ private:
         } while (reader.MatchOperator(u','));
         reader.ExpectEnd();
         ++Index;
-        return std::make_shared<const DimStatementSyntax>(positionOf(line, line.Tokens->front()),
-                                                          std::move(variables));
+        return make<DimStatementSyntax>(positionOf(line, line.Tokens->front()),
+                                        std::move(variables));
     }
 
     std::shared_ptr<const VariableDeclaratorSyntax> ParseVariableDeclarator(TokenReader &reader) {
@@ -784,9 +788,9 @@ private:
         bool isExplicitArray = false;
         auto dimensions = ParseOptionalDimensions(reader, isExplicitArray);
         auto typeClause = ParseOptionalTypeClause(reader);
-        return std::make_shared<const VariableDeclaratorSyntax>(
-            reader.positionOf(name), name.text(), std::move(typeClause), std::move(dimensions),
-            isExplicitArray);
+        return make<VariableDeclaratorSyntax>(reader.positionOf(name), name.text(),
+                                              std::move(typeClause), std::move(dimensions),
+                                              isExplicitArray);
     }
 
     // "()" marks an explicit array without dimensions.
@@ -815,8 +819,8 @@ private:
             expression = ParseExpression(reader);
         reader.ExpectEnd();
         ++Index;
-        return std::make_shared<const ReturnStatementSyntax>(positionOf(line, line.Tokens->front()),
-                                                             std::move(expression));
+        return make<ReturnStatementSyntax>(positionOf(line, line.Tokens->front()),
+                                           std::move(expression));
     }
 
     Statement ParseGotoStatement() {
@@ -825,8 +829,7 @@ private:
         const QString labelName = reader.ConsumeIdentifier().text();
         reader.ExpectEnd();
         ++Index;
-        return std::make_shared<const GotoStatementSyntax>(positionOf(line, line.Tokens->front()),
-                                                           labelName);
+        return make<GotoStatementSyntax>(positionOf(line, line.Tokens->front()), labelName);
     }
 
     Statement ParseLabelStatement() {
@@ -834,7 +837,7 @@ private:
         TokenReader(line, 2).ExpectEnd();
         ++Index;
         const Token &name = line.Tokens->front();
-        return std::make_shared<const LabelStatementSyntax>(positionOf(line, name), name.text());
+        return make<LabelStatementSyntax>(positionOf(line, name), name.text());
     }
 
     Statement ParseAssignmentStatement() {
@@ -844,15 +847,14 @@ private:
         auto value = ParseExpression(reader);
         reader.ExpectEnd();
         ++Index;
-        return std::make_shared<const AssignmentStatementSyntax>(
-            target->position(), std::move(target), std::move(value));
+        return make<AssignmentStatementSyntax>(target->position(), std::move(target),
+                                               std::move(value));
     }
 
     // A name with member accesses and index suffixes; a call suffix cannot appear here.
     Expression ParseAssignmentTarget(TokenReader &reader) {
         const Token &name = reader.ConsumeIdentifier();
-        Expression target = std::make_shared<const IdentifierExpressionSyntax>(
-            reader.positionOf(name), name.text());
+        Expression target = make<IdentifierExpressionSyntax>(reader.positionOf(name), name.text());
         for (;;) {
             if (reader.MatchOperator(u'.') || reader.MatchOperator(u'\\'))
                 target = ParseMemberAccessExpression(reader, target);
@@ -874,7 +876,7 @@ private:
             TokenReader reader(line, 1);
             auto arguments = ParseTrailingArguments(reader);
             reader.ExpectEnd();
-            expression = std::make_shared<const SystemFunctionCallExpressionSyntax>(
+            expression = make<SystemFunctionCallExpressionSyntax>(
                 positionOf(line, first), std::get<eSystemFunction>(first.Value),
                 std::move(arguments));
         } else if (commandForm && first.Type == eTokenType::Identifier) {
@@ -882,9 +884,8 @@ private:
             auto arguments = ParseTrailingArguments(reader);
             reader.ExpectEnd();
             const SyntaxPosition position = positionOf(line, first);
-            expression = std::make_shared<const InvocationExpressionSyntax>(
-                position,
-                std::make_shared<const IdentifierExpressionSyntax>(position, first.text()),
+            expression = make<InvocationExpressionSyntax>(
+                position, make<IdentifierExpressionSyntax>(position, first.text()),
                 std::move(arguments));
         } else {
             TokenReader reader(line, 0);
@@ -898,8 +899,8 @@ private:
                     QStringLiteral("syntax error: expected routine or system function call"));
         }
         ++Index;
-        return std::make_shared<const ExpressionStatementSyntax>(
-            SyntaxPosition{line.FileName, line.LineNumber, 1}, std::move(expression));
+        return make<ExpressionStatementSyntax>(SyntaxPosition{line.FileName, line.LineNumber, 1},
+                                               std::move(expression));
     }
 
     // Command-form arguments: a trailing "," ends them.
@@ -923,8 +924,8 @@ private:
         if (unaryPrecedence > 0 && unaryPrecedence >= minimumPrecedence) {
             const Token &op = reader.Consume();
             auto operand = ParseExpression(reader, unaryPrecedence);
-            left = std::make_shared<const UnaryExpressionSyntax>(
-                reader.positionOf(op), GetUnaryOperator(op), std::move(operand));
+            left = make<UnaryExpressionSyntax>(reader.positionOf(op), GetUnaryOperator(op),
+                                               std::move(operand));
         } else {
             left = ParsePrimaryExpression(reader);
         }
@@ -934,8 +935,8 @@ private:
                 break;
             const Token &op = reader.Consume();
             auto right = ParseExpression(reader, precedence);
-            left = std::make_shared<const BinaryExpressionSyntax>(
-                reader.positionOf(op), std::move(left), GetBinaryOperator(op), std::move(right));
+            left = make<BinaryExpressionSyntax>(reader.positionOf(op), std::move(left),
+                                                GetBinaryOperator(op), std::move(right));
         }
         return left;
     }
@@ -948,16 +949,15 @@ private:
         Expression expression;
         switch (token.Type) {
         case eTokenType::Identifier:
-            expression = std::make_shared<const IdentifierExpressionSyntax>(position, token.text());
+            expression = make<IdentifierExpressionSyntax>(position, token.text());
             break;
         case eTokenType::Number:
         case eTokenType::String:
         case eTokenType::Boolean:
-            expression =
-                std::make_shared<const LiteralExpressionSyntax>(position, literalValueOf(token));
+            expression = make<LiteralExpressionSyntax>(position, literalValueOf(token));
             break;
         case eTokenType::SystemFunction:
-            expression = std::make_shared<const SystemFunctionReferenceExpressionSyntax>(
+            expression = make<SystemFunctionReferenceExpressionSyntax>(
                 position, std::get<eSystemFunction>(token.Value));
             break;
         default:
@@ -985,30 +985,26 @@ private:
     Expression ParseParenthesizedExpression(TokenReader &reader) {
         auto inner = ParseExpression(reader);
         reader.ExpectOperator(u')');
-        return std::make_shared<const ParenthesizedExpressionSyntax>(inner->position(),
-                                                                     std::move(inner));
+        return make<ParenthesizedExpressionSyntax>(inner->position(), std::move(inner));
     }
 
     Expression ParseNewExpression(TokenReader &reader, const SyntaxPosition &newPosition) {
-        return std::make_shared<const NewExpressionSyntax>(newPosition,
-                                                           reader.ConsumeIdentifier().text());
+        return make<NewExpressionSyntax>(newPosition, reader.ConsumeIdentifier().text());
     }
 
     // After "(": a system-function reference becomes a system-function call.
     Expression ParseInvocationExpression(TokenReader &reader, const Expression &target) {
         auto arguments = ParseArgumentList(reader);
         if (const auto function = syntaxCast<SystemFunctionReferenceExpressionSyntax>(target))
-            return std::make_shared<const SystemFunctionCallExpressionSyntax>(
+            return make<SystemFunctionCallExpressionSyntax>(
                 function->position(), function->Function, std::move(arguments));
-        return std::make_shared<const InvocationExpressionSyntax>(target->position(), target,
-                                                                  std::move(arguments));
+        return make<InvocationExpressionSyntax>(target->position(), target, std::move(arguments));
     }
 
     // After "." or "\".
     Expression ParseMemberAccessExpression(TokenReader &reader, const Expression &target) {
         const QString memberName = reader.ConsumeIdentifier().text();
-        return std::make_shared<const MemberAccessExpressionSyntax>(target->position(), target,
-                                                                    memberName);
+        return make<MemberAccessExpressionSyntax>(target->position(), target, memberName);
     }
 
     // After "[".
@@ -1018,8 +1014,7 @@ private:
             indices->push_back(ParseExpression(reader));
         } while (reader.MatchOperator(u','));
         reader.ExpectOperator(u']');
-        return std::make_shared<const IndexExpressionSyntax>(target->position(), target,
-                                                             std::move(indices));
+        return make<IndexExpressionSyntax>(target->position(), target, std::move(indices));
     }
 
     // After "(": a trailing "," fails at the ")".

@@ -1,5 +1,6 @@
 #include "SourceLineLoader.h"
 
+#include "SyntaxArena.h"
 #include "Tokenizer.h"
 
 #include "support/Errors.h"
@@ -45,8 +46,19 @@ QString withoutTrailingSpace(const QString &text) {
 }
 
 // Editor texts: "\r\n" and "\n" end a line; a lone "\r" stays inside it.
-QStringList splitSourceText(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+QStringList splitSourceText(const QString &text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            break;
+        const bool crlf = end > start && text[end - 1] == u'\r';
+        lines.append(text.sliced(start, end - start - (crlf ? 1 : 0)));
+        start = end + 1;
+    }
+    lines.append(text.sliced(start));
+    return lines;
 }
 
 // File contents: "\r\n", "\n" and "\r" end a line; a final line break adds no empty line.
@@ -187,11 +199,18 @@ private:
 
     SyntaxErrorException endOfFileError() const;
 
+    // The token lists of a file's lines are released together, like syntax nodes.
+    std::shared_ptr<const std::vector<Token>> tokenList(std::vector<Token> tokens) const {
+        return std::allocate_shared<const std::vector<Token>>(m_allocator, std::move(tokens));
+    }
+
     QString m_fileName;
     QStringList m_physicalLines;
     qsizetype m_index = 0;
     bool m_insideRem = false;
     std::optional<Continuation> m_continuation;
+    SyntaxArenaAllocator<Token> m_allocator{std::make_shared<SyntaxArena>()};
+    IdentifierTexts m_identifiers;
 };
 
 std::optional<SourceLine> FileLines::nextLogicalLine() {
@@ -212,7 +231,8 @@ std::optional<SourceLine> FileLines::nextLogicalLine() {
         if (trimmed.isEmpty() || trimmed.startsWith(u'\''))
             continue;
 
-        std::vector<Token> tokens = Tokenizer::tokenizeAll(line, m_fileName, lineNumber);
+        std::vector<Token> tokens =
+            Tokenizer::tokenizeAll(line, m_fileName, lineNumber, m_identifiers);
         qsizetype mark = 0;
         if (TryGetLineContinuation(line, tokens, mark)) {
             if (!m_continuation)
@@ -223,16 +243,15 @@ std::optional<SourceLine> FileLines::nextLogicalLine() {
             continue;
         }
         if (!m_continuation)
-            return SourceLine{m_fileName, lineNumber, line,
-                              std::make_shared<const std::vector<Token>>(std::move(tokens))};
+            return SourceLine{m_fileName, lineNumber, line, tokenList(std::move(tokens))};
 
         const QString joined = m_continuation->text + withoutLeadingSpace(line);
         const int firstLineNumber = m_continuation->firstLineNumber;
         m_continuation.reset();
         // Errors that only the joined text shows are reported at its first line.
-        return SourceLine{m_fileName, firstLineNumber, joined,
-                          std::make_shared<const std::vector<Token>>(
-                              Tokenizer::tokenizeAll(joined, m_fileName, firstLineNumber))};
+        return SourceLine{
+            m_fileName, firstLineNumber, joined,
+            tokenList(Tokenizer::tokenizeAll(joined, m_fileName, firstLineNumber, m_identifiers))};
     }
     if (m_insideRem || m_continuation)
         throw endOfFileError();
@@ -359,6 +378,8 @@ SourceLineReader SourceLineSequence::reader() const {
 
 std::vector<SourceLine> SourceLineSequence::readAll() const {
     std::vector<SourceLine> lines;
+    // Imports may add lines; the root's count spares most regrowth of a large list.
+    lines.reserve(std::size_t(m_root->physicalLines.size()));
     SourceLineReader lineReader = reader();
     while (std::optional<SourceLine> line = lineReader.next())
         lines.push_back(std::move(*line));

@@ -4,11 +4,14 @@
 
 #include "support/Errors.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
+#include <optional>
 
 namespace Morvane {
 
@@ -30,20 +33,18 @@ bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-bool isBlank(const QString &text) {
-    return text.trimmed().isEmpty();
+// Stops at the first non-space unit: the file name is checked for every line.
+bool isBlank(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
-const QString &singleCharacterOperators() {
-    static const QString operators = QStringLiteral("()*+,-./:<=>[\\]^");
-    return operators;
+bool isTwoCharacterOperator(QChar first, QChar second) {
+    return (first == u'<' && (second == u'=' || second == u'>')) ||
+           (first == u'>' && second == u'=');
 }
 
-bool isTwoCharacterOperator(QStringView pair) {
-    return pair == u"<=" || pair == u">=" || pair == u"<>";
-}
-
-// Operator tokens share one string per operator instead of allocating one per token.
+// Operator tokens share one string per operator instead of allocating one per token; a
+// null result means the text is no operator.
 QString operatorText(QStringView text) {
     static const std::array<QString, 19> operators{
         QStringLiteral("("),  QStringLiteral(")"),  QStringLiteral("*"), QStringLiteral("+"),
@@ -51,11 +52,52 @@ QString operatorText(QStringView text) {
         QStringLiteral(":"),  QStringLiteral("<"),  QStringLiteral("="), QStringLiteral(">"),
         QStringLiteral("["),  QStringLiteral("\\"), QStringLiteral("]"), QStringLiteral("^"),
         QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>")};
-    for (const QString &candidate : operators) {
-        if (candidate == text)
-            return candidate;
+    // Every operator starts with an ASCII character, so its first unit indexes a table.
+    static const std::array<qint8, 128> firstIndex = [] {
+        std::array<qint8, 128> index;
+        index.fill(-1);
+        for (qsizetype i = 0; i < qsizetype(operators.size()); ++i) {
+            if (operators[i].size() == 1)
+                index[operators[i].front().unicode()] = qint8(i);
+        }
+        return index;
+    }();
+    if (text.size() == 2) {
+        for (qsizetype i = 16; i < qsizetype(operators.size()); ++i) {
+            if (operators[i] == text)
+                return operators[i];
+        }
+        return QString();
     }
-    return text.toString();
+    const char16_t unit = text.front().unicode();
+    if (text.size() != 1 || unit >= 128 || firstIndex[unit] < 0)
+        return QString();
+    return operators[firstIndex[unit]];
+}
+
+// What a word means when it is no identifier; one lookup in place of one per table.
+struct WordMeaning {
+    std::optional<eBooleanValue> boolean;
+    std::optional<eKeyword> keyword;
+    std::optional<eSystemFunction> function;
+    QString requiredSuffix;
+};
+
+// Folded word -> meaning, merged from the vocabulary tables.
+const QHash<FoldedNameKey, WordMeaning> &wordMeanings() {
+    static const QHash<FoldedNameKey, WordMeaning> meanings = [] {
+        QHash<FoldedNameKey, WordMeaning> words;
+        for (const auto &[word, value] : booleanWordTable())
+            words[FoldedNameKey(foldName(word))].boolean = value;
+        for (const auto &[word, value] : keywordTable())
+            words[FoldedNameKey(foldName(word))].keyword = value;
+        for (const auto &[word, value] : systemFunctionTable())
+            words[FoldedNameKey(foldName(word))].function = value;
+        for (const auto &[word, suffix] : requiredSuffixTable())
+            words[FoldedNameKey(foldName(word))].requiredSuffix = suffix;
+        return words;
+    }();
+    return meanings;
 }
 
 } // namespace
@@ -95,26 +137,33 @@ void TokenStream::validateArguments() const {
 }
 
 std::optional<Token> TokenStream::readNext() {
+    if (!atTokenStart())
+        return std::nullopt;
+    return readToken();
+}
+
+bool TokenStream::atTokenStart() {
     while (m_position < m_text.size()) {
-        const QChar c = m_text[m_position];
-        if (c.isSpace()) {
-            ++m_position;
-            continue;
-        }
-        if (c == u'\'')
-            return std::nullopt;
-        if (c == u'"')
-            return readString();
-        if (isWordStart(c))
-            return readWord();
-        const QChar following = m_position + 1 < m_text.size() ? m_text[m_position + 1] : QChar();
-        if (c == u'&' && (following == u'H' || following == u'h'))
-            return readHexInteger();
-        if (c.isDigit() || (c == u'.' && following.isDigit()))
-            return readDecimal();
-        return readOperator();
+        const QChar c = charAt(m_position);
+        if (!c.isSpace())
+            return c != u'\'';
+        ++m_position;
     }
-    return std::nullopt;
+    return false;
+}
+
+Token TokenStream::readToken() {
+    const QChar c = charAt(m_position);
+    if (c == u'"')
+        return readString();
+    if (isWordStart(c))
+        return readWord();
+    const QChar following = m_position + 1 < m_text.size() ? charAt(m_position + 1) : QChar();
+    if (c == u'&' && (following == u'H' || following == u'h'))
+        return readHexInteger();
+    if (c.isDigit() || (c == u'.' && following.isDigit()))
+        return readDecimal();
+    return readOperator();
 }
 
 Token TokenStream::readString() {
@@ -127,7 +176,7 @@ Token TokenStream::readString() {
         if (quote < 0)
             throw errorAt(start, QStringLiteral("syntax error: unterminated string literal"));
         value += QStringView(m_text).sliced(runStart, quote - runStart);
-        if (quote + 1 < m_text.size() && m_text[quote + 1] == u'"') {
+        if (quote + 1 < m_text.size() && charAt(quote + 1) == u'"') {
             value += u'"';
             runStart = quote + 2;
             continue;
@@ -140,36 +189,50 @@ Token TokenStream::readString() {
 Token TokenStream::readWord() {
     const qsizetype start = m_position;
     qsizetype end = start + 1;
-    while (end < m_text.size() && isWordPart(m_text[end]))
+    while (end < m_text.size() && isWordPart(charAt(end)))
         ++end;
     // The folded word lives on the stack: only identifiers need a string of their own.
     QVarLengthArray<QChar, 64> foldedUnits(end - start);
     for (qsizetype i = start; i < end; ++i)
-        foldedUnits[i - start] = foldNameChar(m_text[i]);
+        foldedUnits[i - start] = foldNameChar(charAt(i));
     const QString folded = QString::fromRawData(foldedUnits.constData(), foldedUnits.size());
     const auto wordText = [&] { return m_text.sliced(start, end - start); };
 
-    if (const eBooleanValue *value = booleanWordTable().findFolded(folded)) {
-        m_position = end;
-        return Token{eTokenType::Boolean, *value, int(start)};
-    }
-    if (const eKeyword *keyword = keywordTable().findFolded(folded)) {
-        m_position = end;
-        return Token{eTokenType::Keyword, *keyword, int(start)};
-    }
-    if (const eSystemFunction *function = systemFunctionTable().findFolded(folded)) {
-        m_position = end;
-        return Token{eTokenType::SystemFunction, *function, int(start)};
-    }
-    if (const QString *suffix = requiredSuffixTable().findFolded(folded)) {
+    const auto &meanings = wordMeanings();
+    const auto found = meanings.constFind(FoldedNameKey(folded));
+    if (found != meanings.cend()) {
+        const WordMeaning &meaning = *found;
+        if (meaning.boolean) {
+            m_position = end;
+            return Token{eTokenType::Boolean, *meaning.boolean, int(start)};
+        }
+        if (meaning.keyword) {
+            m_position = end;
+            return Token{eTokenType::Keyword, *meaning.keyword, int(start)};
+        }
+        if (meaning.function) {
+            m_position = end;
+            return Token{eTokenType::SystemFunction, *meaning.function, int(start)};
+        }
         qsizetype next = end;
-        while (next < m_text.size() && m_text[next].isSpace())
+        while (next < m_text.size() && charAt(next).isSpace())
             ++next;
-        if (next < m_text.size() && m_text[next] == u'(')
-            throw errorAt(start, QStringLiteral("syntax error: expected '") + wordText() + *suffix +
-                                     u'\'');
+        if (next < m_text.size() && charAt(next) == u'(')
+            throw errorAt(start, QStringLiteral("syntax error: expected '") + wordText() +
+                                     meaning.requiredSuffix + u'\'');
     }
     m_position = end;
+    if (m_identifiers) {
+        // Looked up from a copy on the stack: Qt's hashing reads whole 16-byte words, which
+        // may run past the end of the line's own buffer.
+        const QVarLengthArray<QChar, 64> units(m_text.constData() + start,
+                                               m_text.constData() + end);
+        const QString text = QString::fromRawData(units.constData(), units.size());
+        auto known = m_identifiers->constFind(text);
+        if (known == m_identifiers->cend())
+            known = m_identifiers->insert(wordText());
+        return Token{eTokenType::Identifier, *known, int(start)};
+    }
     return Token{eTokenType::Identifier, wordText(), int(start)};
 }
 
@@ -177,7 +240,7 @@ Token TokenStream::readHexInteger() {
     const qsizetype start = m_position;
     const qsizetype digitsStart = start + 2;
     qsizetype end = digitsStart;
-    while (end < m_text.size() && Tokenizer::IsHexDigit(m_text[end]))
+    while (end < m_text.size() && Tokenizer::IsHexDigit(charAt(end)))
         ++end;
     if (end == digitsStart)
         throw errorAt(start,
@@ -196,7 +259,7 @@ Token TokenStream::readDecimal() {
     bool asciiOnly = true;
     bool integerPartNonZero = false;
     while (end < m_text.size()) {
-        const QChar c = m_text[end];
+        const QChar c = charAt(end);
         if (c == u'.') {
             if (sawPoint)
                 break;
@@ -219,7 +282,7 @@ Token TokenStream::readDecimal() {
 
     QVarLengthArray<char, 32> digits(end - start);
     for (qsizetype i = start; i < end; ++i)
-        digits[i - start] = char(m_text[i].unicode());
+        digits[i - start] = char(charAt(i).unicode());
     double value = 0;
     if (sawPoint) {
         const auto [ptr, error] = std::from_chars(digits.cbegin(), digits.cend(), value);
@@ -238,18 +301,17 @@ Token TokenStream::readDecimal() {
 
 Token TokenStream::readOperator() {
     const qsizetype start = m_position;
-    if (m_text.size() - start >= 2) {
-        const QStringView pair = QStringView(m_text).sliced(start, 2);
-        if (isTwoCharacterOperator(pair)) {
-            m_position += 2;
-            return Token{eTokenType::Operator, operatorText(pair), int(start)};
-        }
+    if (m_text.size() - start >= 2 && isTwoCharacterOperator(charAt(start), charAt(start + 1))) {
+        m_position += 2;
+        return Token{eTokenType::Operator, operatorText(QStringView(m_text).sliced(start, 2)),
+                     int(start)};
     }
-    const QChar c = m_text[start];
-    if (!singleCharacterOperators().contains(c))
+    const QChar c = charAt(start);
+    QString text = operatorText(QStringView(&c, 1));
+    if (text.isNull())
         throw errorAt(start, QStringLiteral("syntax error: unexpected character '") + c + u'\'');
     m_position += 1;
-    return Token{eTokenType::Operator, operatorText(QStringView(&c, 1)), int(start)};
+    return Token{eTokenType::Operator, std::move(text), int(start)};
 }
 
 SyntaxErrorException TokenStream::errorAt(qsizetype position, const QString &message) const {
@@ -260,23 +322,38 @@ TokenStream Tokenizer::Tokenize(const QString &text, const QString &fileName, in
     return TokenStream(text, fileName, lineNumber);
 }
 
-std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
-                                          int lineNumber) {
+// Reads the tokens straight into the list: a line is tokenized whole far more often than
+// token by token, and skipping the per-token optional saves a copy of each.
+std::vector<Token> TokenStream::readAll() {
     std::vector<Token> tokens;
     tokens.reserve(16);
-    TokenStream stream = Tokenize(text, fileName, lineNumber);
-    while (std::optional<Token> token = stream.next())
-        tokens.push_back(std::move(*token));
+    validateArguments();
+    while (atTokenStart())
+        tokens.push_back(readToken());
     return tokens;
+}
+
+std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
+                                          int lineNumber) {
+    TokenStream stream = Tokenize(text, fileName, lineNumber);
+    return stream.readAll();
+}
+
+std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
+                                          int lineNumber, IdentifierTexts &identifiers) {
+    TokenStream stream = Tokenize(text, fileName, lineNumber);
+    stream.m_identifiers = &identifiers;
+    return stream.readAll();
 }
 
 TokenizeOutcome Tokenizer::tokenizeUntilError(const QString &text, const QString &fileName,
                                               int lineNumber) {
     TokenizeOutcome outcome;
     TokenStream stream = Tokenize(text, fileName, lineNumber);
+    stream.validateArguments();
     try {
-        while (std::optional<Token> token = stream.next())
-            outcome.tokens.push_back(std::move(*token));
+        while (stream.atTokenStart())
+            outcome.tokens.push_back(stream.readToken());
     } catch (const SyntaxErrorException &error) {
         outcome.error = error;
     }

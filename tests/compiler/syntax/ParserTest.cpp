@@ -430,3 +430,14 @@ TEST(Parser, TwoParsesOfOneTextGiveUnequalRoots) {
     EXPECT_NE(*first, *second);
     EXPECT_EQ(*first->Statements->front(), *second->Statements->front());
 }
+
+// The nodes of one parse share their storage: a part kept after the program is released
+// stays whole.
+TEST(Parser, PartsOfATreeOutliveTheProgram) {
+    auto program = parseSource(QStringLiteral("x = 1 + 2\nIf x > 1 Then\n    DebugPrint \"a\"\n"
+                                              "End If\n"));
+    const std::shared_ptr<const StatementSyntax> last = program->Statements->back();
+    const QStringList expected = dumpLines(*last);
+    program.reset();
+    EXPECT_EQ(dumpLines(*last), expected);
+}
