@@ -1036,7 +1036,11 @@ private:
 };
 
 std::shared_ptr<const ProgramSyntax> Parser::Parse(const SourceLineSequence &lines) {
-    auto program = State(lines.readAll()).ParseProgram();
+    return Parse(lines.readAll());
+}
+
+std::shared_ptr<const ProgramSyntax> Parser::Parse(std::vector<SourceLine> lines) {
+    auto program = State(std::move(lines)).ParseProgram();
     LabelValidator::Validate(*program);
     return program;
 }

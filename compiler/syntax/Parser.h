@@ -14,6 +14,8 @@ public:
     // Reads every line before parsing, so loading and tokenizing errors come first; the
     // label checks run last.
     static std::shared_ptr<const ProgramSyntax> Parse(const SourceLineSequence &lines);
+    // Lines already read, so their loading errors have been raised by the caller.
+    static std::shared_ptr<const ProgramSyntax> Parse(std::vector<SourceLine> lines);
 
     class LabelValidator;
 

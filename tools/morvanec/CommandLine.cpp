@@ -9,13 +9,14 @@ static std::optional<eCompilerStage> stageNamed(QStringView name) {
         return eCompilerStage::Analyze;
     if (name == u"bind")
         return eCompilerStage::Bind;
+    if (name == u"emit")
+        return eCompilerStage::Emit;
     return std::nullopt;
 }
 
 std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString &usageError) {
     static const QString stopAfterPrefix = QStringLiteral("--stop-after=");
     CommandLine commandLine;
-    bool stopAfterGiven = false;
     for (const QString &argument : arguments) {
         if (argument.startsWith(stopAfterPrefix)) {
             const QStringView name = QStringView(argument).sliced(stopAfterPrefix.size());
@@ -25,9 +26,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
                 return std::nullopt;
             }
             commandLine.StopAfter = *stage;
-            stopAfterGiven = true;
         } else if (argument == u"--dump-syntax") {
             commandLine.DumpSyntax = true;
+        } else if (argument == u"--quiet") {
+            commandLine.Quiet = true;
         } else if (argument.startsWith(u'-') && argument.size() > 1) {
             usageError = QStringLiteral("unknown option '") + argument + u'\'';
             return std::nullopt;
@@ -42,16 +44,12 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
         usageError = QStringLiteral("no source file");
         return std::nullopt;
     }
-    // The full build arrives with the later stages.
-    if (!stopAfterGiven) {
-        usageError = QStringLiteral("--stop-after is required");
-        return std::nullopt;
-    }
     return commandLine;
 }
 
 QString usageText() {
-    return QStringLiteral("usage: morvanec --stop-after=parse|analyze|bind [--dump-syntax] FILE");
+    return QStringLiteral("usage: morvanec [--stop-after=parse|analyze|bind|emit] [--dump-syntax] "
+                          "[--quiet] FILE");
 }
 
 } // namespace Morvane

@@ -8,11 +8,13 @@
 namespace Morvane {
 
 // The compiler stages, in the order they run; a run may stop after any of them.
-enum class eCompilerStage { Parse, Analyze, Bind };
+enum class eCompilerStage { Parse, Analyze, Bind, Emit };
 
+// Without a stage to stop after, the whole build runs and writes the executable.
 struct CommandLine {
-    eCompilerStage StopAfter = eCompilerStage::Parse;
+    std::optional<eCompilerStage> StopAfter;
     bool DumpSyntax = false;
+    bool Quiet = false;
     QString File;
 };
 

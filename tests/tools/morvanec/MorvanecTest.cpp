@@ -1,5 +1,8 @@
+#include "RuntimeWorkspace.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -15,9 +18,11 @@ struct CommandRun {
     QString errors;
 };
 
-CommandRun runMorvanec(const QStringList &arguments) {
+const QString builtMorvanec = QStringLiteral(MORVANE_BINARY_DIR "/bin/morvanec");
+
+CommandRun runMorvanec(const QStringList &arguments, const QString &morvanec = builtMorvanec) {
     QProcess process;
-    process.start(QStringLiteral(MORVANE_BINARY_DIR "/bin/morvanec"), arguments);
+    process.start(morvanec, arguments);
     EXPECT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -100,7 +105,7 @@ TEST(Morvanec, WrongUsageExitsWithTwo) {
     const QStringList usages[] = {
         {},
         {u"--stop-after=parse"_s},
-        {sample},
+        {u"--quiet"_s},
         {u"--stop-after=link"_s, sample},
         {u"--stop-after=parse"_s, u"--verbose"_s, sample},
         {u"--stop-after=parse"_s, sample, sample},
@@ -148,4 +153,82 @@ TEST(Morvanec, BindsAfterAnalyzing) {
     EXPECT_TRUE(failed.output.endsWith(
         u":1:1: semantic error: 'Return' is only valid inside a Function or Sub\n"_s))
         << failed.output.toStdString();
+}
+
+TEST(Morvanec, PrintsTheCUnitAfterBinding) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CommandRun run =
+        runMorvanec({u"--stop-after=emit"_s, writeSource(folder, u"DebugPrint \"hi\"\n"_s)});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.startsWith(u"#include \"MorvaneRuntime.h\"\n\n/* Generated from "_s));
+    EXPECT_TRUE(run.output.contains(u"    MorvaneRuntime_DebugPrint(\"hi\");\n"_s));
+    EXPECT_TRUE(run.output.endsWith(u"    return exitCode;\n}\n"_s));
+
+    // A failure leaves no half-written unit behind its error line.
+    const CommandRun failed =
+        runMorvanec({u"--stop-after=emit"_s, writeSource(folder, u"Return\n"_s)});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.output.startsWith(u"Error: "_s)) << failed.output.toStdString();
+    EXPECT_FALSE(failed.output.contains(u"#include"_s));
+}
+
+// A full build looks for the workspace from morvanec's own folder, so a copy of morvanec in
+// a workspace copy builds there.
+class MorvanecBuild : public testing::Test {
+protected:
+    void SetUp() override {
+        const QString missing = TestWorkspace::missingRealToolchain();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        ASSERT_TRUE(m_workspace.isValid());
+        ASSERT_TRUE(m_sources.isValid());
+        m_morvanec = m_workspace.applicationFolder() + u"/morvanec"_s;
+        ASSERT_TRUE(QFile::copy(builtMorvanec, m_morvanec));
+        m_source = m_sources.filePath(u"hello.mv"_s);
+        ASSERT_TRUE(QFile::copy(fixture(u"pipeline/hello.mv"_s), m_source));
+    }
+
+    QString executable() const { return m_sources.filePath(u"hello"_s); }
+
+    TestWorkspace::RuntimeWorkspace m_workspace;
+    QTemporaryDir m_sources;
+    QString m_morvanec;
+    QString m_source;
+};
+
+TEST_F(MorvanecBuild, BuildsWithProgressAndTheDumpOnRequest) {
+    const CommandRun run = runMorvanec({m_source}, m_morvanec);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
+    QStringList lines = run.output.split(u'\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.first(), u"Loading '"_s + m_source + u"'..."_s);
+    EXPECT_TRUE(lines.contains(u"Rebuilding runtime library '"_s + m_workspace.runtimeLibrary() +
+                               u"' because it is missing or out of date."_s));
+    EXPECT_EQ(lines[lines.size() - 2], u"Build succeeded: "_s + executable());
+    EXPECT_FALSE(run.output.contains(u"AST:"_s));
+
+    QProcess program;
+    program.start(executable(), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.readAllStandardOutput(), "Hello, world\n");
+
+    const CommandRun dumped = runMorvanec({u"--dump-syntax"_s, m_source}, m_morvanec);
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.output.toStdString();
+    EXPECT_FALSE(dumped.output.contains(u"Rebuilding"_s));
+    EXPECT_TRUE(dumped.output.contains(u"'.\nAST:\nProgramSyntax: ProgramSyntax\n"_s))
+        << dumped.output.toStdString();
+    EXPECT_TRUE(dumped.output.endsWith(u"\nBuild succeeded: "_s + executable() + u'\n'));
+}
+
+TEST_F(MorvanecBuild, QuietWritesOnlyFailures) {
+    const CommandRun quiet = runMorvanec({u"--quiet"_s, m_source}, m_morvanec);
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.output.toStdString();
+    EXPECT_EQ(quiet.output, QString());
+    EXPECT_TRUE(QFileInfo::exists(executable()));
+
+    const QString broken = writeSource(m_sources, u"x = 1\n  Wend\n"_s);
+    const CommandRun failed = runMorvanec({u"--quiet"_s, broken}, m_morvanec);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.output, u"Error: "_s + broken + u":2:3: syntax error: unexpected 'Wend'\n"_s);
 }

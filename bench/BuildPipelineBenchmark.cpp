@@ -1,0 +1,194 @@
+// What a build costs besides clang and strip, and how fast built programs run beside the same
+// kernels written in C. Needs clang, llvm-ar, llvm-strip, SDL2 and the collector installed.
+
+#include "codegen/CEmitter.h"
+#include "codegen/MorvaneBuildPipeline.h"
+#include "codegen/NativeExecutableBuilder.h"
+#include "codegen/ToolchainProfile.h"
+#include "semantics/Binder.h"
+#include "semantics/SemanticAnalyzer.h"
+#include "syntax/Parser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+using namespace Morvane;
+
+namespace {
+
+const QString sourceRoot = QStringLiteral(MORVANE_SOURCE_DIR);
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+// A workspace copy with the runtime library built once, and a folder for programs.
+struct Workspace {
+    QTemporaryDir Folder;
+    QString Root = Folder.filePath(QStringLiteral("workspace"));
+    NativeExecutableBuilder Builder{RuntimePlatform::Linux, Root + QStringLiteral("/bin")};
+
+    Workspace() {
+        writeFile(Root + QStringLiteral("/CMakeLists.txt"), "");
+        QDir().mkpath(Root + QStringLiteral("/Toolchain/linux-x86_64"));
+        QDir().mkpath(Root + QStringLiteral("/bin"));
+        const QDir runtime(sourceRoot + QStringLiteral("/MorvaneRuntime"));
+        for (const QString &name : runtime.entryList(
+                 {QStringLiteral("*.h"), QStringLiteral("*.c"), QStringLiteral("*.inl")}))
+            writeFile(Root + QStringLiteral("/MorvaneRuntime/") + name,
+                      readFile(runtime.filePath(name)));
+        build(QStringLiteral("warm-up"), "DebugPrint \"ready\"\n");
+    }
+
+    QString build(const QString &name, const QByteArray &program) const {
+        const QString source = Folder.filePath(name + QStringLiteral(".mv"));
+        writeFile(source, program);
+        QString log;
+        QTextStream output(&log);
+        const MorvaneBuildResult result =
+            MorvaneBuildPipeline::Build(source, &output, &Builder, false, false);
+        output.flush();
+        if (!result.Succeeded)
+            throw std::runtime_error(log.toStdString());
+        return *result.ExecutableFile;
+    }
+};
+
+const Workspace &workspace() {
+    static const Workspace shared;
+    return shared;
+}
+
+// A program of exactly the given number of lines, in routines of twenty lines.
+QByteArray generatedProgram(int lineCount) {
+    QByteArray text;
+    int lines = 0;
+    for (int routine = 0; lines + 20 <= lineCount - 1; ++routine, lines += 20) {
+        const QByteArray n = QByteArray::number(routine);
+        text += "Function Score" + n +
+                "%(player%, bonus#)\n"
+                "    Dim total%, cells%(8, 8), name$\n"
+                "    total = player * 10 + bonus / 2 - (player Mod 3)\n"
+                "    For i% = 0 To 7\n"
+                "        If cells[i, 0] > 0 And Not total = 3 Then\n"
+                "            total = total + cells[i, 0]\n"
+                "        ElseIf i <= 2 Or total <> 4 Then\n"
+                "            cells[i, 1] = total\n"
+                "        Else\n"
+                "            name = Left$(\"player\", 3) + Str(total)\n"
+                "        End If\n"
+                "    Next\n"
+                "    While total > 100\n"
+                "        total = total - &H10\n"
+                "    Wend\n"
+                "    Select total\n"
+                "        Case 1, 2 To 5\n"
+                "            total = 0\n"
+                "    End Select\n"
+                "    Return total\n";
+        text += "End Function\n";
+        ++lines;
+    }
+    while (lines++ < lineCount)
+        text += "DebugPrint Str(Score0%(1, 2.5))\n";
+    return text;
+}
+
+// The whole build of a 1,000-line program; the runtime library is up to date.
+void BM_BuildThousandLines(benchmark::State &state) {
+    const QByteArray program = generatedProgram(1000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(workspace().build(QStringLiteral("thousand"), program));
+}
+BENCHMARK(BM_BuildThousandLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same build without the clang and strip runs: every compiler stage, the compile input
+// and the runtime library's fingerprint check.
+void BM_BuildThousandLinesWithoutTools(benchmark::State &state) {
+    const Workspace &shared = workspace();
+    const QString source = shared.Folder.filePath(QStringLiteral("thousand.mv"));
+    writeFile(source, generatedProgram(1000));
+    const QString runtimeFolder = shared.Root + QStringLiteral("/MorvaneRuntime");
+    const QString runtimeSource = runtimeFolder + QStringLiteral("/MorvaneRuntime.Linux.c");
+    const QString library =
+        shared.Root + QStringLiteral("/Toolchain/linux-x86_64/lib/libMorvaneRuntime.a");
+    const QString header =
+        QString::fromUtf8(readFile(runtimeFolder + QStringLiteral("/MorvaneRuntime.h")));
+    for (auto _ : state) {
+        const auto program = Parser::Parse(SourceLineLoader::LoadFromFile(source).readAll());
+        const auto bound = Binder::Bind(SemanticAnalyzer::Build(program));
+        QString cSource;
+        QTextStream writer(&cSource);
+        CEmitter::Emit(&writer, bound, source, true);
+        writer.flush();
+        benchmark::DoNotOptimize(
+            NativeExecutableBuilder::PrepareCompilationSource(cSource, header));
+        benchmark::DoNotOptimize(NativeExecutableBuilder::RuntimeLibraryNeedsRebuild(
+            library, NativeExecutableBuilder::GetRuntimeInputPaths(runtimeFolder, runtimeSource,
+                                                                   RuntimePlatform::Linux)));
+    }
+}
+BENCHMARK(BM_BuildThousandLinesWithoutTools)->Unit(benchmark::kMillisecond);
+
+void runProgram(benchmark::State &state, const QString &executable) {
+    for (auto _ : state) {
+        QProcess program;
+        program.start(executable, {});
+        if (!program.waitForFinished(-1) || program.exitCode() != 0)
+            state.SkipWithError("the program failed");
+    }
+}
+
+// A kernel of bench/kernels built from Morvane.
+void BM_MorvaneKernel(benchmark::State &state, const char *kernel) {
+    const QString name = QString::fromLatin1(kernel);
+    const QString executable =
+        workspace().build(name, readFile(sourceRoot + QStringLiteral("/bench/kernels/") + name +
+                                         QStringLiteral(".mv")));
+    runProgram(state, executable);
+}
+
+// The same kernel written in C, built with the clang arguments of a Morvane build.
+void BM_CKernel(benchmark::State &state, const char *kernel) {
+    const QString name = QString::fromLatin1(kernel);
+    const QString executable = workspace().Folder.filePath(name + QStringLiteral("-c"));
+    QStringList arguments = toolchainProfile(RuntimePlatform::Linux).CommonClangArguments;
+    arguments << QStringLiteral("-fuse-ld=lld")
+              << sourceRoot + QStringLiteral("/bench/kernels/") + name + QStringLiteral(".c")
+              << QStringLiteral("-o") << executable;
+    QProcess clang;
+    clang.start(
+        NativeExecutableBuilder::ResolveToolPath(QString(), {QStringLiteral("clang")}, true),
+        arguments);
+    if (!clang.waitForFinished(-1) || clang.exitCode() != 0) {
+        state.SkipWithError("clang failed");
+        return;
+    }
+    runProgram(state, executable);
+}
+
+BENCHMARK_CAPTURE(BM_MorvaneKernel, Sieve, "Sieve")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CKernel, Sieve, "Sieve")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_MorvaneKernel, Grid, "Grid")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CKernel, Grid, "Grid")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_MorvaneKernel, Strings, "Strings")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_CKernel, Strings, "Strings")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

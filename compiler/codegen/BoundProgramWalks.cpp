@@ -1,0 +1,68 @@
+#include "BoundProgramWalks.h"
+
+#include "semantics/RuntimeConstants.h"
+#include "semantics/SystemFunctionFacts.h"
+#include "support/Errors.h"
+#include "support/NameComparison.h"
+
+#include <algorithm>
+
+namespace Morvane {
+
+void throwUnsupportedCaseItem(const BoundCaseItem &item) {
+    throw InvalidOperationError(QStringLiteral("Unsupported bound case item '") +
+                                toString(item.kind()) + u'\'');
+}
+
+bool isNullSymbol(const DeclaredSymbol &symbol) {
+    return isUndeclaredSymbol(symbol) && namesEqual(symbol.Name, u"Null");
+}
+
+bool isImplicitVariableSymbol(const DeclaredSymbol &symbol) {
+    return isUndeclaredSymbol(symbol) && !RuntimeConstants::Names().contains(symbol.Name) &&
+           !namesEqual(symbol.Name, u"Null");
+}
+
+bool isExternalRoutineName(const SemanticModel &model, QStringView name) {
+    const bool isProgramRoutine = std::any_of(
+        model.Routines->cbegin(), model.Routines->cend(),
+        [name](const RoutineSymbol &routine) { return namesEqual(routine.Name, name); });
+    eSystemFunction function;
+    return !isProgramRoutine && !SystemFunctionFacts::TryGetFunction(name, function);
+}
+
+int GetIndexableArrayRank(const BoundExpression &expression) {
+    switch (expression.kind()) {
+    case eBoundNodeKind::BoundVariableExpression:
+        return static_cast<const BoundVariableExpression &>(expression).Symbol->ArrayRank;
+    case eBoundNodeKind::BoundMemberAccessExpression:
+        return static_cast<const BoundMemberAccessExpression &>(expression).Field->ArrayRank;
+    case eBoundNodeKind::BoundIndexExpression: {
+        const auto &index = static_cast<const BoundIndexExpression &>(expression);
+        return std::max(0, GetIndexableArrayRank(*index.Target) - int(index.Indices->size()));
+    }
+    default:
+        return 0;
+    }
+}
+
+const BoundExpression &
+GetResizableArrayTargetArgument(const BoundSystemFunctionCallExpression &call) {
+    return *call.Arguments->at(call.Function == eSystemFunction::Resize ? 0 : 1);
+}
+
+BoundVariableDeclarations
+GetResizableArrayDeclarations(const BoundList<BoundStatement> &statements) {
+    BoundVariableDeclarations declarations;
+    for (const auto &statement : *statements) {
+        if (statement->kind() != eBoundNodeKind::BoundDimStatement)
+            continue;
+        for (const auto &variable : *static_cast<const BoundDimStatement &>(*statement).Variables) {
+            if (variable->Symbol->ArrayRank > 0)
+                declarations.push_back(variable);
+        }
+    }
+    return declarations;
+}
+
+} // namespace Morvane

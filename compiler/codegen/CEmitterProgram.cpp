@@ -1,0 +1,553 @@
+// The shape of the translation unit: sections, declarations, routines and the entry point.
+#include "CEmitterState.h"
+
+#include "semantics/RuntimeConstants.h"
+#include "support/Errors.h"
+#include "support/NameComparison.h"
+#include "support/RecordText.h"
+
+#include <cmath>
+
+namespace Morvane {
+
+namespace {
+
+bool isBlank(const std::optional<QString> &text) {
+    return !text || text->trimmed().isEmpty();
+}
+
+} // namespace
+
+void CEmitter::Emit(QTextStream *writer, std::shared_ptr<const BoundProgram> program,
+                    const QString &sourceFile, bool useStandardMain) {
+    if (!writer)
+        throw ArgumentError(QStringLiteral("writer"), QStringLiteral("Value cannot be null."));
+    if (!program)
+        throw ArgumentError(QStringLiteral("program"), QStringLiteral("Value cannot be null."));
+    if (sourceFile.trimmed().isEmpty()) {
+        throw ArgumentError(QStringLiteral("sourceFile"),
+                            QStringLiteral("The value cannot be an empty string or composed "
+                                           "entirely of whitespace."));
+    }
+    State state(*writer, std::move(program), sourceFile, useStandardMain);
+    state.EmitProgram();
+}
+
+QString CEmitter::ExternalRoutineParameterPrototype::toString() const {
+    return RecordText(QStringLiteral("ExternalRoutineParameterPrototype"))
+        .field(u"Type", Type)
+        .field(u"UserDefinedTypeName", UserDefinedTypeName)
+        .field(u"ArrayRank", ArrayRank)
+        .toString();
+}
+
+QString CEmitter::ExternalRoutinePrototype::toString() const {
+    return RecordText(QStringLiteral("ExternalRoutinePrototype"))
+        .field(u"Name", Name)
+        .field(u"ReturnType", ReturnType)
+        .field(u"ReturnUserDefinedTypeName", ReturnUserDefinedTypeName)
+        .field(u"Parameters", Parameters)
+        .toString();
+}
+
+CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> program,
+                       QString sourcePath, bool useStandardMain)
+    : m_writer(writer)
+    , m_program(std::move(program))
+    , m_model(*m_program->SemanticModel)
+    , m_sourcePath(std::move(sourcePath))
+    , m_useStandardMain(useStandardMain)
+    , m_names(*m_program)
+    , ResizableArrays(CollectResizableArrays())
+    , ResizableArrayFields(CollectResizableArrayFields())
+    , TypesWithResizableArrayFields(CollectTypesWithResizableArrayFields()) {}
+
+void CEmitter::State::writeLine(int indent, const QString &text) {
+    WriteIndent(indent);
+    m_writer << text << u'\n';
+}
+
+void CEmitter::State::writeEmptyLine() {
+    m_writer << u'\n';
+}
+
+void CEmitter::State::WriteIndent(int indent) {
+    for (int level = 0; level < indent; ++level)
+        m_writer << QLatin1String("    ");
+}
+
+QString CEmitter::State::symbolName(const DeclaredSymbol &symbol) const {
+    return m_names.symbolName(symbol);
+}
+
+QString CEmitter::State::fieldName(const FieldSymbol &field) const {
+    return m_names.fieldName(field);
+}
+
+QString CEmitter::State::routineName(QStringView name) const {
+    return m_names.routineName(name);
+}
+
+// Labels compare ignoring case, so a label and every Goto to it share one spelling.
+QString CEmitter::State::labelName(QStringView name) const {
+    return SanitizeIdentifier(foldName(name), false);
+}
+
+CEmitter::State::RoutineMembers CEmitter::State::saveRoutineMembers() const {
+    return {CurrentExitLabel, CurrentResultVariable, CurrentReturnStatement, CurrentReturnType,
+            CurrentReturnUserDefinedTypeName};
+}
+
+void CEmitter::State::restoreRoutineMembers(const RoutineMembers &members) {
+    CurrentExitLabel = members.ExitLabel;
+    CurrentResultVariable = members.ResultVariable;
+    CurrentReturnStatement = members.ReturnStatement;
+    CurrentReturnType = members.ReturnType;
+    CurrentReturnUserDefinedTypeName = members.ReturnUserDefinedTypeName;
+}
+
+void CEmitter::State::EmitProgram() {
+    writeLine(0, QStringLiteral("#include \"MorvaneRuntime.h\""));
+    writeEmptyLine();
+    writeLine(0, QStringLiteral("/* Generated from ") + EscapeComment(m_sourcePath) +
+                     QStringLiteral(" */"));
+    writeEmptyLine();
+    EmitEnumDefinitions();
+    EmitTypeDefinitions();
+    EmitTypeObjectArrayHelpers();
+    EmitDebugTypeDefinitions();
+    EmitExternalRoutinePrototypes();
+    EmitGlobalDeclarations();
+    EmitRoutinePrototypes();
+    EmitRoutineDefinitions();
+    EmitMainFunction();
+}
+
+void CEmitter::State::EmitEnumDefinitions() {
+    for (const EnumSymbol &enumSymbol : *m_model.Enums) {
+        writeLine(0, QStringLiteral("/* Enum ") + EscapeComment(enumSymbol.Name) +
+                         QStringLiteral(" */"));
+        const QString prefix = SanitizeIdentifier(enumSymbol.Name) + u'_';
+        for (const EnumMemberSymbol &member : *enumSymbol.Members) {
+            writeLine(0, QStringLiteral("#define ") + prefix + SanitizeIdentifier(member.Name) +
+                             QStringLiteral(" ((long long)") + QString::number(member.Value) +
+                             u')');
+        }
+        writeEmptyLine();
+    }
+}
+
+void CEmitter::State::EmitTypeDefinitions() {
+    std::vector<const TypeSymbol *> userTypes;
+    for (const TypeSymbol &type : *m_model.Types) {
+        if (!type.IsBuiltIn)
+            userTypes.push_back(&type);
+    }
+    if (userTypes.empty())
+        return;
+    for (const TypeSymbol *type : userTypes) {
+        const QString name = SanitizeIdentifier(type->Name);
+        writeLine(0, QStringLiteral("typedef struct ") + name + u' ' + name + u';');
+    }
+    writeEmptyLine();
+    for (const TypeSymbol *type : userTypes) {
+        writeLine(0, QStringLiteral("struct ") + SanitizeIdentifier(type->Name));
+        writeLine(0, QStringLiteral("{"));
+        for (const FieldSymbol &field : *type->Fields) {
+            const QString name = fieldName(field);
+            const QString cType = MapType(field.Type, field.UserDefinedTypeName);
+            if (IsResizableArrayField(field)) {
+                writeLine(1, cType + QStringLiteral("* ") + name + u';');
+                writeLine(1, QStringLiteral("long long __morvane_len_") + name + u';');
+                continue;
+            }
+            QString line = cType + u' ' + name;
+            if (field.ArrayDimensions) {
+                for (qint64 dimension : *field.ArrayDimensions)
+                    line += u'[' + QString::number(dimension) + u']';
+            }
+            writeLine(1, line + u';');
+        }
+        writeLine(0, QStringLiteral("};"));
+        writeEmptyLine();
+    }
+}
+
+void CEmitter::State::EmitTypeObjectArrayHelpers() {
+    for (const TypeSymbol &type : *m_model.Types) {
+        if (type.IsBuiltIn || !TypesWithResizableArrayFields.contains(type.Name))
+            continue;
+        const QString name = SanitizeIdentifier(type.Name);
+        std::vector<const FieldSymbol *> arrays;
+        for (const FieldSymbol &field : *type.Fields) {
+            if (IsResizableArrayField(field))
+                arrays.push_back(&field);
+        }
+        writeLine(0, QStringLiteral("static ") + name +
+                         QStringLiteral("* MorvaneRuntime_InitializeObject_") + name + u'(' + name +
+                         QStringLiteral("* object)"));
+        writeLine(0, QStringLiteral("{"));
+        writeLine(1, QStringLiteral("if (object == NULL)"));
+        writeLine(2, QStringLiteral("return NULL;"));
+        for (const FieldSymbol *field : arrays) {
+            const QString member = fieldName(*field);
+            const QString initialLength = field->ArrayDimensions && !field->ArrayDimensions->empty()
+                                              ? QString::number(field->ArrayDimensions->front())
+                                              : QStringLiteral("0");
+            writeLine(1, QStringLiteral("MorvaneRuntime_ResizeArray((void**)&object->") + member +
+                             QStringLiteral(", sizeof(") +
+                             MapType(field->Type, field->UserDefinedTypeName) +
+                             QStringLiteral("), &object->__morvane_len_") + member +
+                             QStringLiteral(", ") + initialLength + QStringLiteral(", ") +
+                             EmitLiteral(field->Name) + QStringLiteral(", ") +
+                             EmitLiteral(field->FileName) + QStringLiteral(", ") +
+                             QString::number(field->LineNumber) + QStringLiteral(", ") +
+                             QString::number(field->ColumnNumber) + QStringLiteral(");"));
+        }
+        writeLine(1, QStringLiteral("return object;"));
+        writeLine(0, QStringLiteral("}"));
+        writeLine(0, QStringLiteral("static void MorvaneRuntime_FreeObjectArrays_") + name + u'(' +
+                         name + QStringLiteral("* object)"));
+        writeLine(0, QStringLiteral("{"));
+        writeLine(1, QStringLiteral("if (object == NULL)"));
+        writeLine(2, QStringLiteral("return;"));
+        for (const FieldSymbol *field : arrays) {
+            const QString member = fieldName(*field);
+            writeLine(1, QStringLiteral("MorvaneRuntime_FreeArray((void**)&object->") + member +
+                             QStringLiteral(", &object->__morvane_len_") + member +
+                             QStringLiteral(");"));
+        }
+        writeLine(0, QStringLiteral("}"));
+        writeEmptyLine();
+    }
+}
+
+void CEmitter::State::EmitDebugTypeDefinitions() {
+    if (m_model.Types->empty())
+        return;
+    for (const TypeSymbol &type : *m_model.Types) {
+        writeLine(0, QStringLiteral("static const MorvaneDebugTypeDescriptor ") +
+                         GetDebugTypeDescriptorName(type.Name) + u';');
+    }
+    writeEmptyLine();
+    for (const TypeSymbol &type : *m_model.Types) {
+        const QString name = SanitizeIdentifier(type.Name);
+        const bool hasFields = !type.Fields->empty();
+        if (hasFields) {
+            writeLine(
+                0, QStringLiteral("static const MorvaneDebugFieldDescriptor MorvaneDebugFields_") +
+                       name + QStringLiteral("[] ="));
+            writeLine(0, QStringLiteral("{"));
+            for (const FieldSymbol &field : *type.Fields) {
+                QString kind = GetDebugValueTypeName(field.Type);
+                // Only our runtime reads the flag: the storage is an array, not one value.
+                if (field.ArrayRank > 0) {
+                    kind = QStringLiteral("(MorvaneDebugValueType)(") + kind +
+                           QStringLiteral(" | MORVANE_DEBUG_VALUE_ARRAY_FLAG)");
+                }
+                const QString objectType =
+                    field.Type == eSemanticType::UserDefined && !isBlank(field.UserDefinedTypeName)
+                        ? u'&' + GetDebugTypeDescriptorName(*field.UserDefinedTypeName)
+                        : QStringLiteral("NULL");
+                writeLine(1, QStringLiteral("{ ") + EmitLiteral(field.Name) + QStringLiteral(", ") +
+                                 kind + QStringLiteral(", offsetof(") + name +
+                                 QStringLiteral(", ") + fieldName(field) + QStringLiteral("), ") +
+                                 objectType + QStringLiteral(" },"));
+            }
+            writeLine(0, QStringLiteral("};"));
+        }
+        writeLine(0, QStringLiteral("static const MorvaneDebugTypeDescriptor ") +
+                         GetDebugTypeDescriptorName(type.Name) + QStringLiteral(" ="));
+        writeLine(0, QStringLiteral("{"));
+        writeLine(1, EmitLiteral(type.Name) + u',');
+        writeLine(
+            1, (hasFields ? QStringLiteral("MorvaneDebugFields_") + name : QStringLiteral("NULL")) +
+                   u',');
+        writeLine(1, QString::number(type.Fields->size()));
+        writeLine(0, QStringLiteral("};"));
+        writeEmptyLine();
+    }
+}
+
+void CEmitter::State::EmitExternalRoutinePrototypes() {
+    const std::vector<ExternalRoutinePrototype> prototypes = CollectExternalRoutinePrototypes();
+    for (const ExternalRoutinePrototype &prototype : prototypes) {
+        const QString parameters = prototype.Parameters->empty()
+                                       ? QStringLiteral("void")
+                                       : EmitParameterList(*prototype.Parameters, [](int index) {
+                                             return QStringLiteral("arg") + QString::number(index);
+                                         });
+        writeLine(0, MapType(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) + u' ' +
+                         routineName(prototype.Name) + u'(' + parameters + QStringLiteral(");"));
+    }
+    if (!prototypes.empty())
+        writeEmptyLine();
+}
+
+void CEmitter::State::EmitGlobalDeclarations() {
+    const auto noDimensions =
+        std::make_shared<const std::vector<std::shared_ptr<const BoundExpression>>>();
+    for (const auto &statement : *m_program->Statements) {
+        if (statement->kind() == eBoundNodeKind::BoundConstStatement) {
+            for (const auto &constant :
+                 *static_cast<const BoundConstStatement &>(*statement).Constants)
+                EmitGlobalConstant(*constant, statement->Location);
+        } else if (statement->kind() == eBoundNodeKind::BoundDimStatement) {
+            for (const auto &variable :
+                 *static_cast<const BoundDimStatement &>(*statement).Variables)
+                EmitGlobalVariable(*variable->Symbol, variable->Dimensions);
+        }
+    }
+    for (const DeclaredSymbol &symbol : *m_model.GlobalSymbols) {
+        if (symbol.Kind == eDeclaredSymbolKind::Variable)
+            EmitGlobalVariable(symbol, noDimensions);
+    }
+    for (const DeclaredSymbol &symbol : CollectImplicitGlobalSymbols())
+        EmitGlobalVariable(symbol, noDimensions);
+    if (!EmittedGlobalNames.isEmpty())
+        writeEmptyLine();
+}
+
+void CEmitter::State::EmitGlobalConstant(const BoundConstantDeclaration &constant,
+                                         const BoundSourceLocation &location) {
+    const DeclaredSymbol &symbol = *constant.Symbol;
+    const QString name = symbolName(symbol);
+    if (!EmittedGlobalNames.insert(name))
+        return;
+    if (TryEmitGlobalConstantAsEnum(constant, name))
+        return;
+    // File-scope C initialisers must be constant: any other value is assigned when the
+    // program starts.
+    if (!isFileScopeConstant(*constant.Value, symbol.Type)) {
+        writeLine(0, QStringLiteral("static ") + MapType(symbol.Type, symbol.UserDefinedTypeName) +
+                         u' ' + name + u';');
+        m_deferredConstants.push_back({&constant, location});
+        return;
+    }
+    writeLine(0,
+              QStringLiteral("static ") + MapConstantType(symbol.Type, symbol.UserDefinedTypeName) +
+                  u' ' + name + QStringLiteral(" = ") +
+                  EmitCoercedExpression(*constant.Value, symbol.Type, symbol.UserDefinedTypeName) +
+                  u';');
+}
+
+bool CEmitter::State::TryEmitGlobalConstantAsEnum(const BoundConstantDeclaration &constant,
+                                                  const QString &name) {
+    const DeclaredSymbol &symbol = *constant.Symbol;
+    if (symbol.Type != eSemanticType::Integer && symbol.Type != eSemanticType::Enum)
+        return false;
+    const BoundExpression *value = constant.Value.get();
+    const auto *unary = value->kind() == eBoundNodeKind::BoundUnaryExpression
+                            ? static_cast<const BoundUnaryExpression *>(value)
+                            : nullptr;
+    if (unary && unary->Operator == eUnaryOperator::Negate)
+        value = unary->Operand.get();
+    bool applies = false;
+    if (value->kind() == eBoundNodeKind::BoundLiteralExpression) {
+        const LiteralValue &literal = static_cast<const BoundLiteralExpression *>(value)->Value;
+        const auto inIntRange = [](double number) {
+            return number >= -2147483648.0 && number <= 2147483647.0 &&
+                   std::trunc(number) == number;
+        };
+        // A decimal literal is a double; a whole one names an integer as well as &H does.
+        if (const qint64 *integer = std::get_if<qint64>(&literal))
+            applies = inIntRange(double(*integer));
+        else if (const double *number = std::get_if<double>(&literal))
+            applies = inIntRange(*number);
+    } else if (!unary && value->kind() == eBoundNodeKind::BoundVariableExpression) {
+        applies = EnumConstantNames.contains(
+            symbolName(*static_cast<const BoundVariableExpression *>(value)->Symbol));
+    }
+    if (!applies)
+        return false;
+    writeLine(0,
+              QStringLiteral("enum { ") + name + QStringLiteral(" = ") +
+                  EmitCoercedExpression(*constant.Value, symbol.Type, symbol.UserDefinedTypeName) +
+                  QStringLiteral(" };"));
+    EnumConstantNames.insert(name);
+    return true;
+}
+
+bool CEmitter::State::isFileScopeConstant(const BoundExpression &expression,
+                                          eSemanticType targetType) const {
+    const bool isString = expression.Type == eSemanticType::String;
+    if ((targetType == eSemanticType::String) != isString)
+        return false;
+    switch (expression.kind()) {
+    case eBoundNodeKind::BoundLiteralExpression:
+    case eBoundNodeKind::BoundEnumMemberExpression:
+        return true;
+    case eBoundNodeKind::BoundVariableExpression: {
+        const DeclaredSymbol &symbol =
+            *static_cast<const BoundVariableExpression &>(expression).Symbol;
+        return RuntimeConstants::Names().contains(symbol.Name) ||
+               EnumConstantNames.contains(symbolName(symbol));
+    }
+    case eBoundNodeKind::BoundUnaryExpression:
+        return isFileScopeConstant(*static_cast<const BoundUnaryExpression &>(expression).Operand,
+                                   eSemanticType::Unknown);
+    case eBoundNodeKind::BoundBinaryExpression: {
+        const auto &binary = static_cast<const BoundBinaryExpression &>(expression);
+        if (isString || binary.Operator == eBinaryOperator::Power)
+            return false;
+        return isFileScopeConstant(*binary.Left, eSemanticType::Unknown) &&
+               isFileScopeConstant(*binary.Right, eSemanticType::Unknown);
+    }
+    default:
+        return false;
+    }
+}
+
+void CEmitter::State::EmitGlobalVariable(const DeclaredSymbol &symbol,
+                                         const BoundList<BoundExpression> &dimensions) {
+    const QString name = symbolName(symbol);
+    if (!EmittedGlobalNames.insert(name))
+        return;
+    const bool runtimeManaged = isRuntimeManagedVariable(symbol);
+    writeLine(0, QStringLiteral("static ") + EmitVariableDeclarator(symbol, dimensions) +
+                     (runtimeManaged ? QStringLiteral(" = NULL;") : QStringLiteral(";")));
+    if (runtimeManaged) {
+        writeLine(0, QStringLiteral("static long long ") +
+                         GetResizableArrayLengthVariableName(symbol) + QStringLiteral(" = 0;"));
+    }
+}
+
+void CEmitter::State::EmitRoutinePrototypes() {
+    if (m_program->Routines->empty())
+        return;
+    for (const auto &routine : *m_program->Routines)
+        EmitRoutineSignature(*routine->Symbol, true);
+    writeEmptyLine();
+}
+
+// Routines are static: a program routine never interposes on a library function.
+void CEmitter::State::EmitRoutineSignature(const RoutineSymbol &routine, bool prototype) {
+    const QString parameters =
+        routine.Parameters->empty()
+            ? QStringLiteral("void")
+            : EmitParameterList(*routine.Parameters, [this](const DeclaredSymbol &parameter) {
+                  return symbolName(parameter);
+              });
+    writeLine(0, QStringLiteral("static ") +
+                     MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) + u' ' +
+                     routineName(routine.Name) + u'(' + parameters +
+                     (prototype ? QStringLiteral(");") : QStringLiteral(")")));
+}
+
+void CEmitter::State::EmitRoutineDefinitions() {
+    for (const auto &routine : *m_program->Routines) {
+        EmitRoutineDefinition(*routine);
+        writeEmptyLine();
+    }
+}
+
+void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine) {
+    const RoutineMembers saved = saveRoutineMembers();
+    const RoutineSymbol &symbol = *routine.Symbol;
+    const int number = ++LabelCounter;
+    CurrentExitLabel = QStringLiteral("__morvane_exit_") + QString::number(number);
+    if (symbol.ReturnType == eSemanticType::Void) {
+        CurrentResultVariable.reset();
+        CurrentReturnStatement = QStringLiteral("return;");
+    } else {
+        CurrentResultVariable = QStringLiteral("__morvane_result_") + QString::number(number);
+        CurrentReturnStatement = QStringLiteral("return ") + *CurrentResultVariable + u';';
+    }
+    CurrentReturnType = symbol.ReturnType;
+    CurrentReturnUserDefinedTypeName = symbol.ReturnUserDefinedTypeName;
+
+    EmitRoutineSignature(symbol, false);
+    writeLine(0, QStringLiteral("{"));
+    if (CurrentResultVariable) {
+        writeLine(
+            1, MapType(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) + u' ' +
+                   *CurrentResultVariable + QStringLiteral(" = ") +
+                   GetDefaultValueExpression(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) +
+                   u';');
+    }
+    // Undeclared names of the routine are its own locals, fresh for every call.
+    const std::vector<DeclaredSymbol> implicitLocals = CollectImplicitLocalSymbols(routine);
+    for (const DeclaredSymbol &local : implicitLocals) {
+        writeLine(1, MapType(local.Type, local.UserDefinedTypeName) + u' ' + symbolName(local) +
+                         QStringLiteral(" = ") +
+                         GetDefaultValueExpression(local.Type, local.UserDefinedTypeName) + u';');
+    }
+    const BoundVariableDeclarations arrays =
+        GetResizableArrayDeclarations(routine.Body->Statements);
+    emitHoistedResizableArrays(arrays, 1);
+    writeLine(1, QStringLiteral("MorvaneRuntime_DebugPushFrame();"));
+    int registrations = EmitDebugVariableRegistrations(*symbol.Parameters, 1);
+    registrations += EmitDebugVariableRegistrations(implicitLocals, 1);
+    registrations += EmitStatements(routine.Body->Statements, 1, false);
+    writeLine(0, *CurrentExitLabel + u':');
+    EmitResizableArrayCleanup(arrays, 1);
+    if (registrations > 0) {
+        writeLine(1, QStringLiteral("MorvaneRuntime_DebugUnregisterVariables(") +
+                         QString::number(registrations) + QStringLiteral(");"));
+    }
+    writeLine(1, QStringLiteral("MorvaneRuntime_DebugPopFrame();"));
+    writeLine(1, *CurrentReturnStatement);
+    writeLine(0, QStringLiteral("}"));
+    restoreRoutineMembers(saved);
+}
+
+void CEmitter::State::EmitMainFunction() {
+    const RoutineMembers saved = saveRoutineMembers();
+    CurrentExitLabel = QStringLiteral("__morvane_exit_") + QString::number(++LabelCounter);
+    CurrentResultVariable = QStringLiteral("__morvane_exit_code");
+    CurrentReturnType = eSemanticType::Integer;
+    CurrentReturnUserDefinedTypeName.reset();
+    CurrentReturnStatement = QStringLiteral("return 0;");
+
+    writeLine(0, QStringLiteral("static int MorvaneProgram_Main(void)"));
+    writeLine(0, QStringLiteral("{"));
+    writeLine(1, QStringLiteral("int __morvane_exit_code = 0;"));
+    writeLine(1, QStringLiteral("MorvaneRuntime_Initialize();"));
+    for (const DeferredConstant &deferred : m_deferredConstants) {
+        const BoundSourceLocation outer = CurrentLocation;
+        CurrentLocation = deferred.Location;
+        const DeclaredSymbol &symbol = *deferred.Constant->Symbol;
+        writeLine(1, symbolName(symbol) + QStringLiteral(" = ") +
+                         EmitCoercedExpression(*deferred.Constant->Value, symbol.Type,
+                                               symbol.UserDefinedTypeName) +
+                         u';');
+        CurrentLocation = outer;
+    }
+    std::vector<DeclaredSymbol> globals;
+    for (const DeclaredSymbol &symbol : CollectGlobalDebugSymbols()) {
+        if (!EnumConstantNames.contains(symbolName(symbol)))
+            globals.push_back(symbol);
+    }
+    EmitDebugVariableRegistrations(globals, 1);
+    writeLine(1, QStringLiteral("MorvaneRuntime_DebugPushFrame();"));
+    EmitStatements(m_program->Statements, 1, true);
+    writeLine(0, *CurrentExitLabel + u':');
+    EmitResizableArrayCleanup(GetResizableArrayDeclarations(m_program->Statements), 1);
+    writeLine(1, QStringLiteral("MorvaneRuntime_DebugPopFrame();"));
+    writeLine(1, QStringLiteral("MorvaneRuntime_Finalize();"));
+    writeLine(1, *CurrentReturnStatement);
+    writeLine(0, QStringLiteral("}"));
+    writeEmptyLine();
+
+    if (m_useStandardMain) {
+        writeLine(0, QStringLiteral("int main(int argc, char** argv)"));
+        writeLine(0, QStringLiteral("{"));
+        writeLine(1, QStringLiteral("(void)argc;"));
+        writeLine(1, QStringLiteral("(void)argv;"));
+    } else {
+        writeLine(0, QStringLiteral("int WinMain(void* instance, void* previousInstance, char* "
+                                    "commandLine, int showCommand)"));
+        writeLine(0, QStringLiteral("{"));
+        writeLine(1, QStringLiteral("(void)instance;"));
+        writeLine(1, QStringLiteral("(void)previousInstance;"));
+        writeLine(1, QStringLiteral("(void)commandLine;"));
+        writeLine(1, QStringLiteral("(void)showCommand;"));
+    }
+    writeLine(1, QStringLiteral("int exitCode = MorvaneProgram_Main();"));
+    writeLine(1, QStringLiteral("MorvaneRuntime_Exit(exitCode);"));
+    writeLine(1, QStringLiteral("return exitCode;"));
+    writeLine(0, QStringLiteral("}"));
+    restoreRoutineMembers(saved);
+}
+
+} // namespace Morvane

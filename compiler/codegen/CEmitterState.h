@@ -1,0 +1,209 @@
+#pragma once
+
+#include "BoundProgramWalks.h"
+#include "CEmitter.h"
+#include "CIdentifierNames.h"
+#include "IndexedArrayRoot.h"
+#include "semantics/BoundTree.h"
+#include "support/NameMap.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QTextStream>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace Morvane {
+
+// The per-run state of one emission: the output, the facts collected from the whole program
+// before the first line is written, and the description of the routine being written.
+class CEmitter::State {
+private:
+    // A top-level constant whose value C cannot compute at file scope; the program body
+    // assigns it first.
+    struct DeferredConstant {
+        const BoundConstantDeclaration *Constant = nullptr;
+        BoundSourceLocation Location;
+    };
+
+    QTextStream &m_writer;
+    const std::shared_ptr<const BoundProgram> m_program;
+    const SemanticModel &m_model;
+    const QString m_sourcePath;
+    const bool m_useStandardMain;
+    const CIdentifierNames m_names;
+    std::vector<DeferredConstant> m_deferredConstants;
+    int m_selectCounter = 0;
+
+public:
+    State(QTextStream &writer, std::shared_ptr<const BoundProgram> program, QString sourcePath,
+          bool useStandardMain);
+
+    // Program structure and declarations.
+    void EmitProgram();
+    void EmitEnumDefinitions();
+    void EmitTypeDefinitions();
+    void EmitTypeObjectArrayHelpers();
+    void EmitDebugTypeDefinitions();
+    void EmitExternalRoutinePrototypes();
+    void EmitGlobalDeclarations();
+    void EmitGlobalConstant(const BoundConstantDeclaration &constant,
+                            const BoundSourceLocation &location);
+    bool TryEmitGlobalConstantAsEnum(const BoundConstantDeclaration &constant, const QString &name);
+    void EmitGlobalVariable(const DeclaredSymbol &symbol,
+                            const BoundList<BoundExpression> &dimensions);
+    void EmitRoutinePrototypes();
+    void EmitRoutineSignature(const RoutineSymbol &routine, bool prototype);
+    void EmitRoutineDefinitions();
+    void EmitRoutineDefinition(const BoundRoutine &routine);
+    void EmitMainFunction();
+
+    // Statements.
+    int EmitStatements(const BoundList<BoundStatement> &statements, int indent, bool topLevel);
+    int EmitStatement(const BoundStatement &statement, int indent, bool topLevel);
+    void EmitIfStatement(const BoundIfStatement &statement, int indent);
+    void EmitForStatement(const BoundForStatement &statement, int indent);
+    void EmitDoLoopStatement(const BoundDoLoopStatement &statement, int indent);
+    void EmitSelectStatement(const BoundSelectStatement &statement, int indent);
+    // A braced block; a loop passes its variable, registered for the debugger inside.
+    void EmitBlock(const BoundBlockStatement &block, int indent,
+                   const DeclaredSymbol *loopVariable = nullptr);
+    int EmitDebugVariableRegistrations(const std::vector<DeclaredSymbol> &symbols, int indent);
+    void EmitDebugVariableRegistration(const DeclaredSymbol &symbol, const QString &cName,
+                                       int indent);
+    QString EmitVariableDeclarator(const DeclaredSymbol &symbol,
+                                   const BoundList<BoundExpression> &dimensions);
+
+    // Expressions.
+    QString EmitExpression(const BoundExpression &expression);
+    QString EmitCoercedExpression(const BoundExpression &expression, eSemanticType targetType,
+                                  const std::optional<QString> &targetUserDefinedTypeName = {});
+    QString EmitCaseCondition(const QString &selector, eSemanticType selectorType,
+                              const BoundList<BoundCaseItem> &items);
+    QString EmitCoercedLoopCondition(const BoundExpression &condition, eDoLoopConditionKind kind);
+    QString EmitResizeCall(const BoundSystemFunctionCallExpression &call);
+    QString EmitRequiredObjectExpression(const BoundExpression &expression);
+    bool TryGetIndexedArrayRoot(const BoundExpression &expression, IndexedArrayRoot &root,
+                                int &leadingIndexCount);
+    QString EmitSpecificArrayDimensionLengthExpression(const IndexedArrayRoot &root, int dimension);
+
+    static QString EmitLiteral(const LiteralValue &value);
+    static QString MapType(eSemanticType type, const std::optional<QString> &userDefinedTypeName);
+    static QString MapConstantType(eSemanticType type,
+                                   const std::optional<QString> &userDefinedTypeName);
+    static QString GetDefaultValueExpression(eSemanticType type,
+                                             const std::optional<QString> &userDefinedTypeName);
+    // Program names as C identifiers. A name that C or its library already gives a meaning
+    // gets "mv_" in front; external routines keep library names, since they name C code.
+    static QString SanitizeIdentifier(QStringView name, bool prefixLibraryNames = true);
+    static QString EscapeString(QStringView text);
+    static QString EscapeComment(QStringView text);
+    static QString GetSystemFunctionName(eSystemFunction function);
+    void WriteIndent(int indent);
+
+    // Array companions, parameter lists and debugger text.
+    QString GetResizableArrayLengthVariableName(const DeclaredSymbol &symbol) const;
+    QString GetArrayParameterLengthName(const QString &cName, int dimension) const;
+    QString EmitParameterList(const std::vector<DeclaredSymbol> &parameters,
+                              const std::function<QString(const DeclaredSymbol &)> &nameOf);
+    QString EmitParameterList(const std::vector<ExternalRoutineParameterPrototype> &parameters,
+                              const std::function<QString(int)> &nameOf);
+    QString EmitSingleParameter(eSemanticType type,
+                                const std::optional<QString> &userDefinedTypeName, int arrayRank,
+                                const QString &cName);
+    void EmitVariableDeclaration(const BoundVariableDeclaration &declaration, int indent);
+    void EmitTopLevelResizableArrayInitialization(const BoundVariableDeclaration &declaration,
+                                                  int indent);
+    void EmitResizableArrayInitialization(const BoundVariableDeclaration &declaration, int indent,
+                                          const QString &length);
+    void EmitResizableArrayCleanup(const BoundVariableDeclarations &declarations, int indent);
+    void EmitDebugStatementHook(const BoundStatement &statement, int indent);
+    static QString GetDebugRegisterFunctionName(eSemanticType type);
+    static QString GetDebugValueTypeName(eSemanticType type);
+    static QString GetDebugTypeDescriptorName(QStringView typeName);
+
+    // Facts about the whole program.
+    bool IsResizableArrayField(const FieldSymbol &field) const;
+    QSet<DeclaredSymbol> CollectResizableArrays() const;
+    QSet<FieldSymbol> CollectResizableArrayFields() const;
+    NameSet CollectTypesWithResizableArrayFields() const;
+    std::vector<ExternalRoutinePrototype> CollectExternalRoutinePrototypes() const;
+    std::vector<DeclaredSymbol> CollectImplicitGlobalSymbols() const;
+    std::vector<DeclaredSymbol> CollectGlobalDebugSymbols() const;
+    std::vector<DeclaredSymbol> CollectImplicitLocalSymbols(const BoundRoutine &routine) const;
+
+    const QSet<DeclaredSymbol> ResizableArrays;
+    const QSet<FieldSymbol> ResizableArrayFields;
+    const NameSet TypesWithResizableArrayFields;
+    NameSet EmittedGlobalNames;
+    NameSet EnumConstantNames;
+    BoundSourceLocation CurrentLocation = BoundSourceLocation::Empty();
+    int LabelCounter = 0;
+    std::optional<QString> CurrentExitLabel;
+    std::optional<QString> CurrentResultVariable;
+    std::optional<QString> CurrentReturnStatement;
+    eSemanticType CurrentReturnType = eSemanticType::Void;
+    std::optional<QString> CurrentReturnUserDefinedTypeName;
+
+private:
+    struct RoutineMembers {
+        std::optional<QString> ExitLabel;
+        std::optional<QString> ResultVariable;
+        std::optional<QString> ReturnStatement;
+        eSemanticType ReturnType = eSemanticType::Void;
+        std::optional<QString> ReturnUserDefinedTypeName;
+    };
+
+    RoutineMembers saveRoutineMembers() const;
+    void restoreRoutineMembers(const RoutineMembers &members);
+    void writeLine(int indent, const QString &text);
+    void writeEmptyLine();
+
+    // Names of program symbols in C (suffix clashes renamed, reserved names prefixed).
+    QString symbolName(const DeclaredSymbol &symbol) const;
+    QString fieldName(const FieldSymbol &field) const;
+    QString routineName(QStringView name) const;
+    QString labelName(QStringView name) const;
+    QString locationArguments() const;
+    bool isRuntimeManagedVariable(const DeclaredSymbol &symbol) const;
+
+    // Expression parts.
+    QString emitVariableExpression(const BoundVariableExpression &expression);
+    QString emitOperand(const BoundExpression &expression);
+    QString emitUnaryExpression(const BoundUnaryExpression &expression);
+    QString emitBinaryExpression(const BoundBinaryExpression &expression);
+    QString emitArithmeticExpression(const BoundBinaryExpression &expression, const QString &op);
+    QString emitStringOperand(const BoundExpression &expression);
+    QString emitMemberAccessExpression(const BoundMemberAccessExpression &expression);
+    QString emitNewExpression(const BoundNewExpression &expression);
+    // Whether the unit defines the per-type helpers that give and release the type's
+    // runtime-managed arrays (user types only; the header defines the built-in ones).
+    bool hasObjectArrayHelpers(QStringView typeName) const;
+    QString emitInvocationExpression(const BoundInvocationExpression &expression);
+    QString emitSystemFunctionCall(const BoundSystemFunctionCallExpression &call);
+    QString emitFreeCall(const BoundExpression &objectValue);
+    QString emitObjectReferenceAddress(const BoundExpression &expression);
+    QString emitIndexExpression(const BoundIndexExpression &expression);
+    QString emitCheckedIndex(const BoundExpression &index, const IndexedArrayRoot &root,
+                             int dimension);
+    QString emitTotalArrayLengthExpression(const IndexedArrayRoot &root);
+    QString emitArrayStrideExpression(const IndexedArrayRoot &root, int startDimension);
+    QString emitArrayLenCall(const BoundSystemFunctionCallExpression &call);
+    QStringList emitArrayArgument(const BoundExpression &argument, int expectedRank);
+    QString emitLoadImagePixelsCall(const BoundSystemFunctionCallExpression &call);
+    QString emitUpdateImagePixelsCall(const BoundSystemFunctionCallExpression &call);
+    bool requiresCoercion(const BoundExpression &expression, eSemanticType targetType,
+                          const std::optional<QString> &targetUserDefinedTypeName) const;
+    bool isNullReference(const BoundExpression &expression) const;
+    bool isFloatingInC(const BoundExpression &expression) const;
+    bool isIntInC(const BoundExpression &expression) const;
+    bool isFileScopeConstant(const BoundExpression &expression, eSemanticType targetType) const;
+
+    // Declarations at the start of a routine or block.
+    void emitHoistedResizableArrays(const BoundVariableDeclarations &declarations, int indent);
+};
+
+} // namespace Morvane

@@ -1,0 +1,333 @@
+// The C text of bound statements, blocks and debugger registrations.
+#include "CEmitterState.h"
+
+#include "support/Errors.h"
+
+namespace Morvane {
+
+namespace {
+
+// Puts the current location back however the statement's emission ends.
+class LocationScope {
+public:
+    LocationScope(BoundSourceLocation &current, const BoundSourceLocation &location)
+        : m_current(current)
+        , m_saved(current) {
+        m_current = location;
+    }
+    ~LocationScope() { m_current = m_saved; }
+
+    LocationScope(const LocationScope &) = delete;
+    LocationScope &operator=(const LocationScope &) = delete;
+
+private:
+    BoundSourceLocation &m_current;
+    const BoundSourceLocation m_saved;
+};
+
+bool isRegistered(const DeclaredSymbol &symbol) {
+    return symbol.ArrayRank < 1 && symbol.Type != eSemanticType::Void;
+}
+
+} // namespace
+
+int CEmitter::State::EmitStatements(const BoundList<BoundStatement> &statements, int indent,
+                                    bool topLevel) {
+    int registrations = 0;
+    for (const auto &statement : *statements)
+        registrations += EmitStatement(*statement, indent, topLevel);
+    return registrations;
+}
+
+int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, bool topLevel) {
+    const LocationScope location(CurrentLocation, statement.Location);
+    switch (statement.kind()) {
+    case eBoundNodeKind::BoundExpressionStatement: {
+        const BoundExpression &expression =
+            *static_cast<const BoundExpressionStatement &>(statement).Expression;
+        EmitDebugStatementHook(statement, indent);
+        const auto resize = [&expression]() {
+            return expression.kind() == eBoundNodeKind::BoundSystemFunctionCallExpression &&
+                   static_cast<const BoundSystemFunctionCallExpression &>(expression).Function ==
+                       eSystemFunction::Resize;
+        };
+        writeLine(indent,
+                  (resize() ? EmitResizeCall(static_cast<const BoundSystemFunctionCallExpression &>(
+                                  expression))
+                            : EmitExpression(expression)) +
+                      u';');
+        return 0;
+    }
+    case eBoundNodeKind::BoundAssignmentStatement: {
+        const auto &assignment = static_cast<const BoundAssignmentStatement &>(statement);
+        EmitDebugStatementHook(statement, indent);
+        writeLine(indent, EmitExpression(*assignment.Target) + QStringLiteral(" = ") +
+                              EmitCoercedExpression(*assignment.Value, assignment.Target->Type,
+                                                    assignment.Target->UserDefinedTypeName) +
+                              u';');
+        return 0;
+    }
+    case eBoundNodeKind::BoundLabelStatement:
+        writeLine(std::max(indent - 1, 0),
+                  labelName(static_cast<const BoundLabelStatement &>(statement).Name) + u':');
+        EmitDebugStatementHook(statement, indent);
+        return 0;
+    case eBoundNodeKind::BoundGotoStatement:
+        EmitDebugStatementHook(statement, indent);
+        writeLine(indent,
+                  QStringLiteral("goto ") +
+                      labelName(static_cast<const BoundGotoStatement &>(statement).LabelName) +
+                      u';');
+        return 0;
+    case eBoundNodeKind::BoundConstStatement: {
+        if (topLevel) {
+            EmitDebugStatementHook(statement, indent);
+            return 0;
+        }
+        int registrations = 0;
+        for (const auto &constant :
+             *static_cast<const BoundConstStatement &>(statement).Constants) {
+            const DeclaredSymbol &symbol = *constant->Symbol;
+            const QString type =
+                symbol.Type == eSemanticType::String
+                    ? QStringLiteral("const char*")
+                    : QStringLiteral("const ") + MapType(symbol.Type, symbol.UserDefinedTypeName);
+            writeLine(indent, type + u' ' + symbolName(symbol) + QStringLiteral(" = ") +
+                                  EmitCoercedExpression(*constant->Value, symbol.Type,
+                                                        symbol.UserDefinedTypeName) +
+                                  u';');
+            if (symbol.Type != eSemanticType::Void) {
+                EmitDebugVariableRegistration(symbol, symbolName(symbol), indent);
+                ++registrations;
+            }
+        }
+        EmitDebugStatementHook(statement, indent);
+        return registrations;
+    }
+    case eBoundNodeKind::BoundDimStatement: {
+        const auto &variables = *static_cast<const BoundDimStatement &>(statement).Variables;
+        if (topLevel) {
+            EmitDebugStatementHook(statement, indent);
+            for (const auto &variable : variables)
+                EmitTopLevelResizableArrayInitialization(*variable, indent);
+            return 0;
+        }
+        int registrations = 0;
+        for (const auto &variable : variables) {
+            EmitVariableDeclaration(*variable, indent);
+            const DeclaredSymbol &symbol = *variable->Symbol;
+            if (variable->Dimensions->empty() && symbol.ArrayRank == 0 &&
+                symbol.Type != eSemanticType::Void) {
+                EmitDebugVariableRegistration(symbol, symbolName(symbol), indent);
+                ++registrations;
+            }
+        }
+        EmitDebugStatementHook(statement, indent);
+        return registrations;
+    }
+    case eBoundNodeKind::BoundIfStatement:
+        EmitDebugStatementHook(statement, indent);
+        EmitIfStatement(static_cast<const BoundIfStatement &>(statement), indent);
+        return 0;
+    case eBoundNodeKind::BoundWhileStatement: {
+        const auto &loop = static_cast<const BoundWhileStatement &>(statement);
+        EmitDebugStatementHook(statement, indent);
+        writeLine(indent, QStringLiteral("while (") +
+                              EmitCoercedExpression(*loop.Condition, eSemanticType::Boolean) +
+                              u')');
+        EmitBlock(*loop.Body, indent);
+        return 0;
+    }
+    case eBoundNodeKind::BoundForStatement:
+        EmitDebugStatementHook(statement, indent);
+        EmitForStatement(static_cast<const BoundForStatement &>(statement), indent);
+        return 0;
+    case eBoundNodeKind::BoundRepeatStatement: {
+        const auto &loop = static_cast<const BoundRepeatStatement &>(statement);
+        EmitDebugStatementHook(statement, indent);
+        writeLine(indent, QStringLiteral("do"));
+        EmitBlock(*loop.Body, indent);
+        writeLine(indent, QStringLiteral("while (!(") +
+                              EmitCoercedExpression(*loop.UntilCondition, eSemanticType::Boolean) +
+                              QStringLiteral("));"));
+        return 0;
+    }
+    case eBoundNodeKind::BoundDoLoopStatement:
+        EmitDoLoopStatement(static_cast<const BoundDoLoopStatement &>(statement), indent);
+        return 0;
+    case eBoundNodeKind::BoundSelectStatement:
+        EmitSelectStatement(static_cast<const BoundSelectStatement &>(statement), indent);
+        return 0;
+    case eBoundNodeKind::BoundReturnStatement: {
+        const auto &returnStatement = static_cast<const BoundReturnStatement &>(statement);
+        EmitDebugStatementHook(statement, indent);
+        if (returnStatement.Expression && CurrentResultVariable &&
+            !CurrentResultVariable->isEmpty()) {
+            writeLine(indent,
+                      *CurrentResultVariable + QStringLiteral(" = ") +
+                          EmitCoercedExpression(*returnStatement.Expression, CurrentReturnType,
+                                                CurrentReturnUserDefinedTypeName) +
+                          u';');
+        }
+        writeLine(indent, QStringLiteral("goto ") + CurrentExitLabel.value_or(QString()) + u';');
+        return 0;
+    }
+    case eBoundNodeKind::BoundBlockStatement:
+        EmitBlock(static_cast<const BoundBlockStatement &>(statement), indent);
+        return 0;
+    default:
+        throw InvalidOperationError(QStringLiteral("Unsupported bound statement '") +
+                                    toString(statement.kind()) + u'\'');
+    }
+}
+
+void CEmitter::State::EmitIfStatement(const BoundIfStatement &statement, int indent) {
+    writeLine(indent, QStringLiteral("if (") +
+                          EmitCoercedExpression(*statement.Condition, eSemanticType::Boolean) +
+                          u')');
+    EmitBlock(*statement.ThenBlock, indent);
+    for (const auto &clause : *statement.ElseIfClauses) {
+        writeLine(indent, QStringLiteral("else if (") +
+                              EmitCoercedExpression(*clause->Condition, eSemanticType::Boolean) +
+                              u')');
+        EmitBlock(*clause->Body, indent);
+    }
+    if (statement.ElseBlock) {
+        writeLine(indent, QStringLiteral("else"));
+        EmitBlock(*statement.ElseBlock, indent);
+    }
+}
+
+void CEmitter::State::EmitForStatement(const BoundForStatement &statement, int indent) {
+    const DeclaredSymbol &variable = *statement.Variable;
+    const QString name = symbolName(variable);
+    const auto converted = [&](const BoundExpression &value) {
+        return EmitCoercedExpression(value, variable.Type, variable.UserDefinedTypeName);
+    };
+    const QString step =
+        statement.StepValue ? converted(*statement.StepValue) : QStringLiteral("1");
+    const QString end = converted(*statement.EndValue);
+    const QString condition = QStringLiteral("((") + step + QStringLiteral(") >= 0 ? ") + name +
+                              QStringLiteral(" <= ") + end + QStringLiteral(" : ") + name +
+                              QStringLiteral(" >= ") + end + u')';
+    writeLine(indent, QStringLiteral("for (") +
+                          MapType(variable.Type, variable.UserDefinedTypeName) + u' ' + name +
+                          QStringLiteral(" = ") + converted(*statement.StartValue) +
+                          QStringLiteral("; ") + condition + QStringLiteral("; ") + name +
+                          QStringLiteral(" += ") + step + u')');
+    EmitBlock(*statement.Body, indent, &variable);
+}
+
+void CEmitter::State::EmitDoLoopStatement(const BoundDoLoopStatement &statement, int indent) {
+    switch (statement.ConditionPlacement) {
+    case eDoLoopConditionPlacement::None:
+        writeLine(indent, QStringLiteral("while (true)"));
+        EmitBlock(*statement.Body, indent);
+        break;
+    case eDoLoopConditionPlacement::Top:
+        writeLine(indent,
+                  QStringLiteral("while (") +
+                      EmitCoercedLoopCondition(*statement.Condition, statement.ConditionKind) +
+                      u')');
+        EmitBlock(*statement.Body, indent);
+        break;
+    case eDoLoopConditionPlacement::Bottom:
+        writeLine(indent, QStringLiteral("do"));
+        EmitBlock(*statement.Body, indent);
+        writeLine(indent,
+                  QStringLiteral("while (") +
+                      EmitCoercedLoopCondition(*statement.Condition, statement.ConditionKind) +
+                      QStringLiteral(");"));
+        break;
+    default:
+        throw InvalidOperationError(QStringLiteral("Unsupported loop condition placement '") +
+                                    QString::number(int(statement.ConditionPlacement)) + u'\'');
+    }
+}
+
+void CEmitter::State::EmitSelectStatement(const BoundSelectStatement &statement, int indent) {
+    const BoundExpression &selector = *statement.Expression;
+    QString selectorText = EmitExpression(selector);
+    // Every clause tests the selector again: anything but a variable or a literal is read once.
+    if (selector.kind() != eBoundNodeKind::BoundVariableExpression &&
+        selector.kind() != eBoundNodeKind::BoundLiteralExpression) {
+        const QString temporary =
+            QStringLiteral("__morvane_select_") + QString::number(++m_selectCounter);
+        writeLine(indent, MapType(selector.Type, selector.UserDefinedTypeName) + u' ' + temporary +
+                              QStringLiteral(" = ") + selectorText + u';');
+        selectorText = temporary;
+    }
+    bool first = true;
+    for (const auto &clause : *statement.Cases) {
+        writeLine(indent, (first ? QStringLiteral("if (") : QStringLiteral("else if (")) +
+                              EmitCaseCondition(selectorText, selector.Type, clause->Items) + u')');
+        EmitBlock(*clause->Body, indent);
+        first = false;
+    }
+    if (statement.DefaultCase) {
+        writeLine(indent, first ? QStringLiteral("if (true)") : QStringLiteral("else"));
+        EmitBlock(*statement.DefaultCase, indent);
+    }
+}
+
+void CEmitter::State::EmitBlock(const BoundBlockStatement &block, int indent,
+                                const DeclaredSymbol *loopVariable) {
+    writeLine(indent, QStringLiteral("{"));
+    int registrations = 0;
+    // The debugger sees a loop's variable while its body runs.
+    if (loopVariable && isRegistered(*loopVariable)) {
+        EmitDebugVariableRegistration(*loopVariable, symbolName(*loopVariable), indent + 1);
+        ++registrations;
+    }
+    const BoundVariableDeclarations arrays = GetResizableArrayDeclarations(block.Statements);
+    emitHoistedResizableArrays(arrays, indent + 1);
+    registrations += EmitStatements(block.Statements, indent + 1, false);
+    EmitResizableArrayCleanup(arrays, indent + 1);
+    if (registrations > 0) {
+        writeLine(indent + 1, QStringLiteral("MorvaneRuntime_DebugUnregisterVariables(") +
+                                  QString::number(registrations) + QStringLiteral(");"));
+    }
+    writeLine(indent, QStringLiteral("}"));
+}
+
+int CEmitter::State::EmitDebugVariableRegistrations(const std::vector<DeclaredSymbol> &symbols,
+                                                    int indent) {
+    int registrations = 0;
+    for (const DeclaredSymbol &symbol : symbols) {
+        if (!isRegistered(symbol))
+            continue;
+        EmitDebugVariableRegistration(symbol, symbolName(symbol), indent);
+        ++registrations;
+    }
+    return registrations;
+}
+
+void CEmitter::State::EmitDebugVariableRegistration(const DeclaredSymbol &symbol,
+                                                    const QString &cName, int indent) {
+    if (symbol.Type == eSemanticType::UserDefined) {
+        writeLine(indent, QStringLiteral("MorvaneRuntime_DebugRegisterObject(") +
+                              EmitLiteral(symbol.Name) + QStringLiteral(", (void* const*)&") +
+                              cName + QStringLiteral(", &") +
+                              GetDebugTypeDescriptorName(
+                                  symbol.UserDefinedTypeName.value_or(QStringLiteral("Object"))) +
+                              QStringLiteral(");"));
+        return;
+    }
+    writeLine(indent, GetDebugRegisterFunctionName(symbol.Type) + u'(' + EmitLiteral(symbol.Name) +
+                          QStringLiteral(", &") + cName + QStringLiteral(");"));
+}
+
+QString CEmitter::State::EmitVariableDeclarator(const DeclaredSymbol &symbol,
+                                                const BoundList<BoundExpression> &dimensions) {
+    const bool runtimeManaged = isRuntimeManagedVariable(symbol);
+    QString text = MapType(symbol.Type, symbol.UserDefinedTypeName) +
+                   (runtimeManaged ? QStringLiteral("* ") : QStringLiteral(" ")) +
+                   symbolName(symbol);
+    if (!runtimeManaged && dimensions) {
+        for (const auto &dimension : *dimensions)
+            text += u'[' + EmitExpression(*dimension) + u']';
+    }
+    return text;
+}
+
+} // namespace Morvane
