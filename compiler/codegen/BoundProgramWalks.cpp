@@ -23,12 +23,16 @@ bool isImplicitVariableSymbol(const DeclaredSymbol &symbol) {
            !namesEqual(symbol.Name, u"Null");
 }
 
-bool isExternalRoutineName(const SemanticModel &model, QStringView name) {
-    const bool isProgramRoutine = std::any_of(
-        model.Routines->cbegin(), model.Routines->cend(),
-        [name](const RoutineSymbol &routine) { return namesEqual(routine.Name, name); });
+bool isExternalRoutineName(const NameSet &programRoutines, QStringView name) {
     eSystemFunction function;
-    return !isProgramRoutine && !SystemFunctionFacts::TryGetFunction(name, function);
+    return !programRoutines.contains(name) && !SystemFunctionFacts::TryGetFunction(name, function);
+}
+
+NameSet programRoutineNames(const SemanticModel &model) {
+    NameSet names;
+    for (const RoutineSymbol &routine : *model.Routines)
+        names.insert(routine.Name);
+    return names;
 }
 
 int GetIndexableArrayRank(const BoundExpression &expression) {

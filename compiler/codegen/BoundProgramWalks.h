@@ -1,6 +1,7 @@
 #pragma once
 
 #include "semantics/BoundTree.h"
+#include "support/NameMap.h"
 
 #include <QtGlobal>
 
@@ -232,6 +233,78 @@ void EnumerateStatementExpressions(const BoundStatement &statement, Visit &&visi
     }
 }
 
+// The expressions the statement holds itself, in the order EnumerateStatementExpressions
+// meets them, without those of the statements nested in it. Over the program's statement
+// walk this meets every expression once, each where the full walk meets it last.
+template <typename Visit>
+void EnumerateOwnExpressions(const BoundStatement &statement, Visit &&visit) {
+    switch (statement.kind()) {
+    case eBoundNodeKind::BoundExpressionStatement:
+        EnumerateExpressions(*static_cast<const BoundExpressionStatement &>(statement).Expression,
+                             visit);
+        break;
+    case eBoundNodeKind::BoundAssignmentStatement: {
+        const auto &assignment = static_cast<const BoundAssignmentStatement &>(statement);
+        EnumerateExpressions(*assignment.Target, visit);
+        EnumerateExpressions(*assignment.Value, visit);
+        break;
+    }
+    case eBoundNodeKind::BoundConstStatement:
+        for (const auto &constant : *static_cast<const BoundConstStatement &>(statement).Constants)
+            EnumerateExpressions(*constant->Value, visit);
+        break;
+    case eBoundNodeKind::BoundDimStatement:
+        for (const auto &variable : *static_cast<const BoundDimStatement &>(statement).Variables)
+            for (const auto &dimension : *variable->Dimensions)
+                EnumerateExpressions(*dimension, visit);
+        break;
+    case eBoundNodeKind::BoundIfStatement: {
+        const auto &ifStatement = static_cast<const BoundIfStatement &>(statement);
+        EnumerateExpressions(*ifStatement.Condition, visit);
+        for (const auto &clause : *ifStatement.ElseIfClauses)
+            EnumerateExpressions(*clause->Condition, visit);
+        break;
+    }
+    case eBoundNodeKind::BoundWhileStatement:
+        EnumerateExpressions(*static_cast<const BoundWhileStatement &>(statement).Condition, visit);
+        break;
+    case eBoundNodeKind::BoundForStatement: {
+        const auto &forStatement = static_cast<const BoundForStatement &>(statement);
+        EnumerateExpressions(*forStatement.StartValue, visit);
+        EnumerateExpressions(*forStatement.EndValue, visit);
+        if (forStatement.StepValue)
+            EnumerateExpressions(*forStatement.StepValue, visit);
+        break;
+    }
+    case eBoundNodeKind::BoundRepeatStatement:
+        EnumerateExpressions(*static_cast<const BoundRepeatStatement &>(statement).UntilCondition,
+                             visit);
+        break;
+    case eBoundNodeKind::BoundDoLoopStatement: {
+        const auto &loop = static_cast<const BoundDoLoopStatement &>(statement);
+        if (loop.Condition)
+            EnumerateExpressions(*loop.Condition, visit);
+        break;
+    }
+    case eBoundNodeKind::BoundSelectStatement: {
+        const auto &select = static_cast<const BoundSelectStatement &>(statement);
+        EnumerateExpressions(*select.Expression, visit);
+        for (const auto &clause : *select.Cases)
+            for (const auto &item : *clause->Items)
+                EnumerateCaseItemExpressions(*item, visit);
+        break;
+    }
+    case eBoundNodeKind::BoundReturnStatement: {
+        const auto &returnStatement = static_cast<const BoundReturnStatement &>(statement);
+        if (returnStatement.Expression)
+            EnumerateExpressions(*returnStatement.Expression, visit);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 // The expressions of every statement of the program's statement walk. A nested statement's
 // expressions come once for it and once more for each statement that encloses it.
 template <typename Visit>
@@ -241,12 +314,15 @@ void EnumerateExpressions(const BoundProgram &program, Visit &&visit) {
     });
 }
 
-// The expressions of each statement of the list and of the statements nested in it, each
-// expression once: what the program walk yields, without its repetitions.
+// The expressions of the statements of the list and of the statements nested in them, each
+// expression once, in the order the program walk meets it last.
 template <typename Visit>
 void forEachExpressionOnce(const BoundList<BoundStatement> &statements, Visit &&visit) {
-    for (const auto &statement : *statements)
-        EnumerateStatementExpressions(*statement, visit);
+    for (const auto &statement : *statements) {
+        EnumerateStatements(*statement, [&visit](const BoundStatement &nested) {
+            EnumerateOwnExpressions(nested, visit);
+        });
+    }
 }
 
 template <typename Visit>
@@ -270,7 +346,10 @@ bool isImplicitVariableSymbol(const DeclaredSymbol &symbol);
 
 // A called name that neither a routine of the program nor a system function answers to:
 // an external C routine.
-bool isExternalRoutineName(const SemanticModel &model, QStringView name);
+bool isExternalRoutineName(const NameSet &programRoutines, QStringView name);
+
+// The names of the program's routines.
+NameSet programRoutineNames(const SemanticModel &model);
 
 // The number of array dimensions still open on the expression.
 int GetIndexableArrayRank(const BoundExpression &expression);

@@ -1,4 +1,7 @@
 // Arrays in generated C: their roots, lengths, checked indices and array arguments.
+// Each concatenation below builds its text in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
 #include "CEmitterState.h"
 
 #include "support/Errors.h"

@@ -1,5 +1,10 @@
 // Declarations around expressions: runtime-managed arrays, parameter lists, debugger hooks.
+// Each concatenation below builds its text in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
 #include "CEmitterState.h"
+
+#include <cmath>
 
 namespace Morvane {
 
@@ -143,7 +148,7 @@ void CEmitter::State::EmitResizableArrayInitialization(const BoundVariableDeclar
                   QStringLiteral(", sizeof(") + MapType(symbol.Type, symbol.UserDefinedTypeName) +
                   QStringLiteral("), &") + GetResizableArrayLengthVariableName(symbol) +
                   QStringLiteral(", ") + length + QStringLiteral(", ") + EmitLiteral(symbol.Name) +
-                  QStringLiteral(", ") + EmitLiteral(symbol.FileName) + QStringLiteral(", ") +
+                  QStringLiteral(", ") + fileNameLiteral(symbol.FileName) + QStringLiteral(", ") +
                   QString::number(symbol.LineNumber) + QStringLiteral(", ") +
                   QString::number(symbol.ColumnNumber) + QStringLiteral(");"));
 }
@@ -164,10 +169,12 @@ void CEmitter::State::EmitDebugStatementHook(const BoundStatement &statement, in
     const BoundSourceLocation &location = statement.Location;
     if (location == BoundSourceLocation::Empty() || location.LineNumber <= 0)
         return;
-    writeLine(indent, QStringLiteral("MorvaneRuntime_DebugStatement(") +
-                          EmitLiteral(location.FileName) + QStringLiteral(", ") +
-                          QString::number(location.LineNumber) + QStringLiteral(", ") +
-                          QString::number(location.ColumnNumber) + QStringLiteral(");"));
+    // One hook per statement: written straight into the pending text.
+    WriteIndent(indent);
+    m_pending += QStringLiteral("MorvaneRuntime_DebugStatement(") %
+                 fileNameLiteral(location.FileName) % QStringLiteral(", ") %
+                 QString::number(location.LineNumber) % QStringLiteral(", ") %
+                 QString::number(location.ColumnNumber) % QStringLiteral(");\n");
 }
 
 } // namespace Morvane

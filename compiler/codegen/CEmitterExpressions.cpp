@@ -1,4 +1,7 @@
 // The C text of bound expressions: operators, coercions, objects and calls.
+// Each concatenation below builds its text in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
 #include "CEmitterState.h"
 
 #include "semantics/RuntimeConstants.h"
@@ -24,15 +27,25 @@ QString runtimeConstantSpelling(QStringView name) {
     return spelling ? *spelling : QString();
 }
 
+// The binder leaves runtime constants undeclared: only such a symbol can be one.
+bool isRuntimeConstantSymbol(const DeclaredSymbol &symbol) {
+    return isUndeclaredSymbol(symbol) && RuntimeConstants::Names().contains(symbol.Name);
+}
+
 bool isRuntimeConstantReference(const BoundExpression &expression) {
     return expression.kind() == eBoundNodeKind::BoundVariableExpression &&
-           RuntimeConstants::Names().contains(
-               static_cast<const BoundVariableExpression &>(expression).Symbol->Name);
+           isRuntimeConstantSymbol(
+               *static_cast<const BoundVariableExpression &>(expression).Symbol);
 }
 
 bool isWholeDoubleInInt64Range(double value) {
     return std::trunc(value) == value && value >= -9223372036854775808.0 &&
            value <= 9223372036854775808.0;
+}
+
+// Whether EmitLiteral writes the double as digits alone, which C reads as an integer.
+bool isIntegerText(double value) {
+    return std::trunc(value) == value && std::fabs(value) < 1e15;
 }
 
 bool isNumberType(eSemanticType type) {
@@ -114,10 +127,22 @@ QString stringConversion(const QString &text, eSemanticType type) {
 
 } // namespace
 
-QString CEmitter::State::locationArguments() const {
-    return EmitLiteral(CurrentLocation.FileName) + QStringLiteral(", ") +
-           QString::number(CurrentLocation.LineNumber) + QStringLiteral(", ") +
-           QString::number(CurrentLocation.ColumnNumber);
+// A program has few files and names them in every hook and check.
+const QString &CEmitter::State::fileNameLiteral(const QString &fileName) const {
+    auto known = m_fileNameLiterals.find(fileName);
+    if (known == m_fileNameLiterals.end())
+        known = m_fileNameLiterals.insert(fileName, EmitLiteral(fileName));
+    return *known;
+}
+
+const QString &CEmitter::State::locationArguments() const {
+    if (m_locationArguments.isEmpty() || !(m_locationArgumentsOf == CurrentLocation)) {
+        m_locationArgumentsOf = CurrentLocation;
+        m_locationArguments = fileNameLiteral(CurrentLocation.FileName) + QStringLiteral(", ") +
+                              QString::number(CurrentLocation.LineNumber) + QStringLiteral(", ") +
+                              QString::number(CurrentLocation.ColumnNumber);
+    }
+    return m_locationArguments;
 }
 
 QString CEmitter::State::EmitExpression(const BoundExpression &expression) {
@@ -128,7 +153,7 @@ QString CEmitter::State::EmitExpression(const BoundExpression &expression) {
         return emitVariableExpression(static_cast<const BoundVariableExpression &>(expression));
     case eBoundNodeKind::BoundRoutineReferenceExpression:
         return routineName(
-            static_cast<const BoundRoutineReferenceExpression &>(expression).Symbol->Name);
+            *static_cast<const BoundRoutineReferenceExpression &>(expression).Symbol);
     case eBoundNodeKind::BoundSystemFunctionReferenceExpression:
         return GetSystemFunctionName(
             static_cast<const BoundSystemFunctionReferenceExpression &>(expression).Function);
@@ -164,9 +189,8 @@ QString CEmitter::State::emitVariableExpression(const BoundVariableExpression &e
     if (isNullSymbol(symbol))
         return QStringLiteral("NULL");
     // The header spells them; a program may write them in any letter case.
-    const QString constant = runtimeConstantSpelling(symbol.Name);
-    if (!constant.isEmpty())
-        return constant;
+    if (isRuntimeConstantSymbol(symbol))
+        return runtimeConstantSpelling(symbol.Name);
     return symbolName(symbol);
 }
 
@@ -336,10 +360,8 @@ bool CEmitter::State::isFloatingInC(const BoundExpression &expression) const {
     switch (expression.kind()) {
     case eBoundNodeKind::BoundLiteralExpression: {
         const LiteralValue &value = static_cast<const BoundLiteralExpression &>(expression).Value;
-        if (!std::holds_alternative<double>(value))
-            return false;
-        const QString text = EmitLiteral(value);
-        return text.contains(u'.') || text.contains(u'E');
+        const double *number = std::get_if<double>(&value);
+        return number && !isIntegerText(*number);
     }
     case eBoundNodeKind::BoundUnaryExpression: {
         const auto &unary = static_cast<const BoundUnaryExpression &>(expression);
@@ -382,7 +404,7 @@ bool CEmitter::State::isIntInC(const BoundExpression &expression) const {
         if (const qint64 *integer = std::get_if<qint64>(&value))
             return *integer >= intMin && *integer <= intMax;
         if (const double *number = std::get_if<double>(&value))
-            return !isFloatingInC(expression) && *number >= intMin && *number <= intMax;
+            return isIntegerText(*number) && *number >= intMin && *number <= intMax;
         return false;
     }
     case eBoundNodeKind::BoundUnaryExpression: {
@@ -401,7 +423,7 @@ bool CEmitter::State::isIntInC(const BoundExpression &expression) const {
 
 QString CEmitter::State::EmitRequiredObjectExpression(const BoundExpression &expression) {
     const QString typeName = expression.UserDefinedTypeName.value_or(QStringLiteral("Object"));
-    return QStringLiteral("((") + SanitizeIdentifier(typeName) +
+    return QStringLiteral("((") + sanitizedName(typeName) +
            QStringLiteral("*)MorvaneRuntime_RequireObject(") + EmitExpression(expression) +
            QStringLiteral(", ") + EmitLiteral(typeName) + QStringLiteral(", ") +
            locationArguments() + QStringLiteral("))");
@@ -445,8 +467,8 @@ QString CEmitter::State::emitObjectReferenceAddress(const BoundExpression &expre
         const auto &member = static_cast<const BoundMemberAccessExpression &>(expression);
         const QString target =
             member.Target->Type == eSemanticType::UserDefined
-                ? EmitRequiredObjectExpression(*member.Target) + QStringLiteral("->")
-                : EmitExpression(*member.Target) + u'.';
+                ? QString(EmitRequiredObjectExpression(*member.Target) + QStringLiteral("->"))
+                : QString(EmitExpression(*member.Target) + u'.');
         return u'&' + target + fieldName(*member.Field);
     }
     case eBoundNodeKind::BoundIndexExpression:
@@ -502,7 +524,7 @@ QString CEmitter::State::emitInvocationExpression(const BoundInvocationExpressio
             texts += EmitExpression(argument);
         }
     }
-    return routineName(reference->Symbol->Name) + u'(' + texts.join(QStringLiteral(", ")) + u')';
+    return routineName(*reference->Symbol) + u'(' + texts.join(QStringLiteral(", ")) + u')';
 }
 
 QString CEmitter::State::emitSystemFunctionCall(const BoundSystemFunctionCallExpression &call) {
@@ -554,7 +576,7 @@ QString CEmitter::State::EmitCaseCondition(const QString &selector, eSemanticTyp
                 conditions += selector + QStringLiteral(" == ") + text;
             }
         } else if (const auto range = boundCast<BoundCaseRange>(item)) {
-            const auto bound = [&](const BoundExpression &limit, const QString &op) {
+            const auto bound = [&](const BoundExpression &limit, const QString &op) -> QString {
                 if (selectorIsString || limit.Type == eSemanticType::String) {
                     return QStringLiteral("(MorvaneRuntime_StringCompare(") + selectorText +
                            QStringLiteral(", ") + emitStringOperand(limit) + QStringLiteral(") ") +

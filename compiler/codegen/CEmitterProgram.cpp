@@ -1,4 +1,7 @@
 // The shape of the translation unit: sections, declarations, routines and the entry point.
+// Each concatenation below builds its text in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
 #include "CEmitterState.h"
 
 #include "semantics/RuntimeConstants.h"
@@ -57,34 +60,56 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
     , m_model(*m_program->SemanticModel)
     , m_sourcePath(std::move(sourcePath))
     , m_useStandardMain(useStandardMain)
-    , m_names(*m_program)
+    , m_programRoutines(programRoutineNames(m_model))
+    , m_names(*m_program, m_programRoutines)
     , ResizableArrays(CollectResizableArrays())
     , ResizableArrayFields(CollectResizableArrayFields())
-    , TypesWithResizableArrayFields(CollectTypesWithResizableArrayFields()) {}
+    , TypesWithResizableArrayFields(CollectTypesWithResizableArrayFields()) {
+    m_pending.reserve(PendingLimit + 1024);
+}
 
-void CEmitter::State::writeLine(int indent, const QString &text) {
-    WriteIndent(indent);
-    m_writer << text << u'\n';
+CEmitter::State::~State() {
+    flushPending();
+}
+
+void CEmitter::State::flushPending() {
+    m_writer << m_pending;
+    m_pending.resize(0);
 }
 
 void CEmitter::State::writeEmptyLine() {
-    m_writer << u'\n';
+    m_pending += u'\n';
 }
 
 void CEmitter::State::WriteIndent(int indent) {
-    for (int level = 0; level < indent; ++level)
-        m_writer << QLatin1String("    ");
+    static const QString spaces(64, u' ');
+    for (int remaining = 4 * indent; remaining > 0; remaining -= int(spaces.size()))
+        m_pending += QStringView(spaces).left(std::min<qsizetype>(remaining, spaces.size()));
+}
+
+QString CEmitter::State::sanitizedName(const QString &name) const {
+    auto known = m_sanitizedNames.find(name);
+    if (known == m_sanitizedNames.end())
+        known = m_sanitizedNames.insert(name, SanitizeIdentifier(name));
+    return *known;
 }
 
 QString CEmitter::State::symbolName(const DeclaredSymbol &symbol) const {
-    return m_names.symbolName(symbol);
+    return m_names.hasRenamedSymbols() ? m_names.symbolName(symbol) : sanitizedName(symbol.Name);
 }
 
 QString CEmitter::State::fieldName(const FieldSymbol &field) const {
-    return m_names.fieldName(field);
+    return m_names.hasRenamedFields() ? m_names.fieldName(field) : sanitizedName(field.Name);
 }
 
-QString CEmitter::State::routineName(QStringView name) const {
+QString CEmitter::State::routineName(const RoutineSymbol &routine) const {
+    auto known = m_routineNames.find(&routine);
+    if (known == m_routineNames.end())
+        known = m_routineNames.insert(&routine, m_names.routineName(routine.Name));
+    return *known;
+}
+
+QString CEmitter::State::routineName(const QString &name) const {
     return m_names.routineName(name);
 }
 
@@ -121,6 +146,7 @@ void CEmitter::State::EmitProgram() {
     EmitRoutinePrototypes();
     EmitRoutineDefinitions();
     EmitMainFunction();
+    flushPending();
 }
 
 void CEmitter::State::EmitEnumDefinitions() {
@@ -200,7 +226,7 @@ void CEmitter::State::EmitTypeObjectArrayHelpers() {
                              QStringLiteral("), &object->__morvane_len_") + member +
                              QStringLiteral(", ") + initialLength + QStringLiteral(", ") +
                              EmitLiteral(field->Name) + QStringLiteral(", ") +
-                             EmitLiteral(field->FileName) + QStringLiteral(", ") +
+                             fileNameLiteral(field->FileName) + QStringLiteral(", ") +
                              QString::number(field->LineNumber) + QStringLiteral(", ") +
                              QString::number(field->ColumnNumber) + QStringLiteral(");"));
         }
@@ -272,11 +298,12 @@ void CEmitter::State::EmitDebugTypeDefinitions() {
 void CEmitter::State::EmitExternalRoutinePrototypes() {
     const std::vector<ExternalRoutinePrototype> prototypes = CollectExternalRoutinePrototypes();
     for (const ExternalRoutinePrototype &prototype : prototypes) {
-        const QString parameters = prototype.Parameters->empty()
-                                       ? QStringLiteral("void")
-                                       : EmitParameterList(*prototype.Parameters, [](int index) {
-                                             return QStringLiteral("arg") + QString::number(index);
-                                         });
+        const QString parameters =
+            prototype.Parameters->empty()
+                ? QStringLiteral("void")
+                : EmitParameterList(*prototype.Parameters, [](int index) -> QString {
+                      return QStringLiteral("arg") + QString::number(index);
+                  });
         writeLine(0, MapType(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) + u' ' +
                          routineName(prototype.Name) + u'(' + parameters + QStringLiteral(");"));
     }
@@ -302,7 +329,7 @@ void CEmitter::State::EmitGlobalDeclarations() {
         if (symbol.Kind == eDeclaredSymbolKind::Variable)
             EmitGlobalVariable(symbol, noDimensions);
     }
-    for (const DeclaredSymbol &symbol : CollectImplicitGlobalSymbols())
+    for (const DeclaredSymbol &symbol : implicitGlobalSymbols())
         EmitGlobalVariable(symbol, noDimensions);
     if (!EmittedGlobalNames.isEmpty())
         writeEmptyLine();

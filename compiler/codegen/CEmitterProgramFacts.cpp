@@ -90,7 +90,7 @@ QSet<FieldSymbol> CEmitter::State::CollectResizableArrayFields() const {
 }
 
 NameSet CEmitter::State::CollectTypesWithResizableArrayFields() const {
-    const QSet<FieldSymbol> fields = CollectResizableArrayFields();
+    const QSet<FieldSymbol> &fields = ResizableArrayFields;
     NameSet types;
     for (const TypeSymbol &type : *m_model.Types) {
         const bool hasField =
@@ -105,7 +105,8 @@ NameSet CEmitter::State::CollectTypesWithResizableArrayFields() const {
 std::vector<CEmitter::ExternalRoutinePrototype>
 CEmitter::State::CollectExternalRoutinePrototypes() const {
     NameMap<ExternalRoutinePrototype> prototypes;
-    EnumerateExpressions(*m_program, [&](const BoundExpression &expression) {
+    // Each call where the program walk meets it last, so the last call met still wins.
+    forEachExpressionOnce(*m_program, [&](const BoundExpression &expression) {
         if (expression.kind() != eBoundNodeKind::BoundInvocationExpression)
             return;
         const auto &invocation = static_cast<const BoundInvocationExpression &>(expression);
@@ -113,7 +114,7 @@ CEmitter::State::CollectExternalRoutinePrototypes() const {
         if (!reference)
             return;
         const RoutineSymbol &callee = *reference->Symbol;
-        if (!isExternalRoutineName(m_model, callee.Name))
+        if (!isExternalRoutineName(m_programRoutines, callee.Name))
             return;
         auto parameters = std::make_shared<std::vector<ExternalRoutineParameterPrototype>>();
         for (const auto &argument : *invocation.Arguments) {
@@ -165,7 +166,13 @@ std::vector<DeclaredSymbol> CEmitter::State::CollectImplicitGlobalSymbols() cons
     return std::move(symbols).sortedByName();
 }
 
-std::vector<DeclaredSymbol> CEmitter::State::CollectGlobalDebugSymbols() const {
+const std::vector<DeclaredSymbol> &CEmitter::State::implicitGlobalSymbols() {
+    if (!m_implicitGlobals)
+        m_implicitGlobals = CollectImplicitGlobalSymbols();
+    return *m_implicitGlobals;
+}
+
+std::vector<DeclaredSymbol> CEmitter::State::CollectGlobalDebugSymbols() {
     SymbolSet symbols;
     for (const auto &statement : *m_program->Statements) {
         if (statement->kind() == eBoundNodeKind::BoundConstStatement) {
@@ -180,7 +187,7 @@ std::vector<DeclaredSymbol> CEmitter::State::CollectGlobalDebugSymbols() const {
             }
         }
     }
-    for (const DeclaredSymbol &symbol : CollectImplicitGlobalSymbols())
+    for (const DeclaredSymbol &symbol : implicitGlobalSymbols())
         symbols.insert(symbol);
     return std::move(symbols).sortedByName();
 }

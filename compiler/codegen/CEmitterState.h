@@ -34,13 +34,26 @@ private:
     const SemanticModel &m_model;
     const QString m_sourcePath;
     const bool m_useStandardMain;
+    const NameSet m_programRoutines;
     const CIdentifierNames m_names;
     std::vector<DeferredConstant> m_deferredConstants;
+    std::optional<std::vector<DeclaredSymbol>> m_implicitGlobals;
+    // The location arguments of CurrentLocation, made again only when it changes.
+    mutable BoundSourceLocation m_locationArgumentsOf;
+    mutable QString m_locationArguments;
+    mutable QHash<QString, QString> m_fileNameLiterals;
+    mutable QHash<const RoutineSymbol *, QString> m_routineNames;
+    mutable QHash<QString, QString> m_sanitizedNames;
+    // The text the writer has not been given yet; handed over in pieces of about this size.
+    static constexpr qsizetype PendingLimit = 65536;
+    QString m_pending;
     int m_selectCounter = 0;
 
 public:
     State(QTextStream &writer, std::shared_ptr<const BoundProgram> program, QString sourcePath,
           bool useStandardMain);
+    // Hands the writer every line completed, also when an error ends the emission.
+    ~State();
 
     // Program structure and declarations.
     void EmitProgram();
@@ -98,8 +111,8 @@ public:
                                              const std::optional<QString> &userDefinedTypeName);
     // Program names as C identifiers. A name that C or its library already gives a meaning
     // gets "mv_" in front; external routines keep library names, since they name C code.
-    static QString SanitizeIdentifier(QStringView name, bool prefixLibraryNames = true);
-    static QString EscapeString(QStringView text);
+    static QString SanitizeIdentifier(const QString &name, bool prefixLibraryNames = true);
+    static QString EscapeString(const QString &text);
     static QString EscapeComment(QStringView text);
     static QString GetSystemFunctionName(eSystemFunction function);
     void WriteIndent(int indent);
@@ -123,7 +136,7 @@ public:
     void EmitDebugStatementHook(const BoundStatement &statement, int indent);
     static QString GetDebugRegisterFunctionName(eSemanticType type);
     static QString GetDebugValueTypeName(eSemanticType type);
-    static QString GetDebugTypeDescriptorName(QStringView typeName);
+    static QString GetDebugTypeDescriptorName(const QString &typeName);
 
     // Facts about the whole program.
     bool IsResizableArrayField(const FieldSymbol &field) const;
@@ -132,7 +145,7 @@ public:
     NameSet CollectTypesWithResizableArrayFields() const;
     std::vector<ExternalRoutinePrototype> CollectExternalRoutinePrototypes() const;
     std::vector<DeclaredSymbol> CollectImplicitGlobalSymbols() const;
-    std::vector<DeclaredSymbol> CollectGlobalDebugSymbols() const;
+    std::vector<DeclaredSymbol> CollectGlobalDebugSymbols();
     std::vector<DeclaredSymbol> CollectImplicitLocalSymbols(const BoundRoutine &routine) const;
 
     const QSet<DeclaredSymbol> ResizableArrays;
@@ -159,15 +172,30 @@ private:
 
     RoutineMembers saveRoutineMembers() const;
     void restoreRoutineMembers(const RoutineMembers &members);
-    void writeLine(int indent, const QString &text);
+    // Takes any text the string builder can append, so a line is built in place.
+    template <typename Text>
+    void writeLine(int indent, const Text &text) {
+        WriteIndent(indent);
+        m_pending += text;
+        m_pending += u'\n';
+        if (m_pending.size() > PendingLimit)
+            flushPending();
+    }
+    void flushPending();
     void writeEmptyLine();
 
     // Names of program symbols in C (suffix clashes renamed, reserved names prefixed).
     QString symbolName(const DeclaredSymbol &symbol) const;
+    // SanitizeIdentifier, remembered: a program writes few names many times.
+    QString sanitizedName(const QString &name) const;
     QString fieldName(const FieldSymbol &field) const;
-    QString routineName(QStringView name) const;
+    QString routineName(const RoutineSymbol &routine) const;
+    QString routineName(const QString &name) const;
     QString labelName(QStringView name) const;
-    QString locationArguments() const;
+    const QString &locationArguments() const;
+    const QString &fileNameLiteral(const QString &fileName) const;
+    // CollectImplicitGlobalSymbols, made once for the declarations and the registrations.
+    const std::vector<DeclaredSymbol> &implicitGlobalSymbols();
     bool isRuntimeManagedVariable(const DeclaredSymbol &symbol) const;
 
     // Expression parts.

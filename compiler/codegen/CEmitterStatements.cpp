@@ -1,4 +1,7 @@
 // The C text of bound statements, blocks and debugger registrations.
+// Each concatenation below builds its text in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
 #include "CEmitterState.h"
 
 #include "support/Errors.h"

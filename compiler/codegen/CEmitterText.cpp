@@ -1,8 +1,12 @@
 // Spelling of identifiers, literals, C types and debugger names in generated C.
+// Each concatenation below builds its text in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
 #include "CEmitterState.h"
 
 #include "CReservedNames.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +30,8 @@ QString cDoubleText(double value) {
         return std::isnan(value) ? QStringLiteral("(0.0 / 0.0)")
                : value > 0       ? QStringLiteral("(1.0 / 0.0)")
                                  : QStringLiteral("(-1.0 / 0.0)");
+    if (std::trunc(value) == value && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
     char buffer[64];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
@@ -59,21 +65,34 @@ QString cDoubleText(double value) {
 
 } // namespace
 
-QString CEmitter::State::SanitizeIdentifier(QStringView name, bool prefixLibraryNames) {
-    if (name.trimmed().isEmpty())
-        return QStringLiteral("mv_generated");
+QString CEmitter::State::SanitizeIdentifier(const QString &name, bool prefixLibraryNames) {
+    const bool isPlain = !name.isEmpty() && isIdentifierStart(name.front()) &&
+                         std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+                             return c.unicode() < 0x80 && isIdentifierPart(c);
+                         });
     QString identifier;
-    identifier.reserve(name.size() + 3);
-    if (!isIdentifierStart(name.front()))
-        identifier += QStringLiteral("mv_");
-    for (QChar c : name)
-        identifier += isIdentifierPart(c) ? c : QChar(u'_');
+    if (isPlain) {
+        identifier = name;
+    } else {
+        if (QStringView(name).trimmed().isEmpty())
+            return QStringLiteral("mv_generated");
+        identifier.reserve(name.size() + 3);
+        if (!isIdentifierStart(name.front()))
+            identifier += QStringLiteral("mv_");
+        for (QChar c : name)
+            identifier += isIdentifierPart(c) ? c : QChar(u'_');
+    }
     if (isCKeyword(identifier) || (prefixLibraryNames && isCLibraryName(identifier)))
         identifier.prepend(QStringLiteral("mv_"));
     return identifier;
 }
 
-QString CEmitter::State::EscapeString(QStringView text) {
+QString CEmitter::State::EscapeString(const QString &text) {
+    const bool isPlain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || c == u'\\' || c == u'"' || c == u'?' || c.unicode() == 0x7F;
+    });
+    if (isPlain)
+        return text;
     QString escaped;
     escaped.reserve(text.size() + 2);
     QChar previous;
@@ -217,7 +236,7 @@ QString CEmitter::State::GetDebugValueTypeName(eSemanticType type) {
     }
 }
 
-QString CEmitter::State::GetDebugTypeDescriptorName(QStringView typeName) {
+QString CEmitter::State::GetDebugTypeDescriptorName(const QString &typeName) {
     return QStringLiteral("MorvaneDebugType_") + SanitizeIdentifier(typeName);
 }
 

@@ -16,7 +16,7 @@ QString typeClaim(const QString &name) {
 
 QString suffixTag(QStringView programName) {
     if (programName.isEmpty())
-        return QString();
+        return QStringLiteral("_");
     switch (programName.back().unicode()) {
     case u'$':
         return QStringLiteral("str");
@@ -31,54 +31,189 @@ QString suffixTag(QStringView programName) {
     }
 }
 
-template <typename Visit>
-void forEachExternalRoutine(const BoundList<BoundStatement> &statements, const SemanticModel &model,
-                            Visit &&visit) {
-    forEachExpressionOnce(statements, [&](const BoundExpression &expression) {
-        if (expression.kind() != eBoundNodeKind::BoundInvocationExpression)
-            return;
-        const auto reference = boundCast<BoundRoutineReferenceExpression>(
-            static_cast<const BoundInvocationExpression &>(expression).Target);
-        if (!reference)
-            return;
-        if (isExternalRoutineName(model, reference->Symbol->Name))
-            visit(reference->Symbol->Name);
-    });
+QString sanitized(const QString &name) {
+    return CEmitter::State::SanitizeIdentifier(name);
 }
 
 } // namespace
 
-CIdentifierNames::CIdentifierNames(const BoundProgram &program) {
-    collectTakenNames(program);
-    Claims globalClaims;
-    claimGlobalScope(program, globalClaims);
-    for (const auto &routine : *program.Routines)
-        claimRoutineScope(*routine, globalClaims);
-    for (const TypeSymbol &type : *program.SemanticModel->Types)
+const QString *CIdentifierNames::Claims::holder(const QString &identifier) const {
+    for (const Claims *claims = this; claims; claims = claims->parent) {
+        const auto found = claims->own.constFind(identifier);
+        if (found != claims->own.cend())
+            return &*found;
+    }
+    return nullptr;
+}
+
+CIdentifierNames::CIdentifierNames(const BoundProgram &program, const NameSet &programRoutines)
+    : m_program(program) {
+    const SemanticModel &model = *program.SemanticModel;
+    std::vector<QString> externals;
+    ScopeSymbols topLevel;
+    collectScope(program.Statements, programRoutines, topLevel, externals);
+    std::vector<ScopeSymbols> routines(program.Routines->size());
+    for (std::size_t i = 0; i < routines.size(); ++i)
+        collectScope(program.Routines->at(i)->Body->Statements, programRoutines, routines[i],
+                     externals);
+
+    Claims globals;
+    // External routines keep their spelling: the C code that defines them uses it.
+    for (const QString &name : externals) {
+        const QString cName = CEmitter::State::SanitizeIdentifier(name, false);
+        globals.own.insert(cName, name);
+        m_routines.insert(foldName(name), cName);
+    }
+    for (const TypeSymbol &type : *model.Types)
+        claim(globals, typeClaim(type.Name), sanitized(type.Name));
+    for (const EnumSymbol &enumSymbol : *model.Enums) {
+        for (const EnumMemberSymbol &member : *enumSymbol.Members) {
+            const QString macro = sanitized(enumSymbol.Name) + u'_' + sanitized(member.Name);
+            globals.own.insert(macro, typeClaim(macro));
+        }
+    }
+    for (const DeclaredSymbol &symbol : *model.GlobalSymbols)
+        claimSymbol(globals, symbol);
+    for (const RoutineSymbol &routine : *model.Routines)
+        m_routines.insert(foldName(routine.Name),
+                          claim(globals, routine.Name, sanitized(routine.Name)));
+    for (const DeclaredSymbol *symbol : topLevel.symbols)
+        claimSymbol(globals, *symbol);
+
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        Claims local;
+        local.parent = &globals;
+        for (const DeclaredSymbol &parameter : *program.Routines->at(i)->Symbol->Parameters)
+            claimSymbol(local, parameter);
+        for (const DeclaredSymbol *symbol : routines[i].symbols)
+            claimSymbol(local, *symbol);
+    }
+    for (const TypeSymbol &type : *model.Types)
         claimFields(type);
 }
 
 QString CIdentifierNames::symbolName(const DeclaredSymbol &symbol) const {
-    const auto renamed = m_symbols.constFind(symbol);
-    return renamed != m_symbols.cend() ? *renamed
-                                       : CEmitter::State::SanitizeIdentifier(symbol.Name);
+    if (!m_symbols.isEmpty()) {
+        const auto renamed = m_symbols.constFind(symbol);
+        if (renamed != m_symbols.cend())
+            return *renamed;
+    }
+    return sanitized(symbol.Name);
 }
 
 QString CIdentifierNames::fieldName(const FieldSymbol &field) const {
-    const auto renamed = m_fields.constFind(field);
-    return renamed != m_fields.cend() ? *renamed : CEmitter::State::SanitizeIdentifier(field.Name);
+    if (!m_fields.isEmpty()) {
+        const auto renamed = m_fields.constFind(field);
+        if (renamed != m_fields.cend())
+            return *renamed;
+    }
+    return sanitized(field.Name);
 }
 
-QString CIdentifierNames::routineName(QStringView name) const {
+QString CIdentifierNames::routineName(const QString &name) const {
     const auto known = m_routines.constFind(foldName(name));
-    return known != m_routines.cend() ? *known : CEmitter::State::SanitizeIdentifier(name);
+    return known != m_routines.cend() ? *known : sanitized(name);
 }
 
-void CIdentifierNames::collectTakenNames(const BoundProgram &program) {
-    const SemanticModel &model = *program.SemanticModel;
-    const auto take = [this](QStringView name) {
-        m_taken.insert(CEmitter::State::SanitizeIdentifier(name));
+// One walk per scope: the loop variables, Dim and Const symbols and undeclared variables
+// of the scope, and the external routines it calls.
+void CIdentifierNames::collectScope(const BoundList<BoundStatement> &statements,
+                                    const NameSet &programRoutines, ScopeSymbols &scope,
+                                    std::vector<QString> &externals) {
+    const auto visitExpression = [&](const BoundExpression &expression) {
+        if (expression.kind() == eBoundNodeKind::BoundVariableExpression) {
+            const DeclaredSymbol &symbol =
+                *static_cast<const BoundVariableExpression &>(expression).Symbol;
+            if (isImplicitVariableSymbol(symbol))
+                scope.add(&symbol);
+        } else if (expression.kind() == eBoundNodeKind::BoundInvocationExpression) {
+            const auto reference = boundCast<BoundRoutineReferenceExpression>(
+                static_cast<const BoundInvocationExpression &>(expression).Target);
+            if (reference && isExternalRoutineName(programRoutines, reference->Symbol->Name))
+                externals.push_back(reference->Symbol->Name);
+        }
     };
+    for (const auto &statement : *statements) {
+        EnumerateStatements(*statement, [&](const BoundStatement &nested) {
+            switch (nested.kind()) {
+            case eBoundNodeKind::BoundConstStatement:
+                for (const auto &constant :
+                     *static_cast<const BoundConstStatement &>(nested).Constants)
+                    scope.add(constant->Symbol.get());
+                break;
+            case eBoundNodeKind::BoundDimStatement:
+                for (const auto &variable :
+                     *static_cast<const BoundDimStatement &>(nested).Variables)
+                    scope.add(variable->Symbol.get());
+                break;
+            case eBoundNodeKind::BoundForStatement:
+                scope.add(static_cast<const BoundForStatement &>(nested).Variable.get());
+                break;
+            default:
+                break;
+            }
+            EnumerateOwnExpressions(nested, visitExpression);
+        });
+    }
+}
+
+void CIdentifierNames::claimFields(const TypeSymbol &type) {
+    Claims claims;
+    for (const FieldSymbol &field : *type.Fields) {
+        const QString spelling = sanitized(field.Name);
+        const QString cName = claim(claims, field.Name, spelling);
+        if (cName != spelling)
+            m_fields.insert(field, cName);
+    }
+}
+
+void CIdentifierNames::claimSymbol(Claims &claims, const DeclaredSymbol &symbol) {
+    if (!m_symbols.isEmpty()) {
+        const auto renamed = m_symbols.constFind(symbol);
+        if (renamed != m_symbols.cend()) {
+            claims.own.insert(*renamed, symbol.Name);
+            return;
+        }
+    }
+    const QString spelling = sanitized(symbol.Name);
+    const QString cName = claim(claims, symbol.Name, spelling);
+    if (cName != spelling)
+        m_symbols.insert(symbol, cName);
+}
+
+QString CIdentifierNames::claim(Claims &claims, const QString &programName,
+                                const QString &spelling) {
+    const QString *holder = claims.holder(spelling);
+    if (!holder) {
+        claims.own.insert(spelling, programName);
+        return spelling;
+    }
+    if (namesEqual(*holder, programName))
+        return spelling;
+    const QString cName = uniqueSpelling(claims, programName, spelling);
+    m_taken.insert(cName);
+    claims.own.insert(cName, programName);
+    return cName;
+}
+
+QString CIdentifierNames::uniqueSpelling(const Claims &claims, const QString &programName,
+                                         const QString &spelling) {
+    const QSet<QString> &taken = takenNames();
+    const QString stem = spelling + suffixTag(programName);
+    QString candidate = stem;
+    for (int number = 2; taken.contains(candidate) || claims.holder(candidate); ++number)
+        candidate = stem + QString::number(number);
+    return candidate;
+}
+
+// Every spelling the program uses anywhere, so a new one meets none of them; gathered only
+// when a clash needs a new spelling.
+const QSet<QString> &CIdentifierNames::takenNames() {
+    if (m_takenCollected)
+        return m_taken;
+    m_takenCollected = true;
+    const SemanticModel &model = *m_program.SemanticModel;
+    const auto take = [this](const QString &name) { m_taken.insert(sanitized(name)); };
     for (const DeclaredSymbol &symbol : *model.GlobalSymbols)
         take(symbol.Name);
     for (const RoutineSymbol &routine : *model.Routines) {
@@ -97,135 +232,13 @@ void CIdentifierNames::collectTakenNames(const BoundProgram &program) {
         for (const EnumMemberSymbol &member : *enumSymbol.Members)
             take(enumSymbol.Name + u'_' + member.Name);
     }
-    const auto takeVariables = [&take](const BoundExpression &expression) {
+    forEachExpressionOnce(m_program, [&take](const BoundExpression &expression) {
         if (expression.kind() == eBoundNodeKind::BoundVariableExpression)
             take(static_cast<const BoundVariableExpression &>(expression).Symbol->Name);
         else if (expression.kind() == eBoundNodeKind::BoundRoutineReferenceExpression)
             take(static_cast<const BoundRoutineReferenceExpression &>(expression).Symbol->Name);
-    };
-    forEachExpressionOnce(program, takeVariables);
-}
-
-void CIdentifierNames::claimGlobalScope(const BoundProgram &program, Claims &claims) {
-    const SemanticModel &model = *program.SemanticModel;
-    // External routines keep their spelling: the C code that defines them uses it.
-    const auto claimExternal = [&](const QString &name) {
-        const QString cName = CEmitter::State::SanitizeIdentifier(name, false);
-        claims.insert(cName, name);
-        m_routines.insert(foldName(name), cName);
-    };
-    forEachExternalRoutine(program.Statements, model, claimExternal);
-    for (const auto &routine : *program.Routines)
-        forEachExternalRoutine(routine->Body->Statements, model, claimExternal);
-
-    for (const TypeSymbol &type : *model.Types)
-        claim(claims, typeClaim(type.Name), CEmitter::State::SanitizeIdentifier(type.Name));
-    for (const EnumSymbol &enumSymbol : *model.Enums) {
-        for (const EnumMemberSymbol &member : *enumSymbol.Members) {
-            const QString macro = CEmitter::State::SanitizeIdentifier(enumSymbol.Name) + u'_' +
-                                  CEmitter::State::SanitizeIdentifier(member.Name);
-            claims.insert(macro, typeClaim(macro));
-        }
-    }
-    for (const DeclaredSymbol &symbol : *model.GlobalSymbols)
-        claimSymbol(claims, symbol);
-    for (const RoutineSymbol &routine : *model.Routines) {
-        m_routines.insert(
-            foldName(routine.Name),
-            claim(claims, routine.Name, CEmitter::State::SanitizeIdentifier(routine.Name)));
-    }
-    for (const auto &statement : *program.Statements) {
-        EnumerateStatements(*statement, [&](const BoundStatement &nested) {
-            if (nested.kind() == eBoundNodeKind::BoundForStatement)
-                claimSymbol(claims, *static_cast<const BoundForStatement &>(nested).Variable);
-        });
-    }
-    forEachExpressionOnce(program.Statements, [&](const BoundExpression &expression) {
-        if (expression.kind() != eBoundNodeKind::BoundVariableExpression)
-            return;
-        const DeclaredSymbol &symbol =
-            *static_cast<const BoundVariableExpression &>(expression).Symbol;
-        if (isImplicitVariableSymbol(symbol))
-            claimSymbol(claims, symbol);
     });
-}
-
-void CIdentifierNames::claimRoutineScope(const BoundRoutine &routine, Claims claims) {
-    for (const DeclaredSymbol &parameter : *routine.Symbol->Parameters)
-        claimSymbol(claims, parameter);
-    EnumerateStatements(*routine.Body, [&](const BoundStatement &statement) {
-        switch (statement.kind()) {
-        case eBoundNodeKind::BoundConstStatement:
-            for (const auto &constant :
-                 *static_cast<const BoundConstStatement &>(statement).Constants)
-                claimSymbol(claims, *constant->Symbol);
-            break;
-        case eBoundNodeKind::BoundDimStatement:
-            for (const auto &variable :
-                 *static_cast<const BoundDimStatement &>(statement).Variables)
-                claimSymbol(claims, *variable->Symbol);
-            break;
-        case eBoundNodeKind::BoundForStatement:
-            claimSymbol(claims, *static_cast<const BoundForStatement &>(statement).Variable);
-            break;
-        default:
-            break;
-        }
-    });
-    forEachExpressionOnce(routine.Body->Statements, [&](const BoundExpression &expression) {
-        if (expression.kind() != eBoundNodeKind::BoundVariableExpression)
-            return;
-        const DeclaredSymbol &symbol =
-            *static_cast<const BoundVariableExpression &>(expression).Symbol;
-        if (isImplicitVariableSymbol(symbol))
-            claimSymbol(claims, symbol);
-    });
-}
-
-void CIdentifierNames::claimFields(const TypeSymbol &type) {
-    Claims claims;
-    for (const FieldSymbol &field : *type.Fields) {
-        const QString sanitized = CEmitter::State::SanitizeIdentifier(field.Name);
-        const QString cName = claim(claims, field.Name, sanitized);
-        if (cName != sanitized)
-            m_fields.insert(field, cName);
-    }
-}
-
-void CIdentifierNames::claimSymbol(Claims &claims, const DeclaredSymbol &symbol) {
-    const auto renamed = m_symbols.constFind(symbol);
-    if (renamed != m_symbols.cend()) {
-        claims.insert(*renamed, symbol.Name);
-        return;
-    }
-    const QString sanitized = CEmitter::State::SanitizeIdentifier(symbol.Name);
-    const QString cName = claim(claims, symbol.Name, sanitized);
-    if (cName != sanitized)
-        m_symbols.insert(symbol, cName);
-}
-
-QString CIdentifierNames::claim(Claims &claims, const QString &programName,
-                                const QString &sanitized) {
-    const auto holder = claims.constFind(sanitized);
-    if (holder == claims.cend()) {
-        claims.insert(sanitized, programName);
-        return sanitized;
-    }
-    if (namesEqual(*holder, programName))
-        return sanitized;
-    const QString cName = uniqueSpelling(claims, programName, sanitized);
-    m_taken.insert(cName);
-    claims.insert(cName, programName);
-    return cName;
-}
-
-QString CIdentifierNames::uniqueSpelling(const Claims &claims, const QString &programName,
-                                         const QString &sanitized) const {
-    const QString stem = sanitized + suffixTag(programName);
-    QString candidate = stem;
-    for (int number = 2; m_taken.contains(candidate) || claims.contains(candidate); ++number)
-        candidate = stem + QString::number(number);
-    return candidate;
+    return m_taken;
 }
 
 } // namespace Morvane

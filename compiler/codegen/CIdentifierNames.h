@@ -1,10 +1,13 @@
 #pragma once
 
 #include "semantics/BoundTree.h"
+#include "support/NameMap.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
+
+#include <vector>
 
 namespace Morvane {
 
@@ -13,26 +16,50 @@ namespace Morvane {
 // score$ both give score_) gets a spelling of its own, so the two never meet in C.
 class CIdentifierNames {
 public:
-    explicit CIdentifierNames(const BoundProgram &program);
+    CIdentifierNames(const BoundProgram &program, const NameSet &programRoutines);
+
+    // Whether some symbol or field got a spelling other than its sanitized name.
+    bool hasRenamedSymbols() const { return !m_symbols.isEmpty(); }
+    bool hasRenamedFields() const { return !m_fields.isEmpty(); }
 
     QString symbolName(const DeclaredSymbol &symbol) const;
     QString fieldName(const FieldSymbol &field) const;
-    QString routineName(QStringView name) const;
+    QString routineName(const QString &name) const;
 
 private:
-    // C identifier -> the program name that holds it, within one scope.
-    using Claims = QHash<QString, QString>;
+    // C identifier -> the program name that holds it; a routine's scope sees the globals.
+    struct Claims {
+        QHash<QString, QString> own;
+        const Claims *parent = nullptr;
 
-    void collectTakenNames(const BoundProgram &program);
-    void claimGlobalScope(const BoundProgram &program, Claims &claims);
-    void claimRoutineScope(const BoundRoutine &routine, Claims claims);
+        const QString *holder(const QString &identifier) const;
+    };
+
+    // The symbols a scope introduces, in the order the program meets them.
+    struct ScopeSymbols {
+        std::vector<const DeclaredSymbol *> symbols;
+        QSet<const DeclaredSymbol *> seen;
+
+        void add(const DeclaredSymbol *symbol) {
+            if (!seen.contains(symbol)) {
+                seen.insert(symbol);
+                symbols.push_back(symbol);
+            }
+        }
+    };
+
+    void collectScope(const BoundList<BoundStatement> &statements, const NameSet &programRoutines,
+                      ScopeSymbols &scope, std::vector<QString> &externals);
     void claimFields(const TypeSymbol &type);
     void claimSymbol(Claims &claims, const DeclaredSymbol &symbol);
     QString claim(Claims &claims, const QString &programName, const QString &sanitized);
     QString uniqueSpelling(const Claims &claims, const QString &programName,
-                           const QString &sanitized) const;
+                           const QString &sanitized);
+    const QSet<QString> &takenNames();
 
+    const BoundProgram &m_program;
     QSet<QString> m_taken;
+    bool m_takenCollected = false;
     QHash<DeclaredSymbol, QString> m_symbols;
     QHash<FieldSymbol, QString> m_fields;
     QHash<QString, QString> m_routines;

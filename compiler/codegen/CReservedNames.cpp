@@ -351,19 +351,19 @@ const QSet<QString> &libraryNames() {
     return names;
 }
 
-bool hasRuntimePrefix(QStringView identifier) {
+bool hasRuntimePrefix(const QString &identifier) {
     return identifier.startsWith(u"MorvaneRuntime_") || identifier.startsWith(u"MorvaneDebug") ||
            identifier.startsWith(u"MORVANE_") || identifier.startsWith(u"__");
 }
 
 } // namespace
 
-bool isCKeyword(QStringView identifier) {
-    return keywords().contains(identifier.toString()) || hasRuntimePrefix(identifier);
+bool isCKeyword(const QString &identifier) {
+    return keywords().contains(identifier) || hasRuntimePrefix(identifier);
 }
 
-bool isCLibraryName(QStringView identifier) {
-    return libraryNames().contains(identifier.toString());
+bool isCLibraryName(const QString &identifier) {
+    return libraryNames().contains(identifier);
 }
 
 } // namespace Morvane

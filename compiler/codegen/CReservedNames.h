@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringView>
+#include <QString>
 
 namespace Morvane {
 
@@ -8,10 +8,10 @@ namespace Morvane {
 // the revisions clang also knows, and the names the standard headers and our runtime header
 // give a meaning (true, NULL, size_t, main, MorvaneRuntime_...). Compared case-sensitively,
 // as C does.
-bool isCKeyword(QStringView identifier);
+bool isCKeyword(const QString &identifier);
 
 // Names of the C standard library and of the runtime: a program routine or variable of
 // such a name would redeclare or interpose on it.
-bool isCLibraryName(QStringView identifier);
+bool isCLibraryName(const QString &identifier);
 
 } // namespace Morvane

@@ -303,6 +303,26 @@ TEST(CEmitterExpressions, ReportsTreesItCannotWrite) {
                                                     eSemanticType::Void, std::nullopt)),
         u"System function 'Free' requires a variable, field, or indexed object reference target, "
         "but found 'BoundLiteralExpression'"_s);
+    DeclaredSymbol grid{u"grid%"_s,
+                        eDeclaredSymbolKind::Parameter,
+                        eSemanticType::Integer,
+                        u"/m.mv"_s,
+                        1,
+                        12,
+                        std::nullopt,
+                        2};
+    const auto routine = std::make_shared<const RoutineSymbol>(RoutineSymbol{
+        u"Sum%"_s, eRoutineKind::Function, eSemanticType::Integer,
+        std::make_shared<const std::vector<DeclaredSymbol>>(std::vector{grid}),
+        std::make_shared<const std::vector<DeclaredSymbol>>(), u"/m.mv"_s, 1, 1, std::nullopt});
+    const auto callee = std::make_shared<const BoundRoutineReferenceExpression>(
+        eSemanticType::Integer, std::nullopt, routine);
+    EXPECT_EQ(messageOf(BoundInvocationExpression(callee, list({fixed}), eSemanticType::Integer,
+                                                  std::nullopt)),
+              u"Array argument rank 1 does not match expected rank 2"_s);
+    EXPECT_EQ(messageOf(BoundInvocationExpression(callee, list({number}), eSemanticType::Integer,
+                                                  std::nullopt)),
+              u"Array argument requires a bound array reference"_s);
     // A call with an argument count that no signature has keeps its arguments as written.
     EXPECT_EQ(state.EmitExpression(BoundSystemFunctionCallExpression(
                   eSystemFunction::Cls, list({number, number}), eSemanticType::Void, std::nullopt)),

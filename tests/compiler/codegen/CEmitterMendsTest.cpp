@@ -43,6 +43,29 @@ TEST(CEmitterMends, NamesThatDifferOnlyInTheirSuffixStayApart) {
     EXPECT_TRUE(unit.contains(u"\nstatic long long score_;\nstatic const char* score_str;\n"_s))
         << unit.toStdString();
     EXPECT_EQ(outputOf(source).toStdString(), "three 3\n");
+
+    // A routine's own name must not hide a global that differs from it only by its suffix,
+    // nor may two fields of one type meet.
+    const QString scoped = u"Type Pair\n"
+                           "    Field x%, x$\n"
+                           "End Type\n"
+                           "total% = 40\n"
+                           "Sub Show()\n"
+                           "    Dim total$\n"
+                           "    total$ = \"sum\"\n"
+                           "    DebugPrint total$ + \" \" + total%\n"
+                           "End Sub\n"
+                           "Dim p As Pair\n"
+                           "p = New Pair\n"
+                           "p.x% = 2\n"
+                           "p.x$ = \"two\"\n"
+                           "Show\n"
+                           "DebugPrint p.x$ + \" \" + p.x%\n"_s;
+    const QString scopedUnit = emitSource(scoped);
+    EXPECT_TRUE(scopedUnit.contains(u"    long long x_;\n    const char* x_str;\n"_s))
+        << scopedUnit.toStdString();
+    EXPECT_TRUE(scopedUnit.contains(u"    const char* total_str = \"\";\n"_s));
+    EXPECT_EQ(outputOf(scoped).toStdString(), "sum 40\ntwo 2\n");
 }
 
 TEST(CEmitterMends, FloatingExpressionsAreComputedInFloatingPoint) {

@@ -18,7 +18,7 @@ public:
     explicit Facts(const QString &source)
         : Facts(bindSource(source)) {}
 
-    const CEmitter::State &state() const { return m_state; }
+    CEmitter::State &state() { return m_state; }
     const BoundProgram &program() const { return *m_program; }
 
 private:
@@ -70,8 +70,8 @@ QStringList namesOf(const std::vector<DeclaredSymbol> &symbols) {
 } // namespace
 
 TEST(CEmitterProgramFacts, ProgramWithoutResizeManagesOnlyArraysWithoutSize) {
-    const Facts facts(u"Type T\n    Field open%(), fixed%(2)\nEnd Type\n"
-                      "Dim a%(3), b%()\na[0] = 1\n"_s);
+    Facts facts(u"Type T\n    Field open%(), fixed%(2)\nEnd Type\n"
+                "Dim a%(3), b%()\na[0] = 1\n"_s);
     ASSERT_EQ(facts.state().ResizableArrays.size(), 1);
     EXPECT_EQ(facts.state().ResizableArrays.cbegin()->Name, u"b%"_s);
     EXPECT_TRUE(facts.state().ResizableArrayFields.isEmpty());
@@ -94,24 +94,24 @@ TEST(CEmitterProgramFacts, ResizeOfAnElementAddsNothing) {
     const std::shared_ptr<const BoundStatement> statement =
         std::make_shared<const BoundExpressionStatement>(BoundSourceLocation{u"/m.mv"_s, 1, 1},
                                                          resize);
-    const Facts facts(handProgram({statement}));
+    Facts facts(handProgram({statement}));
     EXPECT_TRUE(facts.state().ResizableArrays.isEmpty());
     EXPECT_TRUE(facts.state().ResizableArrayFields.isEmpty());
 }
 
 TEST(CEmitterProgramFacts, PixelsLoadedIntoAFieldMarkItsType) {
-    const Facts facts(u"Type Picture\n    Field pixels%(4)\nEnd Type\n"
-                      "Dim p As Picture\np = New Picture\nLoadImagePixels 1, p.pixels%\n"_s);
+    Facts facts(u"Type Picture\n    Field pixels%(4)\nEnd Type\n"
+                "Dim p As Picture\np = New Picture\nLoadImagePixels 1, p.pixels%\n"_s);
     ASSERT_EQ(facts.state().ResizableArrayFields.size(), 1);
     EXPECT_EQ(facts.state().ResizableArrayFields.cbegin()->Name, u"pixels%"_s);
     EXPECT_TRUE(facts.state().TypesWithResizableArrayFields.contains(u"PICTURE"_s));
 }
 
 TEST(CEmitterProgramFacts, ExternalPrototypeFollowsTheLastCall) {
-    const Facts facts(u"Sub Run()\nEnd Sub\n"
-                      "Beep 1\n"
-                      "x = Beep(\"a\", 2.5)\n"
-                      "run\n"_s);
+    Facts facts(u"Sub Run()\nEnd Sub\n"
+                "Beep 1\n"
+                "x = Beep(\"a\", 2.5)\n"
+                "run\n"_s);
     const auto prototypes = facts.state().CollectExternalRoutinePrototypes();
     ASSERT_EQ(prototypes.size(), 1u);
     EXPECT_EQ(prototypes[0].Name, u"Beep"_s);
@@ -130,26 +130,26 @@ TEST(CEmitterProgramFacts, LoopVariableThatNoDeclarationIntroducedIsAnImplicitGl
         BoundSourceLocation{u"/m.mv"_s, 1, 1}, counter, integer(1), integer(2), nullptr,
         std::make_shared<const BoundBlockStatement>(BoundSourceLocation::Empty(),
                                                     listOf<BoundStatement>({})));
-    const Facts facts(handProgram({loop}));
+    Facts facts(handProgram({loop}));
     EXPECT_EQ(namesOf(facts.state().CollectImplicitGlobalSymbols()), QStringList{u"counter"_s});
     EXPECT_EQ(namesOf(facts.state().CollectGlobalDebugSymbols()), QStringList{u"counter"_s});
 }
 
 TEST(CEmitterProgramFacts, ImplicitGlobalsAreSortedAndSkipRuntimeConstants) {
-    const Facts facts(u"For b = 1 To 2\nNext\n"
-                      "For A = 1 To 2\nNext\n"
-                      "x = b + A + KEY_ESC\n"_s);
+    Facts facts(u"For b = 1 To 2\nNext\n"
+                "For A = 1 To 2\nNext\n"
+                "x = b + A + KEY_ESC\n"_s);
     EXPECT_EQ(namesOf(facts.state().CollectImplicitGlobalSymbols()), (QStringList{u"A"_s, u"b"_s}));
 }
 
 TEST(CEmitterProgramFacts, GlobalDebugSymbolsAreTopLevelConstantsScalarsAndImplicitGlobals) {
-    const Facts facts(u"Const Z% = 1\nDim y%, grid%(2), open%()\nFor a = 1 To 2\nNext\nq = a\n"_s);
+    Facts facts(u"Const Z% = 1\nDim y%, grid%(2), open%()\nFor a = 1 To 2\nNext\nq = a\n"_s);
     EXPECT_EQ(namesOf(facts.state().CollectGlobalDebugSymbols()),
               (QStringList{u"a"_s, u"open%"_s, u"y%"_s, u"Z%"_s}));
 }
 
 TEST(CEmitterProgramFacts, ProgramExpressionWalkRepeatsNestedExpressions) {
-    const Facts facts(u"If True Then\n    x = 7\nEnd If\n"_s);
+    Facts facts(u"If True Then\n    x = 7\nEnd If\n"_s);
     int sevens = 0;
     EnumerateExpressions(facts.program(), [&sevens](const BoundExpression &expression) {
         if (expression.kind() == eBoundNodeKind::BoundLiteralExpression &&

@@ -143,3 +143,21 @@ TEST(CEmitterProgram, DimWithDimensionsWinsOverTheModelsEntryOfTheSameGlobal) {
     EXPECT_EQ(unit.count(u"static long long grid_"_s), 1);
     EXPECT_TRUE(unit.contains(u"static long long grid_[3][4];\n"_s));
 }
+
+TEST(CEmitterProgram, EnumeratedValuesAreIntegersForTheDebugger) {
+    const QString unit = emitSource(u"Enum Color\n"
+                                    "    Red\n"
+                                    "    Blue = 4\n"
+                                    "End Enum\n"
+                                    "Type Brush\n"
+                                    "    Field tint As Color\n"
+                                    "End Type\n"
+                                    "Dim current As Color\n"
+                                    "current = Color.Blue\n"_s);
+    EXPECT_TRUE(unit.contains(u"/* Enum Color */\n#define Color_Red ((long long)0)\n"
+                              "#define Color_Blue ((long long)4)\n\n"_s));
+    EXPECT_TRUE(unit.contains(
+        u"    { \"tint\", MORVANE_DEBUG_VALUE_INTEGER, offsetof(Brush, tint), NULL },\n"_s));
+    EXPECT_TRUE(unit.contains(u"MorvaneRuntime_DebugRegisterInteger(\"current\", &current);"_s));
+    EXPECT_TRUE(mainStatements(unit).contains(u"    current = Color_Blue;"_s));
+}

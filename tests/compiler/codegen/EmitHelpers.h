@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -125,18 +126,25 @@ inline ProgramRun buildAndRun(const QString &unit, QString &buildErrors) {
     const QString executable = folder.filePath(QStringLiteral("program"));
     QProcess compile;
     compile.setProcessChannelMode(QProcess::MergedChannels);
+    // The runtime's one source beside the program, with the libraries the runtime uses.
     compile.start(findClang(),
                   {QStringLiteral("-std=c17"), QStringLiteral("-Werror=int-conversion"),
-                   QStringLiteral("-I") + runtimeFolder(), source,
-                   runtimeFolder() + QStringLiteral("/MorvaneRuntime.Linux.c"),
-                   QStringLiteral("-lgc"), QStringLiteral("-lm"), QStringLiteral("-o"),
-                   executable});
+                   QStringLiteral("-I") + runtimeFolder(), QStringLiteral("-I/usr/include/SDL2"),
+                   source, runtimeFolder() + QStringLiteral("/MorvaneRuntime.Linux.c"),
+                   QStringLiteral("-lSDL2_ttf"), QStringLiteral("-lSDL2_mixer"),
+                   QStringLiteral("-lSDL2"), QStringLiteral("-lgc"), QStringLiteral("-lm"),
+                   QStringLiteral("-o"), executable});
     compile.waitForFinished(-1);
     if (compile.exitCode() != 0) {
         buildErrors = QString::fromUtf8(compile.readAll());
         return {};
     }
+    // No display or sound device is needed.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("dummy"));
+    environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     QProcess program;
+    program.setProcessEnvironment(environment);
     program.setWorkingDirectory(folder.path());
     program.start(executable, {});
     program.waitForFinished(-1);
