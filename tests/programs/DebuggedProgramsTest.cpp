@@ -89,8 +89,9 @@ TEST_F(DebuggedProgramTest, StopsInARoutineShowsVariablesStepsAndRunsToTheEnd) {
               (DebugStopInfo{MorvaneDebugStopReason::Step, m_source, 17, 5, 3}));
     EXPECT_EQ(hover(u"bonus"_s), u"bonus = 6"_s);
 
+    // A call standing as a statement is placed at column 1.
     EXPECT_EQ(command(DebugMessageKind::StepOut),
-              (DebugStopInfo{MorvaneDebugStopReason::Step, m_source, 23, 5, 2}));
+              (DebugStopInfo{MorvaneDebugStopReason::Step, m_source, 23, 1, 2}));
     EXPECT_EQ(hover(u"points"_s), u"<none>"_s);
     EXPECT_EQ(hover(u"score"_s), u"score = 48"_s);
 

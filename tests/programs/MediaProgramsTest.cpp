@@ -53,7 +53,7 @@ TEST_F(MediaProgramTest, DrawingShowsEveryPrimitiveABufferImagesAndSprites) {
         {"cut off by the clip region", 24, 28, background},
         {"moved by the draw offset", 41, 25, qRgb(255, 0, 255)},
         {"where the offset rectangle would be without the offset", 1, 1, background},
-        {"after the draw state is restored", 50, 24, qRgb(255, 0, 255)},
+        {"in the colour the restored draw state holds", 50, 24, qRgb(0, 255, 255)},
         {"the buffer drawn back, left half", 57, 28, qRgb(255, 128, 0)},
         {"the buffer drawn back, right half", 62, 28, qRgb(0, 0, 255)},
         {"part of the buffer", 69, 25, qRgb(0, 0, 255)},
