@@ -2,6 +2,7 @@
 
 #include "codegen/CEmitter.h"
 #include "codegen/CEmitterState.h"
+#include "codegen/ToolchainProfile.h"
 #include "semantics/Binder.h"
 #include "semantics/SemanticAnalyzer.h"
 #include "syntax/Parser.h"
@@ -126,14 +127,18 @@ inline ProgramRun buildAndRun(const QString &unit, QString &buildErrors) {
     const QString executable = folder.filePath(QStringLiteral("program"));
     QProcess compile;
     compile.setProcessChannelMode(QProcess::MergedChannels);
-    // The runtime's one source beside the program, with the libraries the runtime uses.
-    compile.start(findClang(),
-                  {QStringLiteral("-std=c17"), QStringLiteral("-Werror=int-conversion"),
-                   QStringLiteral("-I") + runtimeFolder(), QStringLiteral("-I/usr/include/SDL2"),
-                   source, runtimeFolder() + QStringLiteral("/MorvaneRuntime.Linux.c"),
-                   QStringLiteral("-lSDL2_ttf"), QStringLiteral("-lSDL2_mixer"),
-                   QStringLiteral("-lSDL2"), QStringLiteral("-lgc"), QStringLiteral("-lm"),
-                   QStringLiteral("-o"), executable});
+    // The runtime's one source beside the program, with the headers and libraries the program
+    // builder gives every program.
+    const ToolchainProfile &profile = toolchainProfile(RuntimePlatform::Linux);
+    compile.start(
+        findClang(),
+        QStringList{QStringLiteral("-std=c17"), QStringLiteral("-Werror=int-conversion"),
+                    QStringLiteral("-I") + runtimeFolder(), QStringLiteral("-I"),
+                    profile.SdlIncludeDirectory}
+            << profile.systemIncludeArguments()
+            << QStringList{source, runtimeFolder() + QStringLiteral("/MorvaneRuntime.Linux.c"),
+                           QStringLiteral("-lSDL2")}
+            << profile.systemLibraryArguments() << QStringList{QStringLiteral("-o"), executable});
     compile.waitForFinished(-1);
     if (compile.exitCode() != 0) {
         buildErrors = QString::fromUtf8(compile.readAll());
