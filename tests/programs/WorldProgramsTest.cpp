@@ -59,9 +59,11 @@ TEST_F(WorldProgramTest, AMissingOrMalformedMapIsNullWithOneLineOnStandardError)
     const QString errors = QString::fromUtf8(result.Errors);
     const QStringList lines = errors.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << errors.toStdString();
-    EXPECT_TRUE(lines[0].contains(u"'missing.json'"_s)) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains(u"'truncated.json'"_s)) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].contains(u"'corrupted.tmx'"_s)) << lines[2].toStdString();
+    EXPECT_EQ(lines[0], u"cannot load map 'missing.json': No such file or directory"_s);
+    EXPECT_EQ(lines[1], u"cannot load map 'truncated.json': the file is not valid JSON"_s);
+    EXPECT_TRUE(
+        lines[2].startsWith(u"cannot load map 'corrupted.tmx': the file is not valid XML: "_s))
+        << lines[2].toStdString();
 }
 
 // Five red frames of 16x12 at ten frames a second, in the uncompressed YUV4MPEG2 form.
