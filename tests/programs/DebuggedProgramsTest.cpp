@@ -121,6 +121,10 @@ TEST_F(DebuggedProgramTest, AFailedIndexCheckStopsWithReasonErrorAtItsLine) {
     session.SendSimpleCommandAsync(DebugMessageKind::Continue, true).waitForFinished();
     finish();
     EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(program.readAllStandardError().toStdString(),
+              m_source.toStdString() +
+                  ":4:1: runtime error: index 5 is out of range for dimension 0 of array 'values' "
+                  "with length 3\n");
     EXPECT_EQ(program.readAllStandardOutput(), "");
 }
 

@@ -1,7 +1,8 @@
-// Every name.mv here is built with the real toolchain and run in a folder of its own. Its
-// standard output must equal name.expected. A program that ends in a runtime error has
-// name.stderr, its whole standard error with "{source}" for the path of the built source,
-// and must exit with code 1; every other program exits with 0 and writes no error.
+// Every name.mv here (not in the subfolders, which have tests of their own) is built with the real
+// toolchain and run in a folder of its own. Its standard output must equal name.expected. A program
+// that ends in a runtime error has name.stderr, its whole standard error with "{source}" for the
+// path of the built source, and must exit with code 1; every other program exits with 0 and writes
+// no error.
 
 #include "BuiltPrograms.h"
 #include "RuntimeWorkspace.h"
