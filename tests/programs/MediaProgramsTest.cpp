@@ -67,6 +67,8 @@ TEST_F(MediaProgramTest, DrawingShowsEveryPrimitiveABufferImagesAndSprites) {
         {"beside the image part", 22, 37, background},
         {"sprite frame 1", 27, 37, qRgb(0, 255, 0)},
         {"sprite frame 2", 33, 37, qRgb(0, 0, 255)},
+        {"a pixel written into the image", 40, 44, qRgb(255, 255, 255)},
+        {"beside the written pixel", 41, 44, qRgb(255, 0, 0)},
     };
     for (const ExpectedPixel &pixel : expected)
         EXPECT_EQ(frame.pixel(pixel.x, pixel.y), pixel.color)
