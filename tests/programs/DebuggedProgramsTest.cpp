@@ -1,0 +1,131 @@
+// The debug fixtures built from their sources through the build pipeline and played with the
+// IDE's debug session: the whole chain from the emitted hooks to the session's events.
+
+#include "BuiltPrograms.h"
+#include "DebugTestSupport.h"
+
+#include "debug/DebugPipeProtocol.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace Morvane;
+using namespace DebugTests;
+using namespace ProgramTests;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class DebuggedProgramTest : public BuiltProgramTest {
+protected:
+    // Builds the fixture, starts it under the session and waits until it reports ready.
+    void startDebugged(const QString &fixture) {
+        const QString executable =
+            buildCopyOf(QStringLiteral(MORVANE_FIXTURES_DIR "/debug/") + fixture + u".mv"_s);
+        ASSERT_FALSE(executable.isEmpty());
+        const QFuture<void> connected = session.WaitForConnectionAsync();
+        QProcessEnvironment environment = headlessEnvironment();
+        environment.insert(u"MORVANE_DEBUG_PIPE"_s, session.socketPath());
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(m_folder.path());
+        program.start(executable, {});
+        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return connected.isFinished(); }));
+        ASSERT_TRUE(waitUntil([&] { return events.readyCount() == 1; }));
+    }
+
+    DebugStopInfo waitForStop(qsizetype count) {
+        EXPECT_TRUE(
+            waitUntil([&] { return events.stops().size() >= count || events.closedCount() > 0; }));
+        return events.stops().size() >= count ? events.stops().at(count - 1) : DebugStopInfo{};
+    }
+
+    DebugStopInfo command(quint8 kind) {
+        const qsizetype count = events.stops().size() + 1;
+        session.SendSimpleCommandAsync(kind, true).waitForFinished();
+        return waitForStop(count);
+    }
+
+    QString hover(const QString &path) {
+        QString display;
+        return session.TryGetPausedVariableDisplay(path, display) ? display : u"<none>"_s;
+    }
+
+    bool programEnded() {
+        return waitUntil([&] { return program.state() == QProcess::NotRunning; });
+    }
+
+    void finish() {
+        ASSERT_TRUE(waitUntil([&] { return events.closedCount() == 1; }));
+        ASSERT_TRUE(programEnded());
+        session.DisposeAsync().waitForFinished();
+    }
+
+    NativeDebugSession session{uniquePipeName()};
+    SessionEvents events{session};
+    QProcess program;
+};
+
+TEST_F(DebuggedProgramTest, StopsInARoutineShowsVariablesStepsAndRunsToTheEnd) {
+    startDebugged(u"Game"_s);
+    session.SetBreakpointsAsync({{m_source, 16}}).waitForFinished();
+
+    EXPECT_EQ(waitForStop(1),
+              (DebugStopInfo{MorvaneDebugStopReason::Breakpoint, m_source, 16, 5, 3}));
+    EXPECT_TRUE(session.IsPaused());
+    EXPECT_EQ(hover(u"score"_s), u"score = 42"_s);
+    EXPECT_EQ(hover(u"points"_s), u"points = 3"_s);
+    EXPECT_EQ(hover(u"hero"_s), u"hero = Player\r\n"
+                                "  Inv = Inventory\r\n"
+                                "    Count = 2\r\n"
+                                "  Name = \"Ada\"\r\n"
+                                "  Partner = Player\r\n"
+                                "  Scores = Array of Integer\r\n"
+                                "  X = 3\r\n"
+                                "  Y = 4"_s);
+
+    EXPECT_EQ(command(DebugMessageKind::StepOver),
+              (DebugStopInfo{MorvaneDebugStopReason::Step, m_source, 17, 5, 3}));
+    EXPECT_EQ(hover(u"bonus"_s), u"bonus = 6"_s);
+
+    // A call standing as a statement is placed at column 1.
+    EXPECT_EQ(command(DebugMessageKind::StepOut),
+              (DebugStopInfo{MorvaneDebugStopReason::Step, m_source, 23, 1, 2}));
+    EXPECT_EQ(hover(u"points"_s), u"<none>"_s);
+    EXPECT_EQ(hover(u"score"_s), u"score = 48"_s);
+
+    session.SendSimpleCommandAsync(DebugMessageKind::Continue, true).waitForFinished();
+    finish();
+    EXPECT_EQ(events.stops().size(), 3);
+    EXPECT_EQ(events.closedCount(), 1);
+    EXPECT_EQ(program.readAllStandardOutput(), "Ada\nshown\n48\n");
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(DebuggedProgramTest, KillingAPausedProgramClosesTheSession) {
+    startDebugged(u"Game"_s);
+    session.SetBreakpointsAsync({{m_source, 16}}).waitForFinished();
+    ASSERT_EQ(waitForStop(1).LineNumber, 16);
+    program.kill();
+    ASSERT_TRUE(waitUntil([&] { return events.closedCount() == 1; }));
+    EXPECT_FALSE(session.IsPaused());
+    EXPECT_TRUE(programEnded());
+}
+
+TEST_F(DebuggedProgramTest, AFailedIndexCheckStopsWithReasonErrorAtItsLine) {
+    startDebugged(u"IndexFailure"_s);
+    session.SetBreakpointsAsync({}).waitForFinished();
+    EXPECT_EQ(waitForStop(1), (DebugStopInfo{MorvaneDebugStopReason::Error, m_source, 4, 1, 1}));
+    EXPECT_EQ(hover(u"position"_s), u"position = 5"_s);
+    session.SendSimpleCommandAsync(DebugMessageKind::Continue, true).waitForFinished();
+    finish();
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(program.readAllStandardError().toStdString(),
+              m_source.toStdString() +
+                  ":4:1: runtime error: index 5 is out of range for dimension 0 of array 'values' "
+                  "with length 3\n");
+    EXPECT_EQ(program.readAllStandardOutput(), "");
+}
+
+} // namespace
