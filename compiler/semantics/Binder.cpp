@@ -3,6 +3,7 @@
 #include "BinderScope.h"
 #include "BoundTree.h"
 #include "IdentifierTypeFacts.h"
+#include "StatementWalk.h"
 #include "SystemFunctionFacts.h"
 #include "support/Errors.h"
 #include "support/NameComparison.h"
@@ -333,7 +334,22 @@ private:
         if (auto result = resultVariable(routine))
             scope.declare(QStringLiteral("Result"), std::move(result));
         DeclareStatementSymbols(*body.Statements, scope);
+        DeclareImplicitVariables(*body.Statements, scope);
         return BindBlock(body, scope, GetBlockLocation(body));
+    }
+
+    // The analyzer knows a routine's implicit variables before it checks a statement, so a
+    // read above the first assignment (c before c$ = ...) finds them ahead of the globals.
+    static void DeclareImplicitVariables(const StatementList &statements, Scope &scope) {
+        walkStatements(statements, [&](const StatementSyntax &statement) {
+            if (statement.kind() == eSyntaxKind::AssignmentStatementSyntax) {
+                const auto &assignment = static_cast<const AssignmentStatementSyntax &>(statement);
+                if (const auto target = syntaxCast<IdentifierExpressionSyntax>(assignment.Target))
+                    scope.Resolve(target->Name);
+            } else if (statement.kind() == eSyntaxKind::ForStatementSyntax) {
+                scope.Resolve(static_cast<const ForStatementSyntax &>(statement).Variable->Name);
+            }
+        });
     }
 
     // A Function with a return type reads and assigns Result as a variable of that type; like

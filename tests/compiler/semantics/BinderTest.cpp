@@ -565,7 +565,7 @@ TEST(BinderScope, PrefersASuffixedVariantOfTheSameScope) {
 
 TEST(Binder, ResolvesRoutineNamesInTheRoutineScopeBeforeTheGlobals) {
     const auto program = bindSource(u"b = 7\nc = 1\nFunction F$(b#)\n    Result = \"x\"\n"
-                                    u"    c$ = \"y\"\n    d = b\n    e = c\n    Return Result\n"
+                                    u"    e = c\n    c$ = \"y\"\n    d = b\n    Return Result\n"
                                     u"End Function\n"_s);
     const auto &statements = *program->Routines->at(0)->Body->Statements;
     const auto statement = [&](std::size_t index) {
@@ -574,9 +574,9 @@ TEST(Binder, ResolvesRoutineNamesInTheRoutineScopeBeforeTheGlobals) {
     EXPECT_EQ(*symbolOf(statement(0)->Target),
               (DeclaredSymbol{u"Result"_s, eDeclaredSymbolKind::Variable, eSemanticType::String,
                               QString(), 0, 0, std::nullopt, 0}));
-    EXPECT_EQ(symbolOf(statement(2)->Value).get(),
+    // The routine's implicit c$ is known before its first assignment, ahead of the global c.
+    EXPECT_EQ(symbolOf(statement(1)->Value), symbolOf(statement(2)->Target));
+    EXPECT_EQ(symbolOf(statement(1)->Value)->Name, u"c$"_s);
+    EXPECT_EQ(symbolOf(statement(3)->Value).get(),
               &program->SemanticModel->Routines->at(0).Parameters->at(0));
-    // An implicit variable belongs to the routine's scope, so its suffixed spelling wins too.
-    EXPECT_EQ(symbolOf(statement(3)->Value), symbolOf(statement(1)->Target));
-    EXPECT_EQ(symbolOf(statement(3)->Value)->Name, u"c$"_s);
 }
