@@ -174,11 +174,16 @@ void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSy
                            "name directly (e.g., '") +
                 type.UserDefinedTypeName.value_or(QStringLiteral("EnumType")) + u'.' + memberName +
                 QStringLiteral("')"));
+    case eSemanticType::Unknown:
+        // A call's Unknown may hide an object that the binder types; a variable's type is
+        // final. A variable of unknown type (n = New T without a Dim) has no fields in C,
+        // so it is refused here, at its position, not later inside the emitter.
+        if (!syntaxCast<IdentifierExpressionSyntax>(expression.Target))
+            return;
+        break;
     default:
         break;
     }
-    // Also a value of unknown type (an undeclared n = New T): only a declared object has
-    // fields in C, so it is refused here, at its position, not later inside the emitter.
     throwSemanticError(expression.position(), QStringLiteral("cannot access member '") +
                                                   memberName +
                                                   QStringLiteral("' on non-object value"));
