@@ -3,6 +3,7 @@
 #include "BinderScope.h"
 #include "BoundTree.h"
 #include "IdentifierTypeFacts.h"
+#include "StatementWalk.h"
 #include "SystemFunctionFacts.h"
 #include "support/Errors.h"
 #include "support/NameComparison.h"
@@ -313,21 +314,54 @@ private:
                 const std::vector<std::shared_ptr<const ParameterSyntax>> &parameters,
                 const BlockSyntax &body) {
         auto symbol = GetRoutine(name);
-        return std::make_shared<const BoundRoutine>(std::move(symbol),
-                                                    BindRoutineBody(parameters, body));
+        auto boundBody = BindRoutineBody(*symbol, parameters, body);
+        return std::make_shared<const BoundRoutine>(std::move(symbol), std::move(boundBody));
     }
 
-    // A routine body binds in a root scope of its own, not below the program's.
+    // A routine body binds below globals of its own, not below the program's scope. Its
+    // parameters, Result and declarations come first, each with the suffix rule, as the
+    // analyzer resolves them; its implicit variables stay in the routine's scope.
     std::shared_ptr<const BoundBlockStatement>
-    BindRoutineBody(const std::vector<std::shared_ptr<const ParameterSyntax>> &parameters,
+    BindRoutineBody(const RoutineSymbol &routine,
+                    const std::vector<std::shared_ptr<const ParameterSyntax>> &parameters,
                     const BlockSyntax &body) {
-        Scope scope;
-        CreateGlobalScope(scope);
+        Scope globals;
+        CreateGlobalScope(globals);
+        Scope scope(&globals, true);
         for (const auto &parameter : parameters)
             scope.declare(parameter->Name,
                           GetDeclaredSymbol(*parameter, eDeclaredSymbolKind::Parameter));
+        if (auto result = resultVariable(routine))
+            scope.declare(QStringLiteral("Result"), std::move(result));
         DeclareStatementSymbols(*body.Statements, scope);
+        DeclareImplicitVariables(*body.Statements, scope);
         return BindBlock(body, scope, GetBlockLocation(body));
+    }
+
+    // The analyzer knows a routine's implicit variables before it checks a statement, so a
+    // read above the first assignment (c before c$ = ...) finds them ahead of the globals.
+    static void DeclareImplicitVariables(const StatementList &statements, Scope &scope) {
+        walkStatements(statements, [&](const StatementSyntax &statement) {
+            if (statement.kind() == eSyntaxKind::AssignmentStatementSyntax) {
+                const auto &assignment = static_cast<const AssignmentStatementSyntax &>(statement);
+                if (const auto target = syntaxCast<IdentifierExpressionSyntax>(assignment.Target))
+                    scope.Resolve(target->Name);
+            } else if (statement.kind() == eSyntaxKind::ForStatementSyntax) {
+                scope.Resolve(static_cast<const ForStatementSyntax &>(statement).Variable->Name);
+            }
+        });
+    }
+
+    // A Function with a return type reads and assigns Result as a variable of that type; like
+    // every implicit variable it has no position.
+    static std::shared_ptr<const DeclaredSymbol> resultVariable(const RoutineSymbol &routine) {
+        if (routine.Kind != eRoutineKind::Function ||
+            routine.ReturnType == eSemanticType::Unknown ||
+            routine.ReturnType == eSemanticType::Void)
+            return nullptr;
+        return std::make_shared<const DeclaredSymbol>(DeclaredSymbol{
+            QStringLiteral("Result"), eDeclaredSymbolKind::Variable, routine.ReturnType, QString(),
+            0, 0, routine.ReturnUserDefinedTypeName, 0});
     }
 
     std::shared_ptr<const BoundBlockStatement>

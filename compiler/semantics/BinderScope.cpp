@@ -5,18 +5,25 @@
 namespace Morvane {
 
 std::shared_ptr<const DeclaredSymbol> Binder::Scope::Resolve(const QString &name) {
-    if (const auto *symbol = m_symbols.find(name))
-        return *symbol;
-    std::shared_ptr<const DeclaredSymbol> variant;
-    if (TryResolveClassicSuffixVariant(name, variant))
-        return variant;
-    if (m_parent)
-        return m_parent->Resolve(name);
+    for (const Scope *scope = this; scope; scope = scope->m_parent) {
+        if (const auto *symbol = scope->m_symbols.find(name))
+            return *symbol;
+        std::shared_ptr<const DeclaredSymbol> variant;
+        if (scope->TryResolveClassicSuffixVariant(name, variant))
+            return variant;
+    }
     auto implicit = std::make_shared<const DeclaredSymbol>(DeclaredSymbol{
         name, eDeclaredSymbolKind::Variable, IdentifierTypeFacts::GetTypeFromIdentifierSuffix(name),
         QString(), 0, 0, std::nullopt, 0});
-    m_symbols.insert(name, implicit);
+    implicitVariableHome().m_symbols.insert(name, implicit);
     return implicit;
+}
+
+Binder::Scope &Binder::Scope::implicitVariableHome() {
+    Scope *scope = this;
+    while (!scope->m_holdsImplicitVariables)
+        scope = scope->m_parent;
+    return *scope;
 }
 
 bool Binder::Scope::TryResolveClassicSuffixVariant(

@@ -175,7 +175,12 @@ void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSy
                 type.UserDefinedTypeName.value_or(QStringLiteral("EnumType")) + u'.' + memberName +
                 QStringLiteral("')"));
     case eSemanticType::Unknown:
-        return;
+        // A call's Unknown may hide an object that the binder types; a variable's type is
+        // final. A variable of unknown type (n = New T without a Dim) has no fields in C,
+        // so it is refused here, at its position, not later inside the emitter.
+        if (!syntaxCast<IdentifierExpressionSyntax>(expression.Target))
+            return;
+        break;
     default:
         break;
     }

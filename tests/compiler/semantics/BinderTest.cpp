@@ -562,3 +562,21 @@ TEST(BinderScope, PrefersASuffixedVariantOfTheSameScope) {
     Binder::Scope sibling(&root);
     EXPECT_EQ(sibling.Resolve(u"n#"_s), implicit);
 }
+
+TEST(Binder, ResolvesRoutineNamesInTheRoutineScopeBeforeTheGlobals) {
+    const auto program = bindSource(u"b = 7\nc = 1\nFunction F$(b#)\n    Result = \"x\"\n"
+                                    u"    e = c\n    c$ = \"y\"\n    d = b\n    Return Result\n"
+                                    u"End Function\n"_s);
+    const auto &statements = *program->Routines->at(0)->Body->Statements;
+    const auto statement = [&](std::size_t index) {
+        return boundAs<BoundAssignmentStatement>(statements.at(index));
+    };
+    EXPECT_EQ(*symbolOf(statement(0)->Target),
+              (DeclaredSymbol{u"Result"_s, eDeclaredSymbolKind::Variable, eSemanticType::String,
+                              QString(), 0, 0, std::nullopt, 0}));
+    // The routine's implicit c$ is known before its first assignment, ahead of the global c.
+    EXPECT_EQ(symbolOf(statement(1)->Value), symbolOf(statement(2)->Target));
+    EXPECT_EQ(symbolOf(statement(1)->Value)->Name, u"c$"_s);
+    EXPECT_EQ(symbolOf(statement(3)->Value).get(),
+              &program->SemanticModel->Routines->at(0).Parameters->at(0));
+}
