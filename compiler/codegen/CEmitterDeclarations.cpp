@@ -61,12 +61,14 @@ QString CEmitter::State::EmitSingleParameter(eSemanticType type,
 QString
 CEmitter::State::EmitParameterList(const std::vector<DeclaredSymbol> &parameters,
                                    const std::function<QString(const DeclaredSymbol &)> &nameOf) {
-    QStringList texts;
+    QString text;
     for (const DeclaredSymbol &parameter : parameters) {
-        texts += EmitSingleParameter(parameter.Type, parameter.UserDefinedTypeName,
-                                     parameter.ArrayRank, nameOf(parameter));
+        if (&parameter != &parameters.front())
+            text += u", ";
+        text += EmitSingleParameter(parameter.Type, parameter.UserDefinedTypeName,
+                                    parameter.ArrayRank, nameOf(parameter));
     }
-    return texts.join(QStringLiteral(", "));
+    return text;
 }
 
 QString

@@ -451,17 +451,22 @@ void CEmitter::State::EmitRoutinePrototypes() {
 }
 
 // Routines are static: a program routine never interposes on a library function.
+// The prototype and the definition share the text up to the closing parenthesis.
 void CEmitter::State::EmitRoutineSignature(const RoutineSymbol &routine, bool prototype) {
-    const QString parameters =
-        routine.Parameters->empty()
-            ? QStringLiteral("void")
-            : EmitParameterList(*routine.Parameters, [this](const DeclaredSymbol &parameter) {
-                  return symbolName(parameter);
-              });
-    writeLine(0, QStringLiteral("static ") +
-                     MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) + u' ' +
-                     routineName(routine.Name) + u'(' + parameters +
-                     (prototype ? QStringLiteral(");") : QStringLiteral(")")));
+    auto known = m_routineSignatures.constFind(&routine);
+    if (known == m_routineSignatures.cend()) {
+        const QString parameters =
+            routine.Parameters->empty()
+                ? QStringLiteral("void")
+                : EmitParameterList(*routine.Parameters, [this](const DeclaredSymbol &parameter) {
+                      return symbolName(parameter);
+                  });
+        known = m_routineSignatures.insert(
+            &routine, QStringLiteral("static ") +
+                          MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) + u' ' +
+                          routineName(routine.Name) + u'(' + parameters);
+    }
+    writeLine(0, *known + (prototype ? QStringLiteral(");") : QStringLiteral(")")));
 }
 
 void CEmitter::State::EmitRoutineDefinitions() {

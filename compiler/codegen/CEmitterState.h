@@ -44,6 +44,7 @@ private:
     mutable QString m_locationArguments;
     mutable QHash<QString, QString> m_fileNameLiterals;
     mutable QHash<const RoutineSymbol *, QString> m_routineNames;
+    QHash<const RoutineSymbol *, QString> m_routineSignatures;
     // The text the writer has not been given yet; handed over in pieces of about this size.
     static constexpr qsizetype PendingLimit = 65536;
     QString m_pending;
