@@ -129,7 +129,7 @@ QString CEmitter::State::emitCheckedIndex(const BoundExpression &index,
     return QStringLiteral("MorvaneRuntime_CheckArrayIndex(") +
            EmitCoercedExpression(index, eSemanticType::Integer) + QStringLiteral(", ") +
            EmitSpecificArrayDimensionLengthExpression(root, dimension) + QStringLiteral(", ") +
-           EmitLiteral(root.ArrayName) + QStringLiteral(", ") + QString::number(dimension) +
+           EmitLiteral(root.ArrayName) + QStringLiteral(", ") + Decimal(dimension) +
            QStringLiteral(", ") + locationArguments() + u')';
 }
 
@@ -174,7 +174,7 @@ QString CEmitter::State::emitArrayLenCall(const BoundSystemFunctionCallExpressio
     return QStringLiteral("((long long)((long long[]){ ") + lengths.join(QStringLiteral(", ")) +
            QStringLiteral(" }[MorvaneRuntime_CheckArrayDimension(") +
            EmitCoercedExpression(dimension, eSemanticType::Integer) + QStringLiteral(", ") +
-           QString::number(root.Rank) + QStringLiteral(", ") + EmitLiteral(root.ArrayName) +
+           Decimal(root.Rank) + QStringLiteral(", ") + EmitLiteral(root.ArrayName) +
            QStringLiteral(", ") + locationArguments() + QStringLiteral(")]))");
 }
 
@@ -187,9 +187,9 @@ QStringList CEmitter::State::emitArrayArgument(const BoundExpression &argument, 
     }
     const int openRank = root.Rank - leadingIndexCount;
     if (openRank != expectedRank) {
-        throw InvalidOperationError(
-            QStringLiteral("Array argument rank ") + QString::number(openRank) +
-            QStringLiteral(" does not match expected rank ") + QString::number(expectedRank));
+        throw InvalidOperationError(QStringLiteral("Array argument rank ") + decimalText(openRank) +
+                                    QStringLiteral(" does not match expected rank ") +
+                                    decimalText(expectedRank));
     }
     QStringList texts;
     if (!root.IsParameter) {

@@ -44,7 +44,7 @@ QString CEmitter::State::GetResizableArrayLengthVariableName(const DeclaredSymbo
 }
 
 QString CEmitter::State::GetArrayParameterLengthName(const QString &cName, int dimension) const {
-    return QStringLiteral("__morvane_len_") + cName + u'_' + QString::number(dimension);
+    return QStringLiteral("__morvane_len_") % cName % u'_' % Decimal(dimension);
 }
 
 QString CEmitter::State::EmitSingleParameter(eSemanticType type,
@@ -61,12 +61,14 @@ QString CEmitter::State::EmitSingleParameter(eSemanticType type,
 QString
 CEmitter::State::EmitParameterList(const std::vector<DeclaredSymbol> &parameters,
                                    const std::function<QString(const DeclaredSymbol &)> &nameOf) {
-    QStringList texts;
+    QString text;
     for (const DeclaredSymbol &parameter : parameters) {
-        texts += EmitSingleParameter(parameter.Type, parameter.UserDefinedTypeName,
-                                     parameter.ArrayRank, nameOf(parameter));
+        if (&parameter != &parameters.front())
+            text += u", ";
+        text += EmitSingleParameter(parameter.Type, parameter.UserDefinedTypeName,
+                                    parameter.ArrayRank, nameOf(parameter));
     }
-    return texts.join(QStringLiteral(", "));
+    return text;
 }
 
 QString
@@ -149,8 +151,8 @@ void CEmitter::State::EmitResizableArrayInitialization(const BoundVariableDeclar
                   QStringLiteral("), &") + GetResizableArrayLengthVariableName(symbol) +
                   QStringLiteral(", ") + length + QStringLiteral(", ") + EmitLiteral(symbol.Name) +
                   QStringLiteral(", ") + fileNameLiteral(symbol.FileName) + QStringLiteral(", ") +
-                  QString::number(symbol.LineNumber) + QStringLiteral(", ") +
-                  QString::number(symbol.ColumnNumber) + QStringLiteral(");"));
+                  Decimal(symbol.LineNumber) + QStringLiteral(", ") + Decimal(symbol.ColumnNumber) +
+                  QStringLiteral(");"));
 }
 
 void CEmitter::State::EmitResizableArrayCleanup(const BoundVariableDeclarations &declarations,
@@ -170,11 +172,14 @@ void CEmitter::State::EmitDebugStatementHook(const BoundStatement &statement, in
     if (location == BoundSourceLocation::Empty() || location.LineNumber <= 0)
         return;
     // One hook per statement: written straight into the pending text.
-    WriteIndent(indent);
-    m_pending += QStringLiteral("MorvaneRuntime_DebugStatement(") %
+    if (indent > MaxSharedIndent) {
+        WriteIndent(indent);
+        indent = 0;
+    }
+    m_pending += indentation(indent) % QStringLiteral("MorvaneRuntime_DebugStatement(") %
                  fileNameLiteral(location.FileName) % QStringLiteral(", ") %
-                 QString::number(location.LineNumber) % QStringLiteral(", ") %
-                 QString::number(location.ColumnNumber) % QStringLiteral(");\n");
+                 Decimal(location.LineNumber) % QStringLiteral(", ") %
+                 Decimal(location.ColumnNumber) % QStringLiteral(");\n");
 }
 
 } // namespace Morvane

@@ -95,7 +95,7 @@ QString binaryOperatorText(eBinaryOperator op) {
         return QStringLiteral("%");
     default:
         throw InvalidOperationError(QStringLiteral("Unsupported binary operator '") +
-                                    QString::number(int(op)) + u'\'');
+                                    decimalText(int(op)) + u'\'');
     }
 }
 
@@ -138,9 +138,9 @@ const QString &CEmitter::State::fileNameLiteral(const QString &fileName) const {
 const QString &CEmitter::State::locationArguments() const {
     if (m_locationArguments.isEmpty() || !(m_locationArgumentsOf == CurrentLocation)) {
         m_locationArgumentsOf = CurrentLocation;
-        m_locationArguments = fileNameLiteral(CurrentLocation.FileName) + QStringLiteral(", ") +
-                              QString::number(CurrentLocation.LineNumber) + QStringLiteral(", ") +
-                              QString::number(CurrentLocation.ColumnNumber);
+        m_locationArguments = fileNameLiteral(CurrentLocation.FileName) % QStringLiteral(", ") %
+                              Decimal(CurrentLocation.LineNumber) % QStringLiteral(", ") %
+                              Decimal(CurrentLocation.ColumnNumber);
     }
     return m_locationArguments;
 }
@@ -288,7 +288,7 @@ QString CEmitter::State::emitUnaryExpression(const BoundUnaryExpression &express
         return QStringLiteral("(!(") + operand + QStringLiteral("))");
     default:
         throw InvalidOperationError(QStringLiteral("Unsupported unary operator '") +
-                                    QString::number(int(expression.Operator)) + u'\'');
+                                    decimalText(int(expression.Operator)) + u'\'');
     }
 }
 

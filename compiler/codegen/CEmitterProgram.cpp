@@ -4,6 +4,8 @@
 
 #include "CEmitterState.h"
 
+#include <algorithm>
+
 #include "semantics/RuntimeConstants.h"
 #include "support/Errors.h"
 #include "support/NameComparison.h"
@@ -81,6 +83,11 @@ void CEmitter::State::writeEmptyLine() {
     m_pending += u'\n';
 }
 
+QStringView CEmitter::State::indentation(int indent) {
+    static const QString spaces(4 * MaxSharedIndent, u' ');
+    return QStringView(spaces).left(4 * std::clamp(indent, 0, MaxSharedIndent));
+}
+
 void CEmitter::State::WriteIndent(int indent) {
     static const QString spaces(64, u' ');
     for (int remaining = 4 * indent; remaining > 0; remaining -= int(spaces.size()))
@@ -88,10 +95,7 @@ void CEmitter::State::WriteIndent(int indent) {
 }
 
 QString CEmitter::State::sanitizedName(const QString &name) const {
-    auto known = m_sanitizedNames.find(name);
-    if (known == m_sanitizedNames.end())
-        known = m_sanitizedNames.insert(name, SanitizeIdentifier(name));
-    return *known;
+    return m_names.sanitizedName(name);
 }
 
 QString CEmitter::State::symbolName(const DeclaredSymbol &symbol) const {
@@ -156,8 +160,7 @@ void CEmitter::State::EmitEnumDefinitions() {
         const QString prefix = SanitizeIdentifier(enumSymbol.Name) + u'_';
         for (const EnumMemberSymbol &member : *enumSymbol.Members) {
             writeLine(0, QStringLiteral("#define ") + prefix + SanitizeIdentifier(member.Name) +
-                             QStringLiteral(" ((long long)") + QString::number(member.Value) +
-                             u')');
+                             QStringLiteral(" ((long long)") + decimalText(member.Value) + u')');
         }
         writeEmptyLine();
     }
@@ -190,7 +193,7 @@ void CEmitter::State::EmitTypeDefinitions() {
             QString line = cType + u' ' + name;
             if (field.ArrayDimensions) {
                 for (qint64 dimension : *field.ArrayDimensions)
-                    line += u'[' + QString::number(dimension) + u']';
+                    line += u'[' + decimalText(dimension) + u']';
             }
             writeLine(1, line + u';');
         }
@@ -218,7 +221,7 @@ void CEmitter::State::EmitTypeObjectArrayHelpers() {
         for (const FieldSymbol *field : arrays) {
             const QString member = fieldName(*field);
             const QString initialLength = field->ArrayDimensions && !field->ArrayDimensions->empty()
-                                              ? QString::number(field->ArrayDimensions->front())
+                                              ? decimalText(field->ArrayDimensions->front())
                                               : QStringLiteral("0");
             writeLine(1, QStringLiteral("MorvaneRuntime_ResizeArray((void**)&object->") + member +
                              QStringLiteral(", sizeof(") +
@@ -227,8 +230,8 @@ void CEmitter::State::EmitTypeObjectArrayHelpers() {
                              QStringLiteral(", ") + initialLength + QStringLiteral(", ") +
                              EmitLiteral(field->Name) + QStringLiteral(", ") +
                              fileNameLiteral(field->FileName) + QStringLiteral(", ") +
-                             QString::number(field->LineNumber) + QStringLiteral(", ") +
-                             QString::number(field->ColumnNumber) + QStringLiteral(");"));
+                             decimalText(field->LineNumber) + QStringLiteral(", ") +
+                             decimalText(field->ColumnNumber) + QStringLiteral(");"));
         }
         writeLine(1, QStringLiteral("return object;"));
         writeLine(0, QStringLiteral("}"));
@@ -289,7 +292,7 @@ void CEmitter::State::EmitDebugTypeDefinitions() {
         writeLine(
             1, (hasFields ? QStringLiteral("MorvaneDebugFields_") + name : QStringLiteral("NULL")) +
                    u',');
-        writeLine(1, QString::number(type.Fields->size()));
+        writeLine(1, decimalText(type.Fields->size()));
         writeLine(0, QStringLiteral("};"));
         writeEmptyLine();
     }
@@ -302,7 +305,7 @@ void CEmitter::State::EmitExternalRoutinePrototypes() {
             prototype.Parameters->empty()
                 ? QStringLiteral("void")
                 : EmitParameterList(*prototype.Parameters, [](int index) -> QString {
-                      return QStringLiteral("arg") + QString::number(index);
+                      return QStringLiteral("arg") + decimalText(index);
                   });
         writeLine(0, MapType(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) + u' ' +
                          routineName(prototype.Name) + u'(' + parameters + QStringLiteral(");"));
@@ -448,17 +451,22 @@ void CEmitter::State::EmitRoutinePrototypes() {
 }
 
 // Routines are static: a program routine never interposes on a library function.
+// The prototype and the definition share the text up to the closing parenthesis.
 void CEmitter::State::EmitRoutineSignature(const RoutineSymbol &routine, bool prototype) {
-    const QString parameters =
-        routine.Parameters->empty()
-            ? QStringLiteral("void")
-            : EmitParameterList(*routine.Parameters, [this](const DeclaredSymbol &parameter) {
-                  return symbolName(parameter);
-              });
-    writeLine(0, QStringLiteral("static ") +
-                     MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) + u' ' +
-                     routineName(routine.Name) + u'(' + parameters +
-                     (prototype ? QStringLiteral(");") : QStringLiteral(")")));
+    auto known = m_routineSignatures.constFind(&routine);
+    if (known == m_routineSignatures.cend()) {
+        const QString parameters =
+            routine.Parameters->empty()
+                ? QStringLiteral("void")
+                : EmitParameterList(*routine.Parameters, [this](const DeclaredSymbol &parameter) {
+                      return symbolName(parameter);
+                  });
+        known = m_routineSignatures.insert(
+            &routine, QStringLiteral("static ") +
+                          MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) + u' ' +
+                          routineName(routine.Name) + u'(' + parameters);
+    }
+    writeLine(0, *known + (prototype ? QStringLiteral(");") : QStringLiteral(")")));
 }
 
 void CEmitter::State::EmitRoutineDefinitions() {
@@ -472,12 +480,12 @@ void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine) {
     const RoutineMembers saved = saveRoutineMembers();
     const RoutineSymbol &symbol = *routine.Symbol;
     const int number = ++LabelCounter;
-    CurrentExitLabel = QStringLiteral("__morvane_exit_") + QString::number(number);
+    CurrentExitLabel = QStringLiteral("__morvane_exit_") + decimalText(number);
     if (symbol.ReturnType == eSemanticType::Void) {
         CurrentResultVariable.reset();
         CurrentReturnStatement = QStringLiteral("return;");
     } else {
-        CurrentResultVariable = QStringLiteral("__morvane_result_") + QString::number(number);
+        CurrentResultVariable = QStringLiteral("__morvane_result_") + decimalText(number);
         CurrentReturnStatement = QStringLiteral("return ") + *CurrentResultVariable + u';';
     }
     CurrentReturnType = symbol.ReturnType;
@@ -510,7 +518,7 @@ void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine) {
     EmitResizableArrayCleanup(arrays, 1);
     if (registrations > 0) {
         writeLine(1, QStringLiteral("MorvaneRuntime_DebugUnregisterVariables(") +
-                         QString::number(registrations) + QStringLiteral(");"));
+                         Decimal(registrations) + QStringLiteral(");"));
     }
     writeLine(1, QStringLiteral("MorvaneRuntime_DebugPopFrame();"));
     writeLine(1, *CurrentReturnStatement);
@@ -520,7 +528,7 @@ void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine) {
 
 void CEmitter::State::EmitMainFunction() {
     const RoutineMembers saved = saveRoutineMembers();
-    CurrentExitLabel = QStringLiteral("__morvane_exit_") + QString::number(++LabelCounter);
+    CurrentExitLabel = QStringLiteral("__morvane_exit_") + decimalText(++LabelCounter);
     CurrentResultVariable = QStringLiteral("__morvane_exit_code");
     CurrentReturnType = eSemanticType::Integer;
     CurrentReturnUserDefinedTypeName.reset();

@@ -5,6 +5,7 @@
 #include "CIdentifierNames.h"
 #include "IndexedArrayRoot.h"
 #include "semantics/BoundTree.h"
+#include "support/DecimalText.h"
 #include "support/NameMap.h"
 
 #include <QHash>
@@ -43,7 +44,7 @@ private:
     mutable QString m_locationArguments;
     mutable QHash<QString, QString> m_fileNameLiterals;
     mutable QHash<const RoutineSymbol *, QString> m_routineNames;
-    mutable QHash<QString, QString> m_sanitizedNames;
+    QHash<const RoutineSymbol *, QString> m_routineSignatures;
     // The text the writer has not been given yet; handed over in pieces of about this size.
     static constexpr qsizetype PendingLimit = 65536;
     QString m_pending;
@@ -175,18 +176,23 @@ private:
     // Takes any text the string builder can append, so a line is built in place.
     template <typename Text>
     void writeLine(int indent, const Text &text) {
-        WriteIndent(indent);
-        m_pending += text;
-        m_pending += u'\n';
+        if (indent <= MaxSharedIndent) {
+            m_pending += indentation(indent) % text % u'\n';
+        } else {
+            WriteIndent(indent);
+            m_pending += text % u'\n';
+        }
         if (m_pending.size() > PendingLimit)
             flushPending();
     }
+    // The spaces of an indent up to MaxSharedIndent, shared so a line takes one append.
+    static constexpr int MaxSharedIndent = 32;
+    static QStringView indentation(int indent);
     void flushPending();
     void writeEmptyLine();
 
     // Names of program symbols in C (suffix clashes renamed, reserved names prefixed).
     QString symbolName(const DeclaredSymbol &symbol) const;
-    // SanitizeIdentifier, remembered: a program writes few names many times.
     QString sanitizedName(const QString &name) const;
     QString fieldName(const FieldSymbol &field) const;
     QString routineName(const RoutineSymbol &routine) const;

@@ -244,7 +244,7 @@ void CEmitter::State::EmitDoLoopStatement(const BoundDoLoopStatement &statement,
         break;
     default:
         throw InvalidOperationError(QStringLiteral("Unsupported loop condition placement '") +
-                                    QString::number(int(statement.ConditionPlacement)) + u'\'');
+                                    decimalText(int(statement.ConditionPlacement)) + u'\'');
     }
 }
 
@@ -255,7 +255,7 @@ void CEmitter::State::EmitSelectStatement(const BoundSelectStatement &statement,
     if (selector.kind() != eBoundNodeKind::BoundVariableExpression &&
         selector.kind() != eBoundNodeKind::BoundLiteralExpression) {
         const QString temporary =
-            QStringLiteral("__morvane_select_") + QString::number(++m_selectCounter);
+            QStringLiteral("__morvane_select_") + decimalText(++m_selectCounter);
         writeLine(indent, MapType(selector.Type, selector.UserDefinedTypeName) + u' ' + temporary +
                               QStringLiteral(" = ") + selectorText + u';');
         selectorText = temporary;
@@ -288,7 +288,7 @@ void CEmitter::State::EmitBlock(const BoundBlockStatement &block, int indent,
     EmitResizableArrayCleanup(arrays, indent + 1);
     if (registrations > 0) {
         writeLine(indent + 1, QStringLiteral("MorvaneRuntime_DebugUnregisterVariables(") +
-                                  QString::number(registrations) + QStringLiteral(");"));
+                                  Decimal(registrations) + QStringLiteral(");"));
     }
     writeLine(indent, QStringLiteral("}"));
 }

@@ -31,7 +31,7 @@ QString cDoubleText(double value) {
                : value > 0       ? QStringLiteral("(1.0 / 0.0)")
                                  : QStringLiteral("(-1.0 / 0.0)");
     if (std::trunc(value) == value && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
+        return decimalText(qint64(value));
     char buffer[64];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
@@ -141,7 +141,7 @@ QString CEmitter::State::EmitLiteral(const LiteralValue &value) {
     if (const double *number = std::get_if<double>(&value))
         return cDoubleText(*number);
     if (const qint64 *integer = std::get_if<qint64>(&value))
-        return QString::number(*integer);
+        return decimalText(*integer);
     if (const QString *text = std::get_if<QString>(&value))
         return u'"' + EscapeString(*text) + u'"';
     return QStringLiteral("0");

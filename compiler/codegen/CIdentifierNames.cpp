@@ -31,11 +31,14 @@ QString suffixTag(QStringView programName) {
     }
 }
 
-QString sanitized(const QString &name) {
-    return CEmitter::State::SanitizeIdentifier(name);
-}
-
 } // namespace
+
+QString CIdentifierNames::sanitizedName(const QString &name) const {
+    auto known = m_sanitizedNames.constFind(name);
+    if (known == m_sanitizedNames.cend())
+        known = m_sanitizedNames.insert(name, CEmitter::State::SanitizeIdentifier(name));
+    return *known;
+}
 
 const QString *CIdentifierNames::Claims::holder(const QString &identifier) const {
     for (const Claims *claims = this; claims; claims = claims->parent) {
@@ -65,10 +68,11 @@ CIdentifierNames::CIdentifierNames(const BoundProgram &program, const NameSet &p
         m_routines.insert(foldName(name), cName);
     }
     for (const TypeSymbol &type : *model.Types)
-        claim(globals, typeClaim(type.Name), sanitized(type.Name));
+        claim(globals, typeClaim(type.Name), sanitizedName(type.Name));
     for (const EnumSymbol &enumSymbol : *model.Enums) {
         for (const EnumMemberSymbol &member : *enumSymbol.Members) {
-            const QString macro = sanitized(enumSymbol.Name) + u'_' + sanitized(member.Name);
+            const QString macro =
+                sanitizedName(enumSymbol.Name) + u'_' + sanitizedName(member.Name);
             globals.own.insert(macro, typeClaim(macro));
         }
     }
@@ -76,7 +80,7 @@ CIdentifierNames::CIdentifierNames(const BoundProgram &program, const NameSet &p
         claimSymbol(globals, symbol);
     for (const RoutineSymbol &routine : *model.Routines)
         m_routines.insert(foldName(routine.Name),
-                          claim(globals, routine.Name, sanitized(routine.Name)));
+                          claim(globals, routine.Name, sanitizedName(routine.Name)));
     for (const DeclaredSymbol *symbol : topLevel.symbols)
         claimSymbol(globals, *symbol);
 
@@ -98,7 +102,7 @@ QString CIdentifierNames::symbolName(const DeclaredSymbol &symbol) const {
         if (renamed != m_symbols.cend())
             return *renamed;
     }
-    return sanitized(symbol.Name);
+    return sanitizedName(symbol.Name);
 }
 
 QString CIdentifierNames::fieldName(const FieldSymbol &field) const {
@@ -107,12 +111,12 @@ QString CIdentifierNames::fieldName(const FieldSymbol &field) const {
         if (renamed != m_fields.cend())
             return *renamed;
     }
-    return sanitized(field.Name);
+    return sanitizedName(field.Name);
 }
 
 QString CIdentifierNames::routineName(const QString &name) const {
     const auto known = m_routines.constFind(foldName(name));
-    return known != m_routines.cend() ? *known : sanitized(name);
+    return known != m_routines.cend() ? *known : sanitizedName(name);
 }
 
 // One walk per scope: the loop variables, Dim and Const symbols and undeclared variables
@@ -160,7 +164,7 @@ void CIdentifierNames::collectScope(const BoundList<BoundStatement> &statements,
 void CIdentifierNames::claimFields(const TypeSymbol &type) {
     Claims claims;
     for (const FieldSymbol &field : *type.Fields) {
-        const QString spelling = sanitized(field.Name);
+        const QString spelling = sanitizedName(field.Name);
         const QString cName = claim(claims, field.Name, spelling);
         if (cName != spelling)
             m_fields.insert(field, cName);
@@ -175,7 +179,7 @@ void CIdentifierNames::claimSymbol(Claims &claims, const DeclaredSymbol &symbol)
             return;
         }
     }
-    const QString spelling = sanitized(symbol.Name);
+    const QString spelling = sanitizedName(symbol.Name);
     const QString cName = claim(claims, symbol.Name, spelling);
     if (cName != spelling)
         m_symbols.insert(symbol, cName);
@@ -202,7 +206,7 @@ QString CIdentifierNames::uniqueSpelling(const Claims &claims, const QString &pr
     const QString stem = spelling + suffixTag(programName);
     QString candidate = stem;
     for (int number = 2; taken.contains(candidate) || claims.holder(candidate); ++number)
-        candidate = stem + QString::number(number);
+        candidate = stem + decimalText(number);
     return candidate;
 }
 
@@ -213,7 +217,7 @@ const QSet<QString> &CIdentifierNames::takenNames() {
         return m_taken;
     m_takenCollected = true;
     const SemanticModel &model = *m_program.SemanticModel;
-    const auto take = [this](const QString &name) { m_taken.insert(sanitized(name)); };
+    const auto take = [this](const QString &name) { m_taken.insert(sanitizedName(name)); };
     for (const DeclaredSymbol &symbol : *model.GlobalSymbols)
         take(symbol.Name);
     for (const RoutineSymbol &routine : *model.Routines) {

@@ -25,6 +25,8 @@ public:
     QString symbolName(const DeclaredSymbol &symbol) const;
     QString fieldName(const FieldSymbol &field) const;
     QString routineName(const QString &name) const;
+    // SanitizeIdentifier, remembered: a program writes few names many times.
+    QString sanitizedName(const QString &name) const;
 
 private:
     // C identifier -> the program name that holds it; a routine's scope sees the globals.
@@ -63,6 +65,7 @@ private:
     QHash<DeclaredSymbol, QString> m_symbols;
     QHash<FieldSymbol, QString> m_fields;
     QHash<QString, QString> m_routines;
+    mutable QHash<QString, QString> m_sanitizedNames;
 };
 
 } // namespace Morvane
