@@ -9,12 +9,14 @@ namespace Morvane {
 
 // The storage of the nodes of one parse. A parse makes tens of thousands of small nodes that
 // live and die together, so they are carved from large blocks instead of one heap allocation
-// each; the blocks go when the last node made from them is released.
+// each; the blocks are released, for the next parse on the thread, with the last node made
+// from them.
 class SyntaxArena {
 public:
     SyntaxArena() = default;
     SyntaxArena(const SyntaxArena &) = delete;
     SyntaxArena &operator=(const SyntaxArena &) = delete;
+    ~SyntaxArena();
 
     // Alignments are powers of two, so the padding is a mask away.
     void *allocate(std::size_t size, std::size_t alignment) {
@@ -31,6 +33,8 @@ private:
     void *allocateInNewBlock(std::size_t size, std::size_t alignment);
 
     std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    // Allocations larger than a block get one of their own and leave the current block open.
+    std::vector<std::unique_ptr<std::byte[]>> m_largeBlocks;
     std::byte *m_next = nullptr;
     std::size_t m_left = 0;
 };
