@@ -17,54 +17,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class DebuggedProgramTest : public BuiltProgramTest {
+class DebuggedProgramTest : public BuiltProgramTest, protected DebuggedProgramDriver {
 protected:
     // Builds the fixture, starts it under the session and waits until it reports ready.
     void startDebugged(const QString &fixture) {
         const QString executable =
             buildCopyOf(QStringLiteral(MORVANE_FIXTURES_DIR "/debug/") + fixture + u".mv"_s);
         ASSERT_FALSE(executable.isEmpty());
-        const QFuture<void> connected = session.WaitForConnectionAsync();
-        QProcessEnvironment environment = headlessEnvironment();
-        environment.insert(u"MORVANE_DEBUG_PIPE"_s, session.socketPath());
-        program.setProcessEnvironment(environment);
-        program.setWorkingDirectory(m_folder.path());
-        program.start(executable, {});
-        ASSERT_TRUE(program.waitForStarted());
-        ASSERT_TRUE(waitUntil([&] { return connected.isFinished(); }));
-        ASSERT_TRUE(waitUntil([&] { return events.readyCount() == 1; }));
+        startUnderSession(executable, headlessEnvironment(), m_folder.path());
     }
-
-    DebugStopInfo waitForStop(qsizetype count) {
-        EXPECT_TRUE(
-            waitUntil([&] { return events.stops().size() >= count || events.closedCount() > 0; }));
-        return events.stops().size() >= count ? events.stops().at(count - 1) : DebugStopInfo{};
-    }
-
-    DebugStopInfo command(quint8 kind) {
-        const qsizetype count = events.stops().size() + 1;
-        session.SendSimpleCommandAsync(kind, true).waitForFinished();
-        return waitForStop(count);
-    }
-
-    QString hover(const QString &path) {
-        QString display;
-        return session.TryGetPausedVariableDisplay(path, display) ? display : u"<none>"_s;
-    }
-
-    bool programEnded() {
-        return waitUntil([&] { return program.state() == QProcess::NotRunning; });
-    }
-
-    void finish() {
-        ASSERT_TRUE(waitUntil([&] { return events.closedCount() == 1; }));
-        ASSERT_TRUE(programEnded());
-        session.DisposeAsync().waitForFinished();
-    }
-
-    NativeDebugSession session{uniquePipeName()};
-    SessionEvents events{session};
-    QProcess program;
 };
 
 TEST_F(DebuggedProgramTest, StopsInARoutineShowsVariablesStepsAndRunsToTheEnd) {

@@ -229,4 +229,45 @@ QString uniquePipeName() {
     return QUuid::createUuid().toString(QUuid::Id128).left(8);
 }
 
+void DebuggedProgramDriver::startUnderSession(const QString &executable,
+                                              QProcessEnvironment environment,
+                                              const QString &workingDirectory) {
+    const QFuture<void> connected = session.WaitForConnectionAsync();
+    environment.insert(QStringLiteral("MORVANE_DEBUG_PIPE"), session.socketPath());
+    program.setProcessEnvironment(environment);
+    if (!workingDirectory.isEmpty())
+        program.setWorkingDirectory(workingDirectory);
+    program.start(executable, {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return connected.isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] { return events.readyCount() == 1; }));
+}
+
+Morvane::DebugStopInfo DebuggedProgramDriver::waitForStop(qsizetype count) {
+    EXPECT_TRUE(
+        waitUntil([&] { return events.stops().size() >= count || events.closedCount() > 0; }));
+    return events.stops().size() >= count ? events.stops().at(count - 1) : Morvane::DebugStopInfo{};
+}
+
+Morvane::DebugStopInfo DebuggedProgramDriver::command(quint8 kind) {
+    const qsizetype count = events.stops().size() + 1;
+    session.SendSimpleCommandAsync(kind, true).waitForFinished();
+    return waitForStop(count);
+}
+
+QString DebuggedProgramDriver::hover(const QString &path) {
+    QString display;
+    return session.TryGetPausedVariableDisplay(path, display) ? display : QStringLiteral("<none>");
+}
+
+bool DebuggedProgramDriver::programEnded() {
+    return waitUntil([&] { return program.state() == QProcess::NotRunning; });
+}
+
+void DebuggedProgramDriver::finish() {
+    ASSERT_TRUE(waitUntil([&] { return events.closedCount() == 1; }));
+    ASSERT_TRUE(programEnded());
+    session.DisposeAsync().waitForFinished();
+}
+
 } // namespace DebugTests

@@ -5,11 +5,16 @@
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <functional>
 #include <optional>
 
 namespace DebugTests {
+
+// Eight lower-case hexadecimal digits, as the IDE names its pipes.
+QString uniquePipeName();
 
 // Runs the event loop until the condition holds; false when it still fails after a generous
 // safety limit (a hung test fails instead of blocking the run).
@@ -32,6 +37,25 @@ private:
     int m_closed = 0;
     QList<Morvane::DebugStopInfo> m_stops;
     QList<bool> m_pausedAtStops;
+};
+
+// Plays the IDE against a real program: the session, its recorded events and the process.
+class DebuggedProgramDriver {
+protected:
+    // Starts the executable under the session and waits until it reports ready.
+    void startUnderSession(const QString &executable, QProcessEnvironment environment,
+                           const QString &workingDirectory = QString());
+    Morvane::DebugStopInfo waitForStop(qsizetype count);
+    // Sends a step or continue command and waits for the stop that follows.
+    Morvane::DebugStopInfo command(quint8 kind);
+    QString hover(const QString &path);
+    // Waiting through the event loop may already have seen the program end.
+    bool programEnded();
+    void finish();
+
+    Morvane::NativeDebugSession session{uniquePipeName()};
+    SessionEvents events{session};
+    QProcess program;
 };
 
 // One end of a connected socket, driven byte by byte.
@@ -90,12 +114,5 @@ std::optional<ReceivedStop> receiveStop(SocketPeer &peer);
 QByteArray stopMessage(quint8 reason, qint32 line, qint32 column, qint32 depth,
                        const QByteArray &file,
                        const QList<QPair<QByteArray, QByteArray>> &variables);
-
-} // namespace DebugTests
-
-namespace DebugTests {
-
-// Eight lower-case hexadecimal digits, as the IDE names its pipes.
-QString uniquePipeName();
 
 } // namespace DebugTests

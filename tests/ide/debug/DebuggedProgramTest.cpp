@@ -21,7 +21,7 @@ const QString runtimeFolder = QStringLiteral(MORVANE_SOURCE_DIR "/MorvaneRuntime
 
 // A program laid out as the C emitter writes it, built the way the native builder builds
 // programs: clang compiles it together with the runtime's sources.
-class DebuggedProgramTest : public ::testing::Test {
+class DebuggedProgramTest : public ::testing::Test, protected DebuggedProgramDriver {
 protected:
     void SetUp() override {
         m_clang = QStandardPaths::findExecutable(u"clang"_s);
@@ -49,52 +49,12 @@ protected:
         return executable;
     }
 
-    // Starts the program under the session and waits until it reports ready.
     void startDebugged(const QString &fixture) {
-        const QString executable = build(fixture);
-        const QFuture<void> connected = session.WaitForConnectionAsync();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"MORVANE_DEBUG_PIPE"_s, session.socketPath());
-        program.setProcessEnvironment(environment);
-        program.start(executable, {});
-        ASSERT_TRUE(program.waitForStarted());
-        ASSERT_TRUE(waitUntil([&] { return connected.isFinished(); }));
-        ASSERT_TRUE(waitUntil([&] { return events.readyCount() == 1; }));
-    }
-
-    DebugStopInfo waitForStop(qsizetype count) {
-        EXPECT_TRUE(
-            waitUntil([&] { return events.stops().size() >= count || events.closedCount() > 0; }));
-        return events.stops().size() >= count ? events.stops().at(count - 1) : DebugStopInfo{};
-    }
-
-    DebugStopInfo command(quint8 kind) {
-        const qsizetype count = events.stops().size() + 1;
-        session.SendSimpleCommandAsync(kind, true).waitForFinished();
-        return waitForStop(count);
-    }
-
-    QString hover(const QString &path) {
-        QString display;
-        return session.TryGetPausedVariableDisplay(path, display) ? display : u"<none>"_s;
-    }
-
-    void finish() {
-        ASSERT_TRUE(waitUntil([&] { return events.closedCount() == 1; }));
-        ASSERT_TRUE(programEnded());
-        session.DisposeAsync().waitForFinished();
-    }
-
-    // Waiting through the event loop may already have seen the program end.
-    bool programEnded() {
-        return waitUntil([&] { return program.state() == QProcess::NotRunning; });
+        startUnderSession(build(fixture), QProcessEnvironment::systemEnvironment());
     }
 
     QString m_clang;
     QTemporaryDir m_folder;
-    NativeDebugSession session{uniquePipeName()};
-    SessionEvents events{session};
-    QProcess program;
 };
 
 TEST_F(DebuggedProgramTest, StopsAtABreakpointStepsAndRunsToTheEnd) {
