@@ -1,6 +1,6 @@
 #include "SemanticAnalyzerState.h"
 
-#include "RuntimeConstants.h"
+#include "SemanticNameSets.h"
 #include "SystemFunctionFacts.h"
 #include "support/Errors.h"
 #include "support/NameComparison.h"
@@ -52,19 +52,10 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
         return;
     }
     case eSyntaxKind::IdentifierExpressionSyntax: {
-        const QString &name = static_cast<const IdentifierExpressionSyntax &>(expression).Name;
-        ThrowInvocableReferenceValueError(expression);
-        if (scope.TryResolve(name))
-            return;
-        if (m_enumDeclarations.contains(name))
-            throwSemanticError(expression.position(), QStringLiteral("cannot use enum type '") +
-                                                          name +
-                                                          QStringLiteral("' as a value; use '") +
-                                                          name + QStringLiteral(".MemberName'"));
-        if (RuntimeConstants::Names().contains(name) || namesEqual(name, u"Null"))
-            return;
-        throwSemanticError(expression.position(),
-                           QStringLiteral("undefined variable '") + name + u'\'');
+        const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(expression);
+        const SemanticNameKey name(identifier.Name);
+        analyzeIdentifier(identifier, name, scope.TryResolve(name));
+        return;
     }
     case eSyntaxKind::ParenthesizedExpressionSyntax:
         AnalyzeExpression(
@@ -106,6 +97,26 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
         throw InvalidOperationError(QStringLiteral("Unsupported expression '") +
                                     toString(expression.kind()) + u'\'');
     }
+}
+
+// The symbol is the identifier's entry in the scope, or null.
+void SemanticAnalyzer::State::analyzeIdentifier(const IdentifierExpressionSyntax &identifier,
+                                                const SemanticNameKey &name,
+                                                const Symbol *symbol) const {
+    const QString &text = identifier.Name;
+    if (m_routineSignatures.contains(name))
+        throwSemanticError(identifier.position(), QStringLiteral("cannot use routine '") + text +
+                                                      QStringLiteral("' without invoking it"));
+    if (symbol)
+        return;
+    if (m_enumDeclarations.contains(name))
+        throwSemanticError(identifier.position(), QStringLiteral("cannot use enum type '") + text +
+                                                      QStringLiteral("' as a value; use '") + text +
+                                                      QStringLiteral(".MemberName'"));
+    if (isRuntimeConstantName(name) || name.matches(u"Null"))
+        return;
+    throwSemanticError(identifier.position(),
+                       QStringLiteral("undefined variable '") + text + u'\'');
 }
 
 void SemanticAnalyzer::State::ThrowInvocableReferenceValueError(
@@ -163,7 +174,7 @@ void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSy
     switch (type.Type) {
     case eSemanticType::UserDefined:
         if (type.UserDefinedTypeName) {
-            GetField(*type.UserDefinedTypeName, memberName, expression.position());
+            GetField(*type.UserDefinedTypeName, memberName, expression);
             return;
         }
         break;

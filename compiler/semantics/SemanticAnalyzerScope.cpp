@@ -1,6 +1,7 @@
 #include "SemanticAnalyzerScope.h"
 
 #include "SemanticErrorException.h"
+#include "SemanticNameSets.h"
 
 namespace Morvane {
 
@@ -8,8 +9,9 @@ void SemanticAnalyzer::Scope::Declare(const QString &name, eSymbolKind kind, eSe
                                       const QString &fileName, int lineNumber, int columnNumber,
                                       const std::optional<QString> &userDefinedTypeName,
                                       int arrayRank) {
-    ValidateDefinitionName(name, fileName, lineNumber, columnNumber);
-    if (!add(name, Symbol{kind, type, userDefinedTypeName, arrayRank}))
+    const SemanticNameKey key(name);
+    validateDefinitionName(key, fileName, lineNumber, columnNumber);
+    if (!add(key, name, Symbol{kind, type, userDefinedTypeName, arrayRank}))
         throw SemanticErrorException(fileName, lineNumber, columnNumber,
                                      QStringLiteral("duplicate symbol '") + name +
                                          QStringLiteral("' in the same scope"));
@@ -23,7 +25,11 @@ constexpr QStringView suffixOrder = u"$%!#";
 } // namespace
 
 bool SemanticAnalyzer::Scope::add(const QString &name, const Symbol &symbol) {
-    const SemanticNameKey key(name);
+    return add(SemanticNameKey(name), name, symbol);
+}
+
+bool SemanticAnalyzer::Scope::add(const SemanticNameKey &key, const QString &name,
+                                  const Symbol &symbol) {
     if (m_symbols.contains(key))
         return false;
     m_symbols.append(key.hash(), name, name.size(), symbol);

@@ -22,6 +22,7 @@ public:
 
     // Adds the entry unless this scope already holds the name; no other check.
     bool add(const QString &name, const Symbol &symbol);
+    bool add(const SemanticNameKey &key, const QString &name, const Symbol &symbol);
 
     // The entry of the name in this scope, then of the name with a type suffix in this
     // scope, then the same in the enclosing scopes; null when none. Valid until the next

@@ -3,6 +3,7 @@
 #include "SemanticAnalyzer.h"
 #include "SemanticAnalyzerScope.h"
 #include "SemanticErrorException.h"
+#include "SemanticNameTable.h"
 #include "StatementWalk.h"
 
 namespace Morvane {
@@ -28,6 +29,8 @@ public:
     // Routine context of a statement list.
     enum : int { TopLevelContext = 0, FunctionContext = 1, SubContext = 2 };
 
+    using NameTable = SemanticNameTable<bool>;
+
     explicit State(std::shared_ptr<const ProgramSyntax> program);
 
     std::shared_ptr<const SemanticModel> BuildSemanticModel();
@@ -52,9 +55,13 @@ public:
     void CollectDeclaredSymbols(const StatementList &statements, Scope &scope);
     void CollectImplicitDeclarations(const StatementList &statements, Scope &scope);
     bool ShouldDeclareImplicit(const QString &name, const Scope &scope) const;
+    bool ShouldDeclareImplicit(const SemanticNameKey &name, const Scope &scope) const;
     static std::vector<TypeSymbol> CreateBuiltInTypes();
+    // The built-in types by name, made once: every model shares their field lists.
+    static const SemanticNameTable<TypeSymbol> &BuiltInTypeTable();
+    // The node positions the error of a missing field.
     const FieldSymbol &GetField(const QString &typeName, const QString &fieldName,
-                                const SyntaxPosition &position) const;
+                                const PositionedSyntax &node) const;
     static bool IsFreeTargetAssignable(const ExpressionSyntax &expression);
     static bool IsResizeTargetAssignable(const ExpressionSyntax &expression, bool afterMember);
     static bool IsResizeTargetParameter(const ExpressionSyntax &expression, const Scope &scope);
@@ -117,20 +124,15 @@ public:
 
     // The model's symbol lists.
     DeclaredSymbolList CollectGlobalSymbols(const StatementList &statements) const;
-    void CollectImplicitGlobals(const StatementList &statements, const NameSet &explicitNames,
-                                NameMap<DeclaredSymbol> &implicitGlobals) const;
+    void CollectImplicitGlobals(const StatementList &statements, const NameTable &explicitNames,
+                                SemanticNameTable<DeclaredSymbol> &implicitGlobals) const;
     RoutineSymbolList CollectRoutineSymbols(const StatementList &statements,
                                             const DeclaredSymbolList &globalSymbols) const;
+    // Parameters and locals may take no global's or routine's name.
     DeclaredSymbolList CollectParameters(const SyntaxList<ParameterSyntax> &parameters,
-                                         const NameSet &maskedNames) const;
+                                         const NameTable &globalNames) const;
     DeclaredSymbolList CollectLocals(const StatementList &statements,
-                                     const NameSet &maskedNames) const;
-    void CollectImplicitLocals(const StatementList &statements, const NameSet &explicitLocalNames,
-                               const NameSet &maskedNames,
-                               NameMap<DeclaredSymbol> &implicitLocals) const;
-    void RegisterImplicitLocal(const IdentifierExpressionSyntax &target,
-                               const NameSet &explicitLocalNames, const NameSet &maskedNames,
-                               NameMap<DeclaredSymbol> &implicitLocals) const;
+                                     const NameTable &globalNames) const;
     std::vector<TypeSymbol> CollectTypeSymbols() const;
     EnumSymbolList CollectEnumSymbols(const StatementList &statements) const;
 
@@ -143,14 +145,17 @@ private:
                             int routineContext);
     void analyzeNestedStatements(const StatementList &statements, Scope &scope, int routineContext);
     void analyzeMemberAccess(const MemberAccessExpressionSyntax &expression, const Scope &scope);
+    void analyzeIdentifier(const IdentifierExpressionSyntax &identifier,
+                           const SemanticNameKey &name, const Symbol *symbol) const;
+    bool isKnownTypeName(QStringView name) const;
+    bool isMaskedName(const SemanticNameKey &name, const NameTable &globalNames) const;
 
     std::shared_ptr<const ProgramSyntax> m_program;
-    NameMap<RoutineSignature> m_routineSignatures;
-    NameMap<std::shared_ptr<const TypeDeclarationStatementSyntax>> m_typeDeclarations;
-    NameMap<TypeSymbol> m_userTypes; // built once the declaration has been validated
-    NameMap<std::shared_ptr<const EnumDeclarationStatementSyntax>> m_enumDeclarations;
-    NameMap<TypeSymbol> m_builtInTypes;
-    NameSet m_knownTypeNames;
+    SemanticNameTable<RoutineSignature> m_routineSignatures;
+    SemanticNameTable<std::shared_ptr<const TypeDeclarationStatementSyntax>> m_typeDeclarations;
+    SemanticNameTable<TypeSymbol> m_userTypes; // built once the declaration has been validated
+    SemanticNameTable<std::shared_ptr<const EnumDeclarationStatementSyntax>> m_enumDeclarations;
+    const SemanticNameTable<TypeSymbol> &m_builtInTypes;
 };
 
 } // namespace Morvane

@@ -1,7 +1,7 @@
 #include "SemanticAnalyzerState.h"
 
 #include "IdentifierTypeFacts.h"
-#include "RuntimeConstants.h"
+#include "SemanticNameSets.h"
 #include "support/Errors.h"
 #include "support/NameComparison.h"
 
@@ -223,17 +223,20 @@ void SemanticAnalyzer::State::AnalyzeStatementExpression(
 
 void SemanticAnalyzer::State::AnalyzeAssignmentStatement(
     const AssignmentStatementSyntax &assignment, const Scope &scope) {
-    if (const auto target = syntaxCast<IdentifierExpressionSyntax>(assignment.Target)) {
-        const Symbol *symbol = scope.TryResolve(target->Name);
+    if (assignment.Target->kind() == eSyntaxKind::IdentifierExpressionSyntax) {
+        const auto &target = static_cast<const IdentifierExpressionSyntax &>(*assignment.Target);
+        const SemanticNameKey name(target.Name);
+        const Symbol *symbol = scope.TryResolve(name);
         // Runtime constants and Null are C enumerators or macros: they cannot take a value.
         const bool isConstant = symbol ? symbol->Kind == eSymbolKind::Constant
-                                       : RuntimeConstants::Names().contains(target->Name) ||
-                                             namesEqual(target->Name, u"Null");
+                                       : isRuntimeConstantName(name) || name.matches(u"Null");
         if (isConstant)
-            throwSemanticError(target->position(), QStringLiteral("cannot assign to constant '") +
-                                                       target->Name + u'\'');
+            throwSemanticError(target.position(),
+                               QStringLiteral("cannot assign to constant '") + target.Name + u'\'');
+        analyzeIdentifier(target, name, symbol);
+    } else {
+        AnalyzeExpression(*assignment.Target, scope);
     }
-    AnalyzeExpression(*assignment.Target, scope);
     AnalyzeExpression(*assignment.Value, scope);
 }
 
@@ -275,9 +278,9 @@ void SemanticAnalyzer::State::AnalyzeForStatement(const ForStatementSyntax &stat
         AnalyzeExpression(*statement.StepValue, scope);
     Scope loopScope(&scope);
     const IdentifierExpressionSyntax &variable = *statement.Variable;
-    ValidateDefinitionName(variable.Name, variable.FileName, variable.LineNumber,
-                           variable.ColumnNumber);
-    loopScope.add(variable.Name,
+    const SemanticNameKey name(variable.Name);
+    validateDefinitionName(name, variable.FileName, variable.LineNumber, variable.ColumnNumber);
+    loopScope.add(name, variable.Name,
                   Symbol{eSymbolKind::Variable,
                          IdentifierTypeFacts::GetTypeFromIdentifierSuffix(variable.Name),
                          std::nullopt, 0});
@@ -286,7 +289,7 @@ void SemanticAnalyzer::State::AnalyzeForStatement(const ForStatementSyntax &stat
 
 void SemanticAnalyzer::State::ValidateTypeClause(
     const std::shared_ptr<const TypeClauseSyntax> &typeClause) const {
-    if (typeClause && !m_knownTypeNames.contains(typeClause->Name))
+    if (typeClause && !isKnownTypeName(typeClause->Name))
         throwSemanticError(typeClause->position(),
                            QStringLiteral("unknown type '") + typeClause->Name + u'\'');
 }

@@ -99,7 +99,7 @@ SemanticAnalyzer::State::GetMemberAccessType(const MemberAccessExpressionSyntax 
     if (targetType.Type != eSemanticType::UserDefined || !targetType.UserDefinedTypeName)
         return TypePair{};
     const FieldSymbol &field =
-        GetField(*targetType.UserDefinedTypeName, expression.MemberName, expression.position());
+        GetField(*targetType.UserDefinedTypeName, expression.MemberName, expression);
     return TypePair{field.Type, field.UserDefinedTypeName};
 }
 
@@ -190,8 +190,7 @@ int SemanticAnalyzer::State::GetMemberAccessArrayRank(
     const TypePair targetType = GetExpressionType(*expression.Target, scope);
     if (targetType.Type != eSemanticType::UserDefined || !targetType.UserDefinedTypeName)
         return 0;
-    return GetField(*targetType.UserDefinedTypeName, expression.MemberName, expression.position())
-        .ArrayRank;
+    return GetField(*targetType.UserDefinedTypeName, expression.MemberName, expression).ArrayRank;
 }
 
 bool SemanticAnalyzer::State::TryGetIntegerLiteral(const ExpressionSyntax &expression,
