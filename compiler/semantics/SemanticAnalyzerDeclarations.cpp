@@ -139,10 +139,10 @@ SemanticAnalyzer::State::GetTypeFieldDimensions(const QString &typeName,
 
 void SemanticAnalyzer::State::CollectRoutines(const StatementList &statements) {
     for (const auto &statement : statements) {
-        if (const auto function = syntaxCast<FunctionDeclarationStatementSyntax>(statement))
+        if (const auto function = syntaxAs<FunctionDeclarationStatementSyntax>(statement))
             DeclareRoutine(function->Name, function->Parameters, eRoutineKind::Function,
                            function->position());
-        else if (const auto sub = syntaxCast<SubDeclarationStatementSyntax>(statement))
+        else if (const auto sub = syntaxAs<SubDeclarationStatementSyntax>(statement))
             DeclareRoutine(sub->Name, sub->Parameters, eRoutineKind::Sub, sub->position());
     }
 }
@@ -220,14 +220,14 @@ void SemanticAnalyzer::State::analyzeNestedStatements(const StatementList &state
 void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statements,
                                                      Scope &scope) {
     for (const auto &statement : statements) {
-        if (const auto constants = syntaxCast<ConstStatementSyntax>(statement)) {
+        if (const auto constants = syntaxAs<ConstStatementSyntax>(statement)) {
             for (const auto &declarator : *constants->Constants) {
                 const TypePair type = constantType(*declarator);
                 scope.Declare(declarator->Name, eSymbolKind::Constant, type.Type,
                               declarator->FileName, declarator->LineNumber,
                               declarator->ColumnNumber, type.UserDefinedTypeName, 0);
             }
-        } else if (const auto variables = syntaxCast<DimStatementSyntax>(statement)) {
+        } else if (const auto variables = syntaxAs<DimStatementSyntax>(statement)) {
             for (const auto &declarator : *variables->Variables) {
                 const TypePair type = GetDeclaredType(declarator->Name, declarator->TypeClause);
                 scope.Declare(declarator->Name, eSymbolKind::Variable, type.Type,
@@ -252,7 +252,7 @@ void SemanticAnalyzer::State::CollectImplicitDeclarations(const StatementList &s
     walkStatements(statements, [&](const StatementSyntax &statement) {
         if (statement.kind() == eSyntaxKind::AssignmentStatementSyntax) {
             const auto &target = static_cast<const AssignmentStatementSyntax &>(statement).Target;
-            if (const auto identifier = syntaxCast<IdentifierExpressionSyntax>(target))
+            if (const auto identifier = syntaxAs<IdentifierExpressionSyntax>(target))
                 declareImplicit(identifier->Name);
         } else if (statement.kind() == eSyntaxKind::ForStatementSyntax) {
             declareImplicit(static_cast<const ForStatementSyntax &>(statement).Variable->Name);

@@ -158,7 +158,7 @@ void SemanticAnalyzer::State::ValidateInvocableReferenceInComparison(
 void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSyntax &expression,
                                                   const Scope &scope) {
     const QString &memberName = expression.MemberName;
-    if (const auto target = syntaxCast<IdentifierExpressionSyntax>(expression.Target)) {
+    if (const auto target = syntaxAs<IdentifierExpressionSyntax>(expression.Target)) {
         if (const auto *declaration = m_enumDeclarations.find(target->Name)) {
             for (const auto &member : *(*declaration)->Members) {
                 if (namesEqual(member->Name, memberName))
@@ -189,7 +189,7 @@ void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSy
         // A call's Unknown may hide an object that the binder types; a variable's type is
         // final. A variable of unknown type (n = New T without a Dim) has no fields in C,
         // so it is refused here, at its position, not later inside the emitter.
-        if (!syntaxCast<IdentifierExpressionSyntax>(expression.Target))
+        if (!syntaxAs<IdentifierExpressionSyntax>(expression.Target))
             return;
         break;
     default:
@@ -205,24 +205,29 @@ void SemanticAnalyzer::State::AnalyzeInvocationExpression(const InvocationExpres
     for (const auto &argument : *call.Arguments)
         AnalyzeExpression(*argument, scope);
 
-    const auto identifier = syntaxCast<IdentifierExpressionSyntax>(call.Target);
-    eSystemFunction function = eSystemFunction::Cls;
-    if (const auto reference = syntaxCast<SystemFunctionReferenceExpressionSyntax>(call.Target))
-        function = reference->Function;
-    if (call.Target->kind() == eSyntaxKind::SystemFunctionReferenceExpressionSyntax ||
-        (identifier && SystemFunctionFacts::TryGetFunction(identifier->Name, function))) {
+    const auto analyzeAsSystemCall = [&](eSystemFunction function) {
         const SystemFunctionCallExpressionSyntax systemCall(call.position(), function,
                                                             call.Arguments);
         AnalyzeSystemFunctionCall(systemCall, scope, isStatement);
+    };
+    if (const auto reference = syntaxAs<SystemFunctionReferenceExpressionSyntax>(call.Target)) {
+        analyzeAsSystemCall(reference->Function);
         return;
     }
+    const auto identifier = syntaxAs<IdentifierExpressionSyntax>(call.Target);
     if (!identifier) {
         AnalyzeExpression(*call.Target, scope);
         throwSemanticError(call.position(), QStringLiteral("cannot invoke non-routine expression"));
     }
+    const SemanticNameKey key(identifier->Name);
+    eSystemFunction function = eSystemFunction::Cls;
+    if (SystemFunctionFacts::TryGetFunction(key, function)) {
+        analyzeAsSystemCall(function);
+        return;
+    }
 
     const QString &name = identifier->Name;
-    if (const RoutineSignature *signature = m_routineSignatures.find(name)) {
+    if (const RoutineSignature *signature = m_routineSignatures.find(key)) {
         const auto &parameters = *signature->Parameters;
         if (call.Arguments->size() != parameters.size())
             throwSemanticError(identifier->position(),
@@ -236,7 +241,7 @@ void SemanticAnalyzer::State::AnalyzeInvocationExpression(const InvocationExpres
             ValidateRoutineArgument(*(*call.Arguments)[k], parameters[k], scope);
         return;
     }
-    if (scope.TryResolve(name))
+    if (scope.TryResolve(key))
         throwSemanticError(identifier->position(),
                            QStringLiteral("cannot invoke non-routine '") + name + u'\'');
 }
@@ -367,17 +372,16 @@ void SemanticAnalyzer::State::ValidateRoutineArgument(const ExpressionSyntax &ar
                                               "parameter"));
         return;
     }
-    const QString expected = QString::number(parameter.ArrayRank);
     if (rank == 0)
         throwSemanticError(argument.position(),
                            QStringLiteral("argument expects an array reference of rank ") +
-                               expected);
+                               QString::number(parameter.ArrayRank));
     if (rank != parameter.ArrayRank)
         throwSemanticError(argument.position(), QStringLiteral("argument array rank ") +
                                                     QString::number(rank) +
                                                     QStringLiteral(" does not match expected "
                                                                    "rank ") +
-                                                    expected);
+                                                    QString::number(parameter.ArrayRank));
     const TypePair parameterType{parameter.Type, parameter.UserDefinedTypeName};
     if (!AreCompatibleArgumentTypes(GetExpressionType(argument, scope), parameterType))
         throwSemanticError(argument.position(),

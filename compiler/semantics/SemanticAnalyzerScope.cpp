@@ -19,8 +19,21 @@ void SemanticAnalyzer::Scope::Declare(const QString &name, eSymbolKind kind, eSe
 
 namespace {
 
-// The type suffixes in the order in which an unsuffixed name looks for them.
-constexpr QStringView suffixOrder = u"$%!#";
+// The place of a type suffix in the order in which an unsuffixed name looks for them, or -1.
+int suffixOrderOf(QChar last) {
+    switch (last.unicode()) {
+    case u'$':
+        return 0;
+    case u'%':
+        return 1;
+    case u'!':
+        return 2;
+    case u'#':
+        return 3;
+    default:
+        return -1;
+    }
+}
 
 } // namespace
 
@@ -33,16 +46,16 @@ bool SemanticAnalyzer::Scope::add(const SemanticNameKey &key, const QString &nam
     if (m_symbols.contains(key))
         return false;
     m_symbols.append(key.hash(), name, name.size(), symbol);
-    const qsizetype order = name.isEmpty() ? -1 : suffixOrder.indexOf(name.back());
+    const int order = name.isEmpty() ? -1 : suffixOrderOf(name.back());
     if (order >= 0) {
         const std::size_t entry = std::size_t(m_symbols.size() - 1);
         const SemanticNameKey base(QStringView(name).chopped(1));
         if (SuffixVariant *existing = m_suffixVariants.find(base)) {
             if (existing->suffixOrder > order)
-                *existing = SuffixVariant{int(order), entry};
+                *existing = SuffixVariant{order, entry};
         } else {
             m_suffixVariants.append(base.hash(), name, name.size() - 1,
-                                    SuffixVariant{int(order), entry});
+                                    SuffixVariant{order, entry});
         }
     }
     return true;

@@ -5,6 +5,7 @@
 #include "SemanticErrorException.h"
 #include "SemanticNameTable.h"
 #include "StatementWalk.h"
+#include "SyntaxNodeAs.h"
 
 namespace Morvane {
 

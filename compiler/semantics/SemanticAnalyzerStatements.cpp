@@ -213,9 +213,9 @@ bool SemanticAnalyzer::State::StatementMayFallThrough(const StatementSyntax &sta
 
 void SemanticAnalyzer::State::AnalyzeStatementExpression(
     const std::shared_ptr<const ExpressionSyntax> &expression, const Scope &scope) {
-    if (const auto call = syntaxCast<InvocationExpressionSyntax>(expression))
+    if (const auto call = syntaxAs<InvocationExpressionSyntax>(expression))
         AnalyzeInvocationExpression(*call, scope, true);
-    else if (const auto systemCall = syntaxCast<SystemFunctionCallExpressionSyntax>(expression))
+    else if (const auto systemCall = syntaxAs<SystemFunctionCallExpressionSyntax>(expression))
         AnalyzeSystemFunctionCall(*systemCall, scope, true);
     else
         AnalyzeExpression(*expression, scope);

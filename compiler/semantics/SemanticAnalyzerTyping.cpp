@@ -91,7 +91,7 @@ TypePair SemanticAnalyzer::State::GetInferredExpressionType(const ExpressionSynt
 TypePair
 SemanticAnalyzer::State::GetMemberAccessType(const MemberAccessExpressionSyntax &expression,
                                              const Scope &scope) const {
-    if (const auto target = syntaxCast<IdentifierExpressionSyntax>(expression.Target)) {
+    if (const auto target = syntaxAs<IdentifierExpressionSyntax>(expression.Target)) {
         if (m_enumDeclarations.contains(target->Name))
             return TypePair{eSemanticType::Integer, std::nullopt};
     }
@@ -109,15 +109,16 @@ TypePair SemanticAnalyzer::State::GetIndexExpressionType(const IndexExpressionSy
 }
 
 TypePair SemanticAnalyzer::State::GetInvocationType(const InvocationExpressionSyntax &call) const {
-    if (const auto reference = syntaxCast<SystemFunctionReferenceExpressionSyntax>(call.Target))
+    if (const auto reference = syntaxAs<SystemFunctionReferenceExpressionSyntax>(call.Target))
         return GetSystemFunctionResult(reference->Function);
-    const auto identifier = syntaxCast<IdentifierExpressionSyntax>(call.Target);
+    const auto identifier = syntaxAs<IdentifierExpressionSyntax>(call.Target);
     if (!identifier)
         return TypePair{};
+    const SemanticNameKey name(identifier->Name);
     eSystemFunction function = eSystemFunction::Cls;
-    if (SystemFunctionFacts::TryGetFunction(identifier->Name, function))
+    if (SystemFunctionFacts::TryGetFunction(name, function))
         return GetSystemFunctionResult(function);
-    if (m_routineSignatures.contains(identifier->Name))
+    if (m_routineSignatures.contains(name))
         return TypePair{};
     // An external C routine: its result type follows the name's suffix.
     return TypePair{IdentifierTypeFacts::GetTypeFromIdentifierSuffix(identifier->Name),
