@@ -76,9 +76,12 @@ private:
                key.matches(QStringView(entry.name).first(entry.keyLength));
     }
 
+    // The filter test inline, the search out of line: most probes end at the filter.
     const Entry *findEntry(const SemanticNameKey &key) const {
-        if (!(m_filter & filterBit(key.hash())))
-            return nullptr;
+        return m_filter & filterBit(key.hash()) ? searchEntry(key) : nullptr;
+    }
+
+    const Entry *searchEntry(const SemanticNameKey &key) const {
         if (m_slots.empty()) {
             for (const Entry &entry : m_entries) {
                 if (matches(entry, key))
