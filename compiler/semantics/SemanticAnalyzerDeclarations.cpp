@@ -219,6 +219,7 @@ void SemanticAnalyzer::State::analyzeNestedStatements(const StatementList &state
 
 void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statements,
                                                      Scope &scope) {
+    forgetResolutions();
     for (const auto &statement : statements) {
         if (const auto constants = syntaxAs<ConstStatementSyntax>(statement)) {
             for (const auto &declarator : *constants->Constants) {
@@ -241,6 +242,7 @@ void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statem
 
 void SemanticAnalyzer::State::CollectImplicitDeclarations(const StatementList &statements,
                                                           Scope &scope) {
+    forgetResolutions();
     const auto declareImplicit = [&](const QString &name) {
         const SemanticNameKey key(name);
         if (ShouldDeclareImplicit(key, scope))

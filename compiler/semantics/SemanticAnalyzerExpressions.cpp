@@ -54,7 +54,9 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
     case eSyntaxKind::IdentifierExpressionSyntax: {
         const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(expression);
         const SemanticNameKey name(identifier.Name);
-        analyzeIdentifier(identifier, name, scope.TryResolve(name));
+        const Symbol *symbol = scope.TryResolve(name);
+        rememberResolution(identifier, symbol);
+        analyzeIdentifier(identifier, name, symbol);
         return;
     }
     case eSyntaxKind::ParenthesizedExpressionSyntax:

@@ -9,6 +9,7 @@ namespace Morvane {
 
 void SemanticAnalyzer::State::AnalyzeStatement(const StatementSyntax &statement, Scope &scope,
                                                int routineContext, bool isTopLevel) {
+    forgetResolutions();
     switch (statement.kind()) {
     case eSyntaxKind::ExpressionStatementSyntax:
         AnalyzeStatementExpression(
@@ -131,6 +132,7 @@ void SemanticAnalyzer::State::analyzeNestedBlock(const StatementList &statements
                                                  const Scope &scope, int routineContext) {
     Scope blockScope(&scope);
     analyzeNestedStatements(statements, blockScope, routineContext);
+    forgetResolutions();
 }
 
 void SemanticAnalyzer::State::AnalyzeRoutine(const SyntaxList<ParameterSyntax> &parameters,
@@ -156,6 +158,7 @@ void SemanticAnalyzer::State::AnalyzeRoutine(const SyntaxList<ParameterSyntax> &
                                                         "scope"));
     }
     AnalyzeStatements(*body.Statements, routineScope, routineContext, false);
+    forgetResolutions();
 }
 
 bool SemanticAnalyzer::State::BlockAlwaysReturnsValue(const StatementList &statements) {
@@ -227,6 +230,7 @@ void SemanticAnalyzer::State::AnalyzeAssignmentStatement(
         const auto &target = static_cast<const IdentifierExpressionSyntax &>(*assignment.Target);
         const SemanticNameKey name(target.Name);
         const Symbol *symbol = scope.TryResolve(name);
+        rememberResolution(target, symbol);
         // Runtime constants and Null are C enumerators or macros: they cannot take a value.
         const bool isConstant = symbol ? symbol->Kind == eSymbolKind::Constant
                                        : isRuntimeConstantName(name) || name.matches(u"Null");
@@ -285,6 +289,7 @@ void SemanticAnalyzer::State::AnalyzeForStatement(const ForStatementSyntax &stat
                          IdentifierTypeFacts::GetTypeFromIdentifierSuffix(variable.Name),
                          std::nullopt, 0});
     analyzeNestedStatements(*statement.Body->Statements, loopScope, routineContext);
+    forgetResolutions();
 }
 
 void SemanticAnalyzer::State::ValidateTypeClause(

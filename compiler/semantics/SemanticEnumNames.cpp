@@ -32,7 +32,7 @@ eSemanticType SemanticTypeExtensions::ToSemanticType(QStringView typeName) {
         {u"Integer", eSemanticType::Integer},
         {u"String", eSemanticType::String}};
     for (const auto &[name, type] : builtInTypes) {
-        if (namesEqual(typeName, name))
+        if (typeName.size() == name.size() && namesEqual(typeName, name))
             return type;
     }
     return eSemanticType::Unknown;

@@ -23,8 +23,17 @@ public:
     QStringView name() const { return m_name; }
     size_t hash() const { return m_hash; }
 
-    // Whether a name equals this one ignoring case; called once the hashes agree.
-    bool matches(QStringView name) const { return namesEqual(name, m_name); }
+    // Whether a name equals this one ignoring case; called once the hashes agree, when the
+    // names are mostly written alike.
+    bool matches(QStringView name) const {
+        if (name.size() != m_name.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            if (name[i] != m_name[i] && foldNameChar(name[i]) != foldNameChar(m_name[i]))
+                return false;
+        }
+        return true;
+    }
 
 private:
     QStringView m_name;
