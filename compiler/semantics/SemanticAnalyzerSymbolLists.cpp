@@ -167,6 +167,7 @@ SemanticAnalyzer::State::CollectParameters(const SyntaxList<ParameterSyntax> &pa
 DeclaredSymbolList SemanticAnalyzer::State::CollectLocals(const StatementList &statements,
                                                           const NameTable &globalNames) const {
     std::vector<DeclaredSymbol> locals;
+    locals.reserve(8); // a usual routine's count, so that the list seldom grows
     NameTable explicitLocalNames;
     std::vector<const IdentifierExpressionSyntax *> assignedTargets;
     const auto add = [&](const PositionedSyntax &node, const QString &name, const char *what,

@@ -49,6 +49,8 @@ public:
     // the name.
     void append(size_t hash, const QString &name, qsizetype keyLength, T value) {
         m_filter |= filterBit(hash);
+        if (m_entries.capacity() == 0)
+            m_entries.reserve(InitialCapacity); // spares the growth steps of a small table
         m_entries.push_back(Entry{hash, name, keyLength, std::move(value)});
         if (m_entries.size() < IndexedSize)
             return;
@@ -66,6 +68,7 @@ public:
 
 private:
     static constexpr std::size_t IndexedSize = 16;
+    static constexpr std::size_t InitialCapacity = 4;
 
     // The top bits of the hash pick one of 64 bits: a probe for an absent name usually ends
     // here, which matters for the many near-empty scopes a lookup walks through.
