@@ -167,9 +167,10 @@ SemanticAnalyzer::State::CollectParameters(const SyntaxList<ParameterSyntax> &pa
 DeclaredSymbolList SemanticAnalyzer::State::CollectLocals(const StatementList &statements,
                                                           const NameTable &globalNames) const {
     std::vector<DeclaredSymbol> locals;
-    locals.reserve(8); // a usual routine's count, so that the list seldom grows
+    locals.reserve(8); // usual routines' counts, so that the lists seldom grow
     NameTable explicitLocalNames;
     std::vector<const IdentifierExpressionSyntax *> assignedTargets;
+    assignedTargets.reserve(16);
     const auto add = [&](const PositionedSyntax &node, const QString &name, const char *what,
                          eDeclaredSymbolKind kind, TypePair type, int arrayRank) {
         const SemanticNameKey key(name);
