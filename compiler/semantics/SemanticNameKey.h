@@ -4,21 +4,13 @@
 
 namespace Morvane {
 
-// A name with the hash of its folded form, taken once, so that one identifier probes every
+// A name with a hash that ignores letter case, taken once, so that one identifier probes every
 // scope and name table of the analysis without hashing it again. Refers to the name's text.
 class SemanticNameKey {
 public:
     explicit SemanticNameKey(QStringView name)
-        : m_name(name) {
-        // FNV-1a over the folded units, then a final mix so that every bit depends on every unit.
-        quint64 hash = 0xcbf29ce484222325ULL;
-        for (const QChar c : name)
-            hash = (hash ^ foldNameChar(c).unicode()) * 0x100000001b3ULL;
-        hash ^= hash >> 33;
-        hash *= 0xff51afd7ed558ccdULL;
-        hash ^= hash >> 33;
-        m_hash = size_t(hash);
-    }
+        : m_name(name)
+        , m_hash(hashOf(name)) {}
 
     QStringView name() const { return m_name; }
     size_t hash() const { return m_hash; }
@@ -36,6 +28,23 @@ public:
     }
 
 private:
+    // A hash that names equal ignoring case share: FNV-1a over each unit's fold, with the ASCII
+    // letters lowered again, which for an ASCII unit is a plain OR; then a final mix.
+    static size_t hashOf(QStringView name) {
+        quint64 hash = 0xcbf29ce484222325ULL;
+        for (const QChar c : name)
+            hash = (hash ^ hashUnit(c.unicode())) * 0x100000001b3ULL;
+        hash ^= hash >> 33;
+        hash *= 0xff51afd7ed558ccdULL;
+        hash ^= hash >> 33;
+        return size_t(hash);
+    }
+
+    static char16_t hashUnit(char16_t unit) {
+        const char16_t folded = unit < 0x80 ? unit : foldNameChar(QChar(unit)).unicode();
+        return folded < 0x80 ? char16_t(folded | 0x20) : folded;
+    }
+
     QStringView m_name;
     size_t m_hash = 0;
 };
