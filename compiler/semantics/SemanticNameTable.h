@@ -2,6 +2,8 @@
 
 #include "SemanticNameKey.h"
 
+#include <QVarLengthArray>
+
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -49,26 +51,23 @@ public:
     // the name.
     void append(size_t hash, const QString &name, qsizetype keyLength, T value) {
         m_filter |= filterBit(hash);
-        if (m_entries.capacity() == 0)
-            m_entries.reserve(InitialCapacity); // spares the growth steps of a small table
         m_entries.push_back(Entry{hash, name, keyLength, std::move(value)});
-        if (m_entries.size() < IndexedSize)
+        if (std::size_t(m_entries.size()) < IndexedSize)
             return;
-        if (m_slots.size() < m_entries.size() * 2)
+        if (m_slots.size() < std::size_t(m_entries.size()) * 2)
             reindex();
         else
-            placeInIndex(m_entries.size() - 1);
+            placeInIndex(std::size_t(m_entries.size()) - 1);
     }
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
-    const Entry &operator[](std::size_t position) const { return m_entries[position]; }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    const Entry &operator[](std::size_t position) const { return m_entries[qsizetype(position)]; }
     auto begin() const { return m_entries.cbegin(); }
     auto end() const { return m_entries.cend(); }
 
 private:
     static constexpr std::size_t IndexedSize = 16;
-    static constexpr std::size_t InitialCapacity = 4;
 
     // The top bits of the hash pick one of 64 bits: a probe for an absent name usually ends
     // here, which matters for the many near-empty scopes a lookup walks through.
@@ -97,14 +96,14 @@ private:
             const qint32 position = m_slots[slot];
             if (position < 0)
                 return nullptr;
-            if (matches(m_entries[std::size_t(position)], key))
-                return &m_entries[std::size_t(position)];
+            if (matches(m_entries[position], key))
+                return &m_entries[position];
         }
     }
 
     void placeInIndex(std::size_t position) {
         const std::size_t mask = m_slots.size() - 1;
-        std::size_t slot = m_entries[position].hash & mask;
+        std::size_t slot = m_entries[qsizetype(position)].hash & mask;
         while (m_slots[slot] >= 0)
             slot = (slot + 1) & mask;
         m_slots[slot] = qint32(position);
@@ -112,15 +111,15 @@ private:
 
     void reindex() {
         std::size_t size = 64;
-        while (size < m_entries.size() * 4)
+        while (size < std::size_t(m_entries.size()) * 4)
             size *= 2;
         m_slots.assign(size, -1);
-        for (std::size_t position = 0; position < m_entries.size(); ++position)
+        for (std::size_t position = 0; position < std::size_t(m_entries.size()); ++position)
             placeInIndex(position);
     }
 
-    std::vector<Entry> m_entries;
-    std::vector<qint32> m_slots; // positions in m_entries by hash, -1 when free
+    QVarLengthArray<Entry, 4> m_entries; // most tables stay within the inline room
+    std::vector<qint32> m_slots;         // positions in m_entries by hash, -1 when free
     quint64 m_filter = 0;
 };
 
