@@ -140,17 +140,19 @@ SemanticAnalyzer::State::GetTypeFieldDimensions(const QString &typeName,
 void SemanticAnalyzer::State::CollectRoutines(const StatementList &statements) {
     for (const auto &statement : statements) {
         if (const auto function = syntaxAs<FunctionDeclarationStatementSyntax>(statement))
-            DeclareRoutine(function->Name, function->Parameters, eRoutineKind::Function,
-                           function->position());
+            DeclareRoutine(function->Name, function->Parameters, eRoutineKind::Function, *function);
         else if (const auto sub = syntaxAs<SubDeclarationStatementSyntax>(statement))
-            DeclareRoutine(sub->Name, sub->Parameters, eRoutineKind::Sub, sub->position());
+            DeclareRoutine(sub->Name, sub->Parameters, eRoutineKind::Sub, *sub);
     }
 }
 
 void SemanticAnalyzer::State::DeclareRoutine(const QString &name,
                                              const SyntaxList<ParameterSyntax> &parameters,
-                                             eRoutineKind kind, const SyntaxPosition &position) {
-    ValidateDefinitionName(name, position.FileName, position.LineNumber, position.ColumnNumber);
+                                             eRoutineKind kind,
+                                             const PositionedSyntax &declaration) {
+    const SemanticNameKey key(name);
+    validateDefinitionName(key, declaration.FileName, declaration.LineNumber,
+                           declaration.ColumnNumber);
     std::vector<ParameterSignature> signatures;
     signatures.reserve(parameters->size());
     for (const auto &parameter : *parameters) {
@@ -160,8 +162,10 @@ void SemanticAnalyzer::State::DeclareRoutine(const QString &name,
     }
     const RoutineSignature signature{
         std::make_shared<const std::vector<ParameterSignature>>(std::move(signatures)), kind};
-    if (!m_routineSignatures.insert(name, signature))
-        throwSemanticError(position, QStringLiteral("duplicate routine '") + name + u'\'');
+    if (m_routineSignatures.contains(key))
+        throwSemanticError(declaration.position(),
+                           QStringLiteral("duplicate routine '") + name + u'\'');
+    m_routineSignatures.append(key.hash(), name, name.size(), signature);
 }
 
 SemanticAnalyzer::State::TypePair SemanticAnalyzer::State::GetDeclaredType(

@@ -48,8 +48,9 @@ public:
                                      const VariableDeclaratorSyntax &field);
     std::shared_ptr<const std::vector<qint64>>
     GetTypeFieldDimensions(const QString &typeName, const VariableDeclaratorSyntax &field) const;
+    // The declaration positions the errors.
     void DeclareRoutine(const QString &name, const SyntaxList<ParameterSyntax> &parameters,
-                        eRoutineKind kind, const SyntaxPosition &position);
+                        eRoutineKind kind, const PositionedSyntax &declaration);
     TypePair GetDeclaredType(const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
     TypePair GetDeclaredType(const QString &name,
                              const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
