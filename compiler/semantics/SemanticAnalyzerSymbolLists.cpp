@@ -2,6 +2,8 @@
 
 #include "IdentifierTypeFacts.h"
 
+#include <QVarLengthArray>
+
 namespace Morvane {
 
 namespace {
@@ -167,10 +169,9 @@ SemanticAnalyzer::State::CollectParameters(const SyntaxList<ParameterSyntax> &pa
 DeclaredSymbolList SemanticAnalyzer::State::CollectLocals(const StatementList &statements,
                                                           const NameTable &globalNames) const {
     std::vector<DeclaredSymbol> locals;
-    locals.reserve(8); // usual routines' counts, so that the lists seldom grow
+    locals.reserve(8); // a usual routine's count, so that the list seldom grows
     NameTable explicitLocalNames;
-    std::vector<const IdentifierExpressionSyntax *> assignedTargets;
-    assignedTargets.reserve(16);
+    QVarLengthArray<const IdentifierExpressionSyntax *, 32> assignedTargets;
     const auto add = [&](const PositionedSyntax &node, const QString &name, const char *what,
                          eDeclaredSymbolKind kind, TypePair type, int arrayRank) {
         const SemanticNameKey key(name);
