@@ -106,9 +106,7 @@ void SemanticAnalyzer::State::analyzeIdentifier(const IdentifierExpressionSyntax
                                                 const SemanticNameKey &name,
                                                 const Symbol *symbol) const {
     const QString &text = identifier.Name;
-    if (m_routineSignatures.contains(name))
-        throwSemanticError(identifier.position(), QStringLiteral("cannot use routine '") + text +
-                                                      QStringLiteral("' without invoking it"));
+    throwIfRoutineReference(identifier, name);
     if (symbol)
         return;
     if (m_enumDeclarations.contains(name))
@@ -121,14 +119,18 @@ void SemanticAnalyzer::State::analyzeIdentifier(const IdentifierExpressionSyntax
                        QStringLiteral("undefined variable '") + text + u'\'');
 }
 
+void SemanticAnalyzer::State::throwRoutineReferenceError(
+    const IdentifierExpressionSyntax &identifier) const {
+    throwSemanticError(identifier.position(), QStringLiteral("cannot use routine '") +
+                                                  identifier.Name +
+                                                  QStringLiteral("' without invoking it"));
+}
+
 void SemanticAnalyzer::State::ThrowInvocableReferenceValueError(
     const ExpressionSyntax &expression) const {
     if (expression.kind() == eSyntaxKind::IdentifierExpressionSyntax) {
-        const QString &name = static_cast<const IdentifierExpressionSyntax &>(expression).Name;
-        if (m_routineSignatures.contains(name))
-            throwSemanticError(expression.position(), QStringLiteral("cannot use routine '") +
-                                                          name +
-                                                          QStringLiteral("' without invoking it"));
+        const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(expression);
+        throwIfRoutineReference(identifier, SemanticNameKey(identifier.Name));
     } else if (expression.kind() == eSyntaxKind::SystemFunctionReferenceExpressionSyntax) {
         const eSystemFunction function =
             static_cast<const SystemFunctionReferenceExpressionSyntax &>(expression).Function;

@@ -29,7 +29,7 @@ public:
     // insertion into the scope that holds it.
     const Symbol *TryResolve(QStringView name) const;
     const Symbol *TryResolve(const SemanticNameKey &name) const {
-        // Folded and hashed once for every scope up the chain.
+        // Hashed once for every scope up the chain.
         for (const Scope *scope = this; scope; scope = scope->m_parent) {
             if (const Symbol *symbol = scope->findOwn(name))
                 return symbol;

@@ -151,6 +151,13 @@ private:
     void analyzeMemberAccess(const MemberAccessExpressionSyntax &expression, const Scope &scope);
     void analyzeIdentifier(const IdentifierExpressionSyntax &identifier,
                            const SemanticNameKey &name, const Symbol *symbol) const;
+    void throwIfRoutineReference(const IdentifierExpressionSyntax &identifier,
+                                 const SemanticNameKey &name) const {
+        if (m_routineSignatures.contains(name))
+            throwRoutineReferenceError(identifier);
+    }
+    [[noreturn]] void
+    throwRoutineReferenceError(const IdentifierExpressionSyntax &identifier) const;
     bool isKnownTypeName(QStringView name) const;
     bool isMaskedName(const SemanticNameKey &name, const NameTable &globalNames) const;
 

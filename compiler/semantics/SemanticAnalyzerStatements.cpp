@@ -3,7 +3,6 @@
 #include "IdentifierTypeFacts.h"
 #include "SemanticNameSets.h"
 #include "support/Errors.h"
-#include "support/NameComparison.h"
 
 namespace Morvane {
 

@@ -11,9 +11,9 @@
 namespace Morvane {
 
 // An insertion-ordered table keyed by language names (ordinal, ignoring case), probed with a
-// SemanticNameKey so that one fold serves several tables. Most tables of the analysis hold a
-// handful of names and are searched as a list; a large one gets an open-addressing index.
-// Pointers to values stay valid until the next insertion.
+// SemanticNameKey so that one hash serves several tables. Most tables of the analysis hold a
+// handful of names, kept inline and searched as a list; a large one gets an open-addressing
+// index. Pointers to values stay valid until the next insertion.
 template <typename T>
 class SemanticNameTable {
 public:
