@@ -79,6 +79,7 @@ public:
         : m_model(model)
         , m_bufferText(bufferText)
         , m_documentPath(documentPath)
+        , m_documentFileName(documentPath)
         , m_routineNames(CollectKnownRoutineNames(model)) {}
 
     void CollectStatementDiagnostics(const SyntaxList<StatementSyntax> &statements);
@@ -97,17 +98,31 @@ private:
                                   int column, const SyntaxList<ExpressionSyntax> &arguments,
                                   const RuntimeHelperSignature &signature);
     std::optional<eSemanticType> TryGetEditorExpressionType(const ExpressionSyntax &expression);
+    bool isDocumentFile(const QString &fileName);
     int spanLength(int line, int column, const QString &name);
     const NameMap<eSemanticType> &symbolTypes();
 
     const SemanticModel &m_model;
     const QString &m_bufferText;
     const QString &m_documentPath;
+    // The text of the last file name found to be the document's.
+    QString m_documentFileName;
     const NameSet m_routineNames;
     std::optional<QStringList> m_editorLines;
     std::optional<NameMap<eSemanticType>> m_symbolTypes;
     std::vector<EditorDiagnostic> m_diagnostics;
 };
+
+// The statements of one file share its name's text, so a name seen before matches by identity.
+bool DiagnosticWalk::isDocumentFile(const QString &fileName) {
+    if (fileName.constData() == m_documentFileName.constData() &&
+        fileName.size() == m_documentFileName.size())
+        return true;
+    if (!samePath(fileName, m_documentPath))
+        return false;
+    m_documentFileName = fileName;
+    return true;
+}
 
 int DiagnosticWalk::spanLength(int line, int column, const QString &name) {
     if (!m_editorLines)
@@ -124,7 +139,7 @@ const NameMap<eSemanticType> &DiagnosticWalk::symbolTypes() {
 
 void DiagnosticWalk::CollectStatementDiagnostics(const SyntaxList<StatementSyntax> &statements) {
     for (const auto &statement : *statements)
-        if (samePath(statement->FileName, m_documentPath))
+        if (isDocumentFile(statement->FileName))
             collectStatement(*statement);
 }
 
@@ -200,11 +215,14 @@ void DiagnosticWalk::collectStatement(const StatementSyntax &statement) {
         CollectExpressionDiagnostics(select.Expression);
         for (const auto &clause : *select.Cases) {
             for (const auto &item : *clause->Items) {
-                if (const auto value = syntaxCast<CaseValueSyntax>(item)) {
-                    CollectExpressionDiagnostics(value->Value);
-                } else if (const auto range = syntaxCast<CaseRangeSyntax>(item)) {
-                    CollectExpressionDiagnostics(range->Start);
-                    CollectExpressionDiagnostics(range->End);
+                if (!item)
+                    continue;
+                if (item->kind() == eSyntaxKind::CaseValueSyntax) {
+                    CollectExpressionDiagnostics(static_cast<const CaseValueSyntax &>(*item).Value);
+                } else if (item->kind() == eSyntaxKind::CaseRangeSyntax) {
+                    const auto &range = static_cast<const CaseRangeSyntax &>(*item);
+                    CollectExpressionDiagnostics(range.Start);
+                    CollectExpressionDiagnostics(range.End);
                 }
             }
             collectBlock(clause->Body);
@@ -277,15 +295,16 @@ void DiagnosticWalk::CollectExpressionDiagnostics(
 
 void DiagnosticWalk::collectInvocation(const InvocationExpressionSyntax &invocation) {
     collectExpressions(invocation.Arguments);
-    const auto identifier = syntaxCast<IdentifierExpressionSyntax>(invocation.Target);
-    if (!identifier) {
+    if (!invocation.Target ||
+        invocation.Target->kind() != eSyntaxKind::IdentifierExpressionSyntax) {
         CollectExpressionDiagnostics(invocation.Target);
         return;
     }
-    const QString &name = identifier->Name;
+    const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(*invocation.Target);
+    const QString &name = identifier.Name;
     if (const RuntimeHelperSignature *signature = RuntimeHelperFacts::Signatures().find(name)) {
         if (auto diagnostic = CreateRuntimeHelperDiagnostic(
-                invocation.FileName, name, identifier->LineNumber, identifier->ColumnNumber,
+                invocation.FileName, name, identifier.LineNumber, identifier.ColumnNumber,
                 invocation.Arguments, *signature))
             m_diagnostics.push_back(std::move(*diagnostic));
         return;
@@ -293,9 +312,9 @@ void DiagnosticWalk::collectInvocation(const InvocationExpressionSyntax &invocat
     if (m_routineNames.contains(name))
         return;
     m_diagnostics.push_back(EditorDiagnostic{
-        QStringLiteral("unknown routine '") + name + u'\'', identifier->LineNumber,
-        identifier->ColumnNumber,
-        spanLength(identifier->LineNumber, identifier->ColumnNumber, name), identifier->FileName});
+        QStringLiteral("unknown routine '") + name + u'\'', identifier.LineNumber,
+        identifier.ColumnNumber, spanLength(identifier.LineNumber, identifier.ColumnNumber, name),
+        identifier.FileName});
 }
 
 std::optional<EditorDiagnostic> DiagnosticWalk::CreateRuntimeHelperDiagnostic(
@@ -347,12 +366,11 @@ DiagnosticWalk::TryGetEditorExpressionType(const ExpressionSyntax &expression) {
         return SystemFunctionFacts::GetResultType(
             static_cast<const SystemFunctionCallExpressionSyntax &>(expression).Function);
     case eSyntaxKind::InvocationExpressionSyntax: {
-        const auto identifier = syntaxCast<IdentifierExpressionSyntax>(
-            static_cast<const InvocationExpressionSyntax &>(expression).Target);
-        if (!identifier)
+        const auto &target = static_cast<const InvocationExpressionSyntax &>(expression).Target;
+        if (!target || target->kind() != eSyntaxKind::IdentifierExpressionSyntax)
             return std::nullopt;
-        if (const RuntimeHelperSignature *signature =
-                RuntimeHelperFacts::Signatures().find(identifier->Name))
+        if (const RuntimeHelperSignature *signature = RuntimeHelperFacts::Signatures().find(
+                static_cast<const IdentifierExpressionSyntax &>(*target).Name))
             return signature->ResultType;
         return std::nullopt;
     }
