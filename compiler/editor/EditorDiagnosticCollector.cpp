@@ -8,6 +8,7 @@
 #include "syntax/SyntaxTree.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -23,6 +24,19 @@ NameSet CollectKnownRoutineNames(const SemanticModel &model) {
     for (const auto &[name, signature] : RuntimeHelperFacts::Signatures())
         names.insert(name);
     return names;
+}
+
+// The runtime helper that a system function's display name names, if any; a table by
+// function, as the display name is made anew on each call.
+const RuntimeHelperSignature *runtimeHelperOf(eSystemFunction function) {
+    static const auto helpers = [] {
+        std::array<const RuntimeHelperSignature *, SystemFunctionCount> table{};
+        for (int i = 0; i < SystemFunctionCount; ++i)
+            table[std::size_t(i)] = RuntimeHelperFacts::Signatures().find(
+                SystemFunctionFacts::GetDisplayName(eSystemFunction(i)));
+        return table;
+    }();
+    return helpers[std::size_t(function)];
 }
 
 // Globals, then each routine's parameters and locals; the first entry of a name stays.
@@ -277,11 +291,10 @@ void DiagnosticWalk::CollectExpressionDiagnostics(
     case eSyntaxKind::SystemFunctionCallExpressionSyntax: {
         const auto &call = static_cast<const SystemFunctionCallExpressionSyntax &>(*expression);
         collectExpressions(call.Arguments);
-        const QString name = SystemFunctionFacts::GetDisplayName(call.Function);
-        if (const RuntimeHelperSignature *signature = RuntimeHelperFacts::Signatures().find(name))
-            if (auto diagnostic =
-                    CreateRuntimeHelperDiagnostic(call.FileName, name, call.LineNumber,
-                                                  call.ColumnNumber, call.Arguments, *signature))
+        if (const RuntimeHelperSignature *signature = runtimeHelperOf(call.Function))
+            if (auto diagnostic = CreateRuntimeHelperDiagnostic(
+                    call.FileName, SystemFunctionFacts::GetDisplayName(call.Function),
+                    call.LineNumber, call.ColumnNumber, call.Arguments, *signature))
                 m_diagnostics.push_back(std::move(*diagnostic));
         return;
     }
