@@ -7,6 +7,8 @@
 #include "support/PathRules.h"
 #include "syntax/SyntaxTree.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,13 +18,30 @@ namespace Morvane {
 
 namespace {
 
-NameSet CollectKnownRoutineNames(const SemanticModel &model) {
-    NameSet names;
+// A name compared ordinally ignoring case, borrowed from text that outlives the table.
+struct BorrowedName {
+    QStringView text;
+
+    friend bool operator==(BorrowedName a, BorrowedName b) { return namesEqual(a.text, b.text); }
+    friend size_t qHash(BorrowedName name, size_t seed = 0) {
+        return FoldedNameKey::hashOf(FoldedName(name.text).key()) ^ seed;
+    }
+};
+
+// The known routine names in one table, so that an invocation costs one lookup: the
+// program's routines without a signature, the runtime helpers with theirs. A routine named
+// like a helper is checked as the helper. The model and the helper catalogue own the names.
+using InvocableNames = QHash<BorrowedName, const RuntimeHelperSignature *>;
+
+InvocableNames CollectInvocableNames(const SemanticModel &model) {
+    const NameMap<RuntimeHelperSignature> &helpers = RuntimeHelperFacts::Signatures();
+    InvocableNames names;
+    names.reserve((model.Routines ? qsizetype(model.Routines->size()) : 0) + helpers.size());
     if (model.Routines)
         for (const RoutineSymbol &routine : *model.Routines)
-            names.insert(routine.Name);
-    for (const auto &[name, signature] : RuntimeHelperFacts::Signatures())
-        names.insert(name);
+            names.insert(BorrowedName{routine.Name}, nullptr);
+    for (const auto &[name, signature] : helpers)
+        names.insert(BorrowedName{name}, &signature);
     return names;
 }
 
@@ -84,8 +103,8 @@ QStringList SplitEditorLines(const QString &text) {
     return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
 }
 
-// The editor lines and the symbol types are made on first need: most programs have few
-// diagnostics and few runtime-helper calls.
+// The editor lines, the known names and the symbol types are made on first need: most
+// programs have few diagnostics and few runtime-helper calls.
 class DiagnosticWalk {
 public:
     DiagnosticWalk(const SemanticModel &model, const QString &bufferText,
@@ -93,8 +112,7 @@ public:
         : m_model(model)
         , m_bufferText(bufferText)
         , m_documentPath(documentPath)
-        , m_documentFileName(documentPath)
-        , m_routineNames(CollectKnownRoutineNames(model)) {}
+        , m_documentFileName(documentPath) {}
 
     void CollectStatementDiagnostics(const SyntaxList<StatementSyntax> &statements);
 
@@ -114,6 +132,7 @@ private:
     std::optional<eSemanticType> TryGetEditorExpressionType(const ExpressionSyntax &expression);
     bool isDocumentFile(const QString &fileName);
     int spanLength(int line, int column, const QString &name);
+    const InvocableNames &invocableNames();
     const NameMap<eSemanticType> &symbolTypes();
 
     const SemanticModel &m_model;
@@ -121,7 +140,7 @@ private:
     const QString &m_documentPath;
     // The text of the last file name found to be the document's.
     QString m_documentFileName;
-    const NameSet m_routineNames;
+    std::optional<InvocableNames> m_invocableNames;
     std::optional<QStringList> m_editorLines;
     std::optional<NameMap<eSemanticType>> m_symbolTypes;
     std::vector<EditorDiagnostic> m_diagnostics;
@@ -143,6 +162,12 @@ int DiagnosticWalk::spanLength(int line, int column, const QString &name) {
         m_editorLines = SplitEditorLines(m_bufferText);
     return EditorDiagnosticCollector::GetInvocationSpanLength(*m_editorLines, line, column,
                                                               int(name.size()));
+}
+
+const InvocableNames &DiagnosticWalk::invocableNames() {
+    if (!m_invocableNames)
+        m_invocableNames = CollectInvocableNames(m_model);
+    return *m_invocableNames;
 }
 
 const NameMap<eSemanticType> &DiagnosticWalk::symbolTypes() {
@@ -315,15 +340,15 @@ void DiagnosticWalk::collectInvocation(const InvocationExpressionSyntax &invocat
     }
     const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(*invocation.Target);
     const QString &name = identifier.Name;
-    if (const RuntimeHelperSignature *signature = RuntimeHelperFacts::Signatures().find(name)) {
-        if (auto diagnostic = CreateRuntimeHelperDiagnostic(
-                invocation.FileName, name, identifier.LineNumber, identifier.ColumnNumber,
-                invocation.Arguments, *signature))
-            m_diagnostics.push_back(std::move(*diagnostic));
+    const InvocableNames &known = invocableNames();
+    if (const auto entry = known.constFind(BorrowedName{name}); entry != known.cend()) {
+        if (const RuntimeHelperSignature *signature = *entry)
+            if (auto diagnostic = CreateRuntimeHelperDiagnostic(
+                    invocation.FileName, name, identifier.LineNumber, identifier.ColumnNumber,
+                    invocation.Arguments, *signature))
+                m_diagnostics.push_back(std::move(*diagnostic));
         return;
     }
-    if (m_routineNames.contains(name))
-        return;
     m_diagnostics.push_back(EditorDiagnostic{
         QStringLiteral("unknown routine '") + name + u'\'', identifier.LineNumber,
         identifier.ColumnNumber, spanLength(identifier.LineNumber, identifier.ColumnNumber, name),
