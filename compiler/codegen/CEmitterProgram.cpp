@@ -63,9 +63,10 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
     , m_sourcePath(std::move(sourcePath))
     , m_useStandardMain(useStandardMain)
     , m_programRoutines(programRoutineNames(m_model))
-    , m_names(*m_program, m_programRoutines)
-    , ResizableArrays(CollectResizableArrays())
-    , ResizableArrayFields(CollectResizableArrayFields())
+    , m_scan(*m_program, m_programRoutines)
+    , m_names(*m_program, m_scan)
+    , ResizableArrays(m_scan.ResizableArrays)
+    , ResizableArrayFields(m_scan.ResizableArrayFields)
     , TypesWithResizableArrayFields(CollectTypesWithResizableArrayFields()) {
     m_pending.reserve(PendingLimit + 1024);
 }
@@ -470,13 +471,15 @@ void CEmitter::State::EmitRoutineSignature(const RoutineSymbol &routine, bool pr
 }
 
 void CEmitter::State::EmitRoutineDefinitions() {
-    for (const auto &routine : *m_program->Routines) {
-        EmitRoutineDefinition(*routine);
+    const auto &routines = *m_program->Routines;
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        EmitRoutineDefinition(*routines[i], m_scan.Routines[i]);
         writeEmptyLine();
     }
 }
 
-void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine) {
+void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine,
+                                            const CEmitterProgramScan::Scope &scope) {
     const RoutineMembers saved = saveRoutineMembers();
     const RoutineSymbol &symbol = *routine.Symbol;
     const int number = ++LabelCounter;
@@ -501,7 +504,7 @@ void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine) {
                    u';');
     }
     // Undeclared names of the routine are its own locals, fresh for every call.
-    const std::vector<DeclaredSymbol> implicitLocals = CollectImplicitLocalSymbols(routine);
+    const std::vector<DeclaredSymbol> implicitLocals = CollectImplicitLocalSymbols(scope);
     for (const DeclaredSymbol &local : implicitLocals) {
         writeLine(1, MapType(local.Type, local.UserDefinedTypeName) + u' ' + symbolName(local) +
                          QStringLiteral(" = ") +

@@ -2,6 +2,7 @@
 
 #include "BoundProgramWalks.h"
 #include "CEmitter.h"
+#include "CEmitterProgramScan.h"
 #include "CIdentifierNames.h"
 #include "IndexedArrayRoot.h"
 #include "semantics/BoundTree.h"
@@ -36,6 +37,7 @@ private:
     const QString m_sourcePath;
     const bool m_useStandardMain;
     const NameSet m_programRoutines;
+    const CEmitterProgramScan m_scan;
     const CIdentifierNames m_names;
     std::vector<DeferredConstant> m_deferredConstants;
     std::optional<std::vector<DeclaredSymbol>> m_implicitGlobals;
@@ -72,7 +74,8 @@ public:
     void EmitRoutinePrototypes();
     void EmitRoutineSignature(const RoutineSymbol &routine, bool prototype);
     void EmitRoutineDefinitions();
-    void EmitRoutineDefinition(const BoundRoutine &routine);
+    void EmitRoutineDefinition(const BoundRoutine &routine,
+                               const CEmitterProgramScan::Scope &scope);
     void EmitMainFunction();
 
     // Statements.
@@ -141,13 +144,12 @@ public:
 
     // Facts about the whole program.
     bool IsResizableArrayField(const FieldSymbol &field) const;
-    QSet<DeclaredSymbol> CollectResizableArrays() const;
-    QSet<FieldSymbol> CollectResizableArrayFields() const;
     NameSet CollectTypesWithResizableArrayFields() const;
     std::vector<ExternalRoutinePrototype> CollectExternalRoutinePrototypes() const;
     std::vector<DeclaredSymbol> CollectImplicitGlobalSymbols() const;
     std::vector<DeclaredSymbol> CollectGlobalDebugSymbols();
-    std::vector<DeclaredSymbol> CollectImplicitLocalSymbols(const BoundRoutine &routine) const;
+    std::vector<DeclaredSymbol>
+    CollectImplicitLocalSymbols(const CEmitterProgramScan::Scope &routineScope) const;
 
     const QSet<DeclaredSymbol> ResizableArrays;
     const QSet<FieldSymbol> ResizableArrayFields;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "CEmitterProgramScan.h"
 #include "semantics/BoundTree.h"
-#include "support/NameMap.h"
 
 #include <QHash>
 #include <QSet>
@@ -16,7 +16,7 @@ namespace Morvane {
 // score$ both give score_) gets a spelling of its own, so the two never meet in C.
 class CIdentifierNames {
 public:
-    CIdentifierNames(const BoundProgram &program, const NameSet &programRoutines);
+    CIdentifierNames(const BoundProgram &program, const CEmitterProgramScan &scan);
 
     // Whether some symbol or field got a spelling other than its sanitized name.
     bool hasRenamedSymbols() const { return !m_symbols.isEmpty(); }
@@ -37,21 +37,6 @@ private:
         const QString *holder(const QString &identifier) const;
     };
 
-    // The symbols a scope introduces, in the order the program meets them.
-    struct ScopeSymbols {
-        std::vector<const DeclaredSymbol *> symbols;
-        QSet<const DeclaredSymbol *> seen;
-
-        void add(const DeclaredSymbol *symbol) {
-            if (!seen.contains(symbol)) {
-                seen.insert(symbol);
-                symbols.push_back(symbol);
-            }
-        }
-    };
-
-    void collectScope(const BoundList<BoundStatement> &statements, const NameSet &programRoutines,
-                      ScopeSymbols &scope, std::vector<QString> &externals);
     void claimFields(const TypeSymbol &type);
     void claimSymbol(Claims &claims, const DeclaredSymbol &symbol);
     QString claim(Claims &claims, const QString &programName, const QString &sanitized);
