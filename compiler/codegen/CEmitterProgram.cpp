@@ -72,6 +72,8 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
 }
 
 CEmitter::State::~State() {
+    if (m_openLine >= 0)
+        m_pending.truncate(m_openLine);
     flushPending();
 }
 
@@ -82,6 +84,21 @@ void CEmitter::State::flushPending() {
 
 void CEmitter::State::writeEmptyLine() {
     m_pending += u'\n';
+}
+
+void CEmitter::State::beginLine(int indent) {
+    m_openLine = m_pending.size();
+    if (indent <= MaxSharedIndent)
+        m_pending += indentation(indent);
+    else
+        WriteIndent(indent);
+}
+
+void CEmitter::State::endLine(QStringView tail) {
+    m_pending += tail % u'\n';
+    m_openLine = -1;
+    if (m_pending.size() > PendingLimit)
+        flushPending();
 }
 
 QStringView CEmitter::State::indentation(int indent) {

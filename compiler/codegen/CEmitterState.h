@@ -50,6 +50,8 @@ private:
     // The text the writer has not been given yet; handed over in pieces of about this size.
     static constexpr qsizetype PendingLimit = 65536;
     QString m_pending;
+    // Where the line begun and not yet ended starts in m_pending, or -1.
+    qsizetype m_openLine = -1;
     int m_selectCounter = 0;
 
 public:
@@ -94,20 +96,28 @@ public:
     QString EmitVariableDeclarator(const DeclaredSymbol &symbol,
                                    const BoundList<BoundExpression> &dimensions);
 
-    // Expressions.
+    // Expressions. Each form that takes out appends the text to it.
     QString EmitExpression(const BoundExpression &expression);
+    void EmitExpression(QString &out, const BoundExpression &expression);
     QString EmitCoercedExpression(const BoundExpression &expression, eSemanticType targetType,
                                   const std::optional<QString> &targetUserDefinedTypeName = {});
-    QString EmitCaseCondition(const QString &selector, eSemanticType selectorType,
-                              const BoundList<BoundCaseItem> &items);
-    QString EmitCoercedLoopCondition(const BoundExpression &condition, eDoLoopConditionKind kind);
-    QString EmitResizeCall(const BoundSystemFunctionCallExpression &call);
-    QString EmitRequiredObjectExpression(const BoundExpression &expression);
+    void EmitCoercedExpression(QString &out, const BoundExpression &expression,
+                               eSemanticType targetType,
+                               const std::optional<QString> &targetUserDefinedTypeName = {});
+    void EmitCaseCondition(QString &out, const QString &selector, eSemanticType selectorType,
+                           const BoundList<BoundCaseItem> &items);
+    void EmitCoercedLoopCondition(QString &out, const BoundExpression &condition,
+                                  eDoLoopConditionKind kind);
+    void EmitResizeCall(QString &out, const BoundSystemFunctionCallExpression &call);
+    void EmitRequiredObjectExpression(QString &out, const BoundExpression &expression);
     bool TryGetIndexedArrayRoot(const BoundExpression &expression, IndexedArrayRoot &root,
                                 int &leadingIndexCount);
-    QString EmitSpecificArrayDimensionLengthExpression(const IndexedArrayRoot &root, int dimension);
+    void EmitSpecificArrayDimensionLengthExpression(QString &out, const IndexedArrayRoot &root,
+                                                    int dimension);
 
     static QString EmitLiteral(const LiteralValue &value);
+    static void EmitLiteral(QString &out, const LiteralValue &value);
+    static void EmitLiteral(QString &out, const QString &text);
     static QString MapType(eSemanticType type, const std::optional<QString> &userDefinedTypeName);
     static QString MapConstantType(eSemanticType type,
                                    const std::optional<QString> &userDefinedTypeName);
@@ -192,6 +202,10 @@ private:
     static QStringView indentation(int indent);
     void flushPending();
     void writeEmptyLine();
+    // A line built in place at the end of the pending text, so its expressions append to it
+    // directly; an error before endLine drops the open line.
+    void beginLine(int indent);
+    void endLine(QStringView tail);
 
     // Names of program symbols in C (suffix clashes renamed, reserved names prefixed).
     QString symbolName(const DeclaredSymbol &symbol) const;
@@ -206,31 +220,32 @@ private:
     const std::vector<DeclaredSymbol> &implicitGlobalSymbols();
     bool isRuntimeManagedVariable(const DeclaredSymbol &symbol) const;
 
-    // Expression parts.
-    QString emitVariableExpression(const BoundVariableExpression &expression);
-    QString emitOperand(const BoundExpression &expression);
-    QString emitUnaryExpression(const BoundUnaryExpression &expression);
-    QString emitBinaryExpression(const BoundBinaryExpression &expression);
-    QString emitArithmeticExpression(const BoundBinaryExpression &expression, const QString &op);
-    QString emitStringOperand(const BoundExpression &expression);
-    QString emitMemberAccessExpression(const BoundMemberAccessExpression &expression);
-    QString emitNewExpression(const BoundNewExpression &expression);
+    // Expression parts, appended to out.
+    void emitVariableExpression(QString &out, const BoundVariableExpression &expression);
+    void emitOperand(QString &out, const BoundExpression &expression);
+    void emitUnaryExpression(QString &out, const BoundUnaryExpression &expression);
+    void emitBinaryExpression(QString &out, const BoundBinaryExpression &expression);
+    void emitArithmeticExpression(QString &out, const BoundBinaryExpression &expression,
+                                  QStringView op);
+    void emitStringOperand(QString &out, const BoundExpression &expression);
+    void emitMemberAccessExpression(QString &out, const BoundMemberAccessExpression &expression);
+    void emitNewExpression(QString &out, const BoundNewExpression &expression);
     // Whether the unit defines the per-type helpers that give and release the type's
     // runtime-managed arrays (user types only; the header defines the built-in ones).
     bool hasObjectArrayHelpers(QStringView typeName) const;
-    QString emitInvocationExpression(const BoundInvocationExpression &expression);
-    QString emitSystemFunctionCall(const BoundSystemFunctionCallExpression &call);
-    QString emitFreeCall(const BoundExpression &objectValue);
+    void emitInvocationExpression(QString &out, const BoundInvocationExpression &expression);
+    void emitSystemFunctionCall(QString &out, const BoundSystemFunctionCallExpression &call);
+    void emitFreeCall(QString &out, const BoundExpression &objectValue);
     QString emitObjectReferenceAddress(const BoundExpression &expression);
-    QString emitIndexExpression(const BoundIndexExpression &expression);
-    QString emitCheckedIndex(const BoundExpression &index, const IndexedArrayRoot &root,
-                             int dimension);
-    QString emitTotalArrayLengthExpression(const IndexedArrayRoot &root);
-    QString emitArrayStrideExpression(const IndexedArrayRoot &root, int startDimension);
-    QString emitArrayLenCall(const BoundSystemFunctionCallExpression &call);
-    QStringList emitArrayArgument(const BoundExpression &argument, int expectedRank);
-    QString emitLoadImagePixelsCall(const BoundSystemFunctionCallExpression &call);
-    QString emitUpdateImagePixelsCall(const BoundSystemFunctionCallExpression &call);
+    void emitIndexExpression(QString &out, const BoundIndexExpression &expression);
+    void emitCheckedIndex(QString &out, const BoundExpression &index, const IndexedArrayRoot &root,
+                          int dimension);
+    void emitTotalArrayLengthExpression(QString &out, const IndexedArrayRoot &root);
+    void emitArrayStrideExpression(QString &out, const IndexedArrayRoot &root, int startDimension);
+    void emitArrayLenCall(QString &out, const BoundSystemFunctionCallExpression &call);
+    void emitArrayArgument(QString &out, const BoundExpression &argument, int expectedRank);
+    void emitLoadImagePixelsCall(QString &out, const BoundSystemFunctionCallExpression &call);
+    void emitUpdateImagePixelsCall(QString &out, const BoundSystemFunctionCallExpression &call);
     bool requiresCoercion(const BoundExpression &expression, eSemanticType targetType,
                           const std::optional<QString> &targetUserDefinedTypeName) const;
     bool isNullReference(const BoundExpression &expression) const;

@@ -7,6 +7,7 @@
 #include "CReservedNames.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -136,15 +137,26 @@ QString CEmitter::State::EscapeComment(QStringView text) {
 }
 
 QString CEmitter::State::EmitLiteral(const LiteralValue &value) {
+    QString text;
+    EmitLiteral(text, value);
+    return text;
+}
+
+void CEmitter::State::EmitLiteral(QString &out, const LiteralValue &value) {
     if (const bool *boolean = std::get_if<bool>(&value))
-        return *boolean ? QStringLiteral("true") : QStringLiteral("false");
-    if (const double *number = std::get_if<double>(&value))
-        return cDoubleText(*number);
-    if (const qint64 *integer = std::get_if<qint64>(&value))
-        return decimalText(*integer);
-    if (const QString *text = std::get_if<QString>(&value))
-        return u'"' + EscapeString(*text) + u'"';
-    return QStringLiteral("0");
+        out += *boolean ? QStringView(u"true") : QStringView(u"false");
+    else if (const double *number = std::get_if<double>(&value))
+        out += cDoubleText(*number);
+    else if (const qint64 *integer = std::get_if<qint64>(&value))
+        out += Decimal(*integer).view();
+    else if (const QString *text = std::get_if<QString>(&value))
+        EmitLiteral(out, *text);
+    else
+        out += u'0';
+}
+
+void CEmitter::State::EmitLiteral(QString &out, const QString &text) {
+    out += u'"' % EscapeString(text) % u'"';
 }
 
 QString CEmitter::State::MapType(eSemanticType type,
@@ -199,6 +211,17 @@ QString CEmitter::State::GetDefaultValueExpression(eSemanticType type,
 QString CEmitter::State::GetSystemFunctionName(eSystemFunction function) {
     if (function == eSystemFunction::Free)
         return QStringLiteral("MorvaneRuntime_FreeObject");
+    // Spelled once: a program calls the same few functions on most lines.
+    static const std::array<QString, SystemFunctionCount> names = [] {
+        std::array<QString, SystemFunctionCount> spelled;
+        for (int i = 0; i < SystemFunctionCount; ++i)
+            spelled[std::size_t(i)] = QStringLiteral("MorvaneRuntime_") +
+                                      SanitizeIdentifier(toString(eSystemFunction(i)), false);
+        return spelled;
+    }();
+    const int index = int(function);
+    if (index >= 0 && index < SystemFunctionCount)
+        return names[std::size_t(index)];
     return QStringLiteral("MorvaneRuntime_") + SanitizeIdentifier(toString(function), false);
 }
 
