@@ -12,10 +12,16 @@
 #include "support/RecordText.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Morvane {
 
 namespace {
+
+// The string a stream writes to, when it writes each text unchanged onto its end.
+QString *appendedString(QTextStream &writer) {
+    return writer.fieldWidth() == 0 ? writer.string() : nullptr;
+}
 
 bool isBlank(const std::optional<QString> &text) {
     return !text || text->trimmed().isEmpty();
@@ -65,10 +71,13 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
     , m_programRoutines(programRoutineNames(m_model))
     , m_scan(*m_program, m_programRoutines)
     , m_names(*m_program, m_scan)
+    , m_pending(appendedString(writer) ? *appendedString(writer) : m_buffer)
+    , m_flushSize(&m_pending == &m_buffer ? PendingLimit : std::numeric_limits<qsizetype>::max())
     , ResizableArrays(m_scan.ResizableArrays)
     , ResizableArrayFields(m_scan.ResizableArrayFields)
     , TypesWithResizableArrayFields(CollectTypesWithResizableArrayFields()) {
-    m_pending.reserve(PendingLimit + 1024);
+    if (&m_pending == &m_buffer)
+        m_buffer.reserve(PendingLimit + 1024);
 }
 
 CEmitter::State::~State() {
@@ -78,8 +87,10 @@ CEmitter::State::~State() {
 }
 
 void CEmitter::State::flushPending() {
-    m_writer << m_pending;
-    m_pending.resize(0);
+    if (&m_pending != &m_buffer)
+        return;
+    m_writer << m_buffer;
+    m_buffer.resize(0);
 }
 
 void CEmitter::State::writeEmptyLine() {
@@ -97,7 +108,7 @@ void CEmitter::State::beginLine(int indent) {
 void CEmitter::State::endLine(QStringView tail) {
     m_pending += tail % u'\n';
     m_openLine = -1;
-    if (m_pending.size() > PendingLimit)
+    if (m_pending.size() > m_flushSize)
         flushPending();
 }
 

@@ -49,7 +49,12 @@ private:
     QHash<const RoutineSymbol *, QString> m_routineSignatures;
     // The text the writer has not been given yet; handed over in pieces of about this size.
     static constexpr qsizetype PendingLimit = 65536;
-    QString m_pending;
+    QString m_buffer;
+    // Where lines are written: m_buffer, or the string under the writer when it has one,
+    // since a stream over a string only appends to it and the copy is then saved.
+    QString &m_pending;
+    // The size at which m_pending goes to the writer.
+    const qsizetype m_flushSize;
     // Where the line begun and not yet ended starts in m_pending, or -1.
     qsizetype m_openLine = -1;
     int m_selectCounter = 0;
@@ -194,7 +199,7 @@ private:
             WriteIndent(indent);
             m_pending += text % u'\n';
         }
-        if (m_pending.size() > PendingLimit)
+        if (m_pending.size() > m_flushSize)
             flushPending();
     }
     // The spaces of an indent up to MaxSharedIndent, shared so a line takes one append.
