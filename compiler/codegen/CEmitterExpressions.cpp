@@ -134,9 +134,13 @@ StringConversion stringConversion(eSemanticType type) {
 
 // A program has few files and names them in every hook and check.
 const QString &CEmitter::State::fileNameLiteral(const QString &fileName) const {
+    if (m_lastFileNameLiteral && fileName == m_lastFileName)
+        return *m_lastFileNameLiteral;
     auto known = m_fileNameLiterals.find(fileName);
     if (known == m_fileNameLiterals.end())
         known = m_fileNameLiterals.insert(fileName, EmitLiteral(fileName));
+    m_lastFileName = fileName;
+    m_lastFileNameLiteral = &*known;
     return *known;
 }
 

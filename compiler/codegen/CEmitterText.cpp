@@ -24,15 +24,18 @@ bool isIdentifierPart(QChar c) {
     return c == u'_' || c.isLetter() || c.isDigit();
 }
 
-// The shortest round-trip digits of a double, in exponent form outside 0.0001 <= |value| <
-// 1E+15: a whole number then never becomes a C integer constant too large for long long.
+bool isWholeText(double value) {
+    return std::trunc(value) == value && std::fabs(value) < 1e15;
+}
+
+// The shortest round-trip digits of a double that is not whole below 1E+15 (those are written
+// as their digits), in exponent form outside 0.0001 <= |value| < 1E+15: a whole number then
+// never becomes a C integer constant too large for long long.
 QString cDoubleText(double value) {
     if (!std::isfinite(value))
         return std::isnan(value) ? QStringLiteral("(0.0 / 0.0)")
                : value > 0       ? QStringLiteral("(1.0 / 0.0)")
                                  : QStringLiteral("(-1.0 / 0.0)");
-    if (std::trunc(value) == value && std::fabs(value) < 1e15)
-        return decimalText(qint64(value));
     char buffer[64];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
@@ -145,7 +148,9 @@ QString CEmitter::State::EmitLiteral(const LiteralValue &value) {
 void CEmitter::State::EmitLiteral(QString &out, const LiteralValue &value) {
     if (const bool *boolean = std::get_if<bool>(&value))
         out += *boolean ? QStringView(u"true") : QStringView(u"false");
-    else if (const double *number = std::get_if<double>(&value))
+    else if (const double *number = std::get_if<double>(&value); number && isWholeText(*number))
+        out += Decimal(qint64(*number)).view();
+    else if (number)
         out += cDoubleText(*number);
     else if (const qint64 *integer = std::get_if<qint64>(&value))
         out += Decimal(*integer).view();
