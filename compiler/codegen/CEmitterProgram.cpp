@@ -330,14 +330,14 @@ void CEmitter::State::EmitDebugTypeDefinitions() {
 void CEmitter::State::EmitExternalRoutinePrototypes() {
     const std::vector<ExternalRoutinePrototype> prototypes = CollectExternalRoutinePrototypes();
     for (const ExternalRoutinePrototype &prototype : prototypes) {
-        const QString parameters =
-            prototype.Parameters->empty()
-                ? QStringLiteral("void")
-                : EmitParameterList(*prototype.Parameters, [](int index) -> QString {
-                      return QStringLiteral("arg") + decimalText(index);
-                  });
-        writeLine(0, MapType(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) + u' ' +
-                         routineName(prototype.Name) + u'(' + parameters + QStringLiteral(");"));
+        beginLine(0);
+        m_pending += MapType(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) % u' ' %
+                     routineName(prototype.Name) % u'(';
+        if (prototype.Parameters->empty())
+            m_pending += u"void";
+        else
+            EmitParameterList(m_pending, *prototype.Parameters);
+        endLine(u");");
     }
     if (!prototypes.empty())
         writeEmptyLine();
@@ -463,11 +463,13 @@ void CEmitter::State::EmitGlobalVariable(const DeclaredSymbol &symbol,
     if (!EmittedGlobalNames.insert(name))
         return;
     const bool runtimeManaged = isRuntimeManagedVariable(symbol);
-    writeLine(0, QStringLiteral("static ") + EmitVariableDeclarator(symbol, dimensions) +
-                     (runtimeManaged ? QStringLiteral(" = NULL;") : QStringLiteral(";")));
+    beginLine(0);
+    m_pending += u"static ";
+    EmitVariableDeclarator(m_pending, symbol, dimensions);
+    endLine(runtimeManaged ? QStringView(u" = NULL;") : QStringView(u";"));
     if (runtimeManaged) {
-        writeLine(0, QStringLiteral("static long long ") +
-                         GetResizableArrayLengthVariableName(symbol) + QStringLiteral(" = 0;"));
+        writeLine(0, QStringLiteral("static long long __morvane_len_") % name %
+                         QStringLiteral(" = 0;"));
     }
 }
 
@@ -484,16 +486,14 @@ void CEmitter::State::EmitRoutinePrototypes() {
 void CEmitter::State::EmitRoutineSignature(const RoutineSymbol &routine, bool prototype) {
     auto known = m_routineSignatures.constFind(&routine);
     if (known == m_routineSignatures.cend()) {
-        const QString parameters =
-            routine.Parameters->empty()
-                ? QStringLiteral("void")
-                : EmitParameterList(*routine.Parameters, [this](const DeclaredSymbol &parameter) {
-                      return symbolName(parameter);
-                  });
-        known = m_routineSignatures.insert(
-            &routine, QStringLiteral("static ") +
-                          MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) + u' ' +
-                          routineName(routine.Name) + u'(' + parameters);
+        QString signature = QStringLiteral("static ") %
+                            MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) % u' ' %
+                            routineName(routine.Name) % u'(';
+        if (routine.Parameters->empty())
+            signature += u"void";
+        else
+            EmitParameterList(signature, *routine.Parameters);
+        known = m_routineSignatures.insert(&routine, signature);
     }
     writeLine(0, *known + (prototype ? QStringLiteral(");") : QStringLiteral(")")));
 }

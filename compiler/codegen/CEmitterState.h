@@ -101,8 +101,8 @@ public:
     int EmitDebugVariableRegistrations(const std::vector<DeclaredSymbol> &symbols, int indent);
     void EmitDebugVariableRegistration(const DeclaredSymbol &symbol, const QString &cName,
                                        int indent);
-    QString EmitVariableDeclarator(const DeclaredSymbol &symbol,
-                                   const BoundList<BoundExpression> &dimensions);
+    void EmitVariableDeclarator(QString &out, const DeclaredSymbol &symbol,
+                                const BoundList<BoundExpression> &dimensions);
 
     // Expressions. Each form that takes out appends the text to it.
     QString EmitExpression(const BoundExpression &expression);
@@ -142,18 +142,16 @@ public:
     // Array companions, parameter lists and debugger text.
     QString GetResizableArrayLengthVariableName(const DeclaredSymbol &symbol) const;
     QString GetArrayParameterLengthName(const QString &cName, int dimension) const;
-    QString EmitParameterList(const std::vector<DeclaredSymbol> &parameters,
-                              const std::function<QString(const DeclaredSymbol &)> &nameOf);
-    QString EmitParameterList(const std::vector<ExternalRoutineParameterPrototype> &parameters,
-                              const std::function<QString(int)> &nameOf);
-    QString EmitSingleParameter(eSemanticType type,
-                                const std::optional<QString> &userDefinedTypeName, int arrayRank,
-                                const QString &cName);
+    void EmitParameterList(QString &out, const std::vector<DeclaredSymbol> &parameters);
+    void EmitParameterList(QString &out,
+                           const std::vector<ExternalRoutineParameterPrototype> &parameters);
+    void EmitSingleParameter(QString &out, eSemanticType type,
+                             const std::optional<QString> &userDefinedTypeName, int arrayRank,
+                             const QString &cName);
     void EmitVariableDeclaration(const BoundVariableDeclaration &declaration, int indent);
     void EmitTopLevelResizableArrayInitialization(const BoundVariableDeclaration &declaration,
                                                   int indent);
-    void EmitResizableArrayInitialization(const BoundVariableDeclaration &declaration, int indent,
-                                          const QString &length);
+    void EmitResizableArrayInitialization(const BoundVariableDeclaration &declaration, int indent);
     void EmitResizableArrayCleanup(const BoundVariableDeclarations &declarations, int indent);
     void EmitDebugStatementHook(const BoundStatement &statement, int indent);
     static QString GetDebugRegisterFunctionName(eSemanticType type);

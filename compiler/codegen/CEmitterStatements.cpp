@@ -321,30 +321,33 @@ int CEmitter::State::EmitDebugVariableRegistrations(const std::vector<DeclaredSy
 
 void CEmitter::State::EmitDebugVariableRegistration(const DeclaredSymbol &symbol,
                                                     const QString &cName, int indent) {
+    beginLine(indent);
     if (symbol.Type == eSemanticType::UserDefined) {
-        writeLine(indent, QStringLiteral("MorvaneRuntime_DebugRegisterObject(") +
-                              EmitLiteral(symbol.Name) + QStringLiteral(", (void* const*)&") +
-                              cName + QStringLiteral(", &") +
-                              GetDebugTypeDescriptorName(
-                                  symbol.UserDefinedTypeName.value_or(QStringLiteral("Object"))) +
-                              QStringLiteral(");"));
-        return;
+        m_pending += u"MorvaneRuntime_DebugRegisterObject(";
+        EmitLiteral(m_pending, symbol.Name);
+        m_pending += QStringLiteral(", (void* const*)&") % cName % QStringLiteral(", &") %
+                     GetDebugTypeDescriptorName(
+                         symbol.UserDefinedTypeName.value_or(QStringLiteral("Object")));
+    } else {
+        m_pending += GetDebugRegisterFunctionName(symbol.Type) % u'(';
+        EmitLiteral(m_pending, symbol.Name);
+        m_pending += QStringLiteral(", &") % cName;
     }
-    writeLine(indent, GetDebugRegisterFunctionName(symbol.Type) + u'(' + EmitLiteral(symbol.Name) +
-                          QStringLiteral(", &") + cName + QStringLiteral(");"));
+    endLine(u");");
 }
 
-QString CEmitter::State::EmitVariableDeclarator(const DeclaredSymbol &symbol,
-                                                const BoundList<BoundExpression> &dimensions) {
+void CEmitter::State::EmitVariableDeclarator(QString &out, const DeclaredSymbol &symbol,
+                                             const BoundList<BoundExpression> &dimensions) {
     const bool runtimeManaged = isRuntimeManagedVariable(symbol);
-    QString text = MapType(symbol.Type, symbol.UserDefinedTypeName) +
-                   (runtimeManaged ? QStringLiteral("* ") : QStringLiteral(" ")) +
-                   symbolName(symbol);
+    out += MapType(symbol.Type, symbol.UserDefinedTypeName) %
+           (runtimeManaged ? QStringView(u"* ") : QStringView(u" ")) % symbolName(symbol);
     if (!runtimeManaged && dimensions) {
-        for (const auto &dimension : *dimensions)
-            text += u'[' + EmitExpression(*dimension) + u']';
+        for (const auto &dimension : *dimensions) {
+            out += u'[';
+            EmitExpression(out, *dimension);
+            out += u']';
+        }
     }
-    return text;
 }
 
 } // namespace Morvane
