@@ -34,9 +34,16 @@ QString suffixTag(QStringView programName) {
 } // namespace
 
 QString CIdentifierNames::sanitizedName(const QString &name) const {
+    // The slot only hints: a text stored anew where an old one was still compares equal.
+    RecentName &recent =
+        m_recentNames[(quintptr(name.constData()) / sizeof(QChar)) % RecentNameSlots];
+    if (!recent.Sanitized.isNull() && recent.Name.constData() == name.constData() &&
+        recent.Name == name)
+        return recent.Sanitized;
     auto known = m_sanitizedNames.constFind(name);
     if (known == m_sanitizedNames.cend())
         known = m_sanitizedNames.insert(name, CEmitter::State::SanitizeIdentifier(name));
+    recent = {name, *known};
     return *known;
 }
 
