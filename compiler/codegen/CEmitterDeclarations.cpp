@@ -5,6 +5,7 @@
 #include "CEmitterState.h"
 
 #include <cmath>
+#include <functional>
 
 namespace Morvane {
 

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QTextStream>
 
-#include <functional>
 #include <optional>
 #include <vector>
 

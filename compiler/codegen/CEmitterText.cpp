@@ -24,13 +24,8 @@ bool isIdentifierPart(QChar c) {
     return c == u'_' || c.isLetter() || c.isDigit();
 }
 
-bool isWholeText(double value) {
-    return std::trunc(value) == value && std::fabs(value) < 1e15;
-}
-
-// The shortest round-trip digits of a double that is not whole below 1E+15 (those are written
-// as their digits), in exponent form outside 0.0001 <= |value| < 1E+15: a whole number then
-// never becomes a C integer constant too large for long long.
+// The shortest round-trip digits of a double, in exponent form outside 0.0001 <= |value| <
+// 1E+15: a whole number then never becomes a C integer constant too large for long long.
 QString cDoubleText(double value) {
     if (!std::isfinite(value))
         return std::isnan(value) ? QStringLiteral("(0.0 / 0.0)")
@@ -65,6 +60,14 @@ QString cDoubleText(double value) {
         out += "0." + QByteArray(-exponent - 1, '0') + digits;
     }
     return QString::fromLatin1(out);
+}
+
+// Whole numbers below 1E+15, most literals, are their digits.
+void appendCDouble(QString &out, double value) {
+    if (std::trunc(value) == value && std::fabs(value) < 1e15)
+        out += Decimal(qint64(value)).view();
+    else
+        out += cDoubleText(value);
 }
 
 } // namespace
@@ -148,10 +151,8 @@ QString CEmitter::State::EmitLiteral(const LiteralValue &value) {
 void CEmitter::State::EmitLiteral(QString &out, const LiteralValue &value) {
     if (const bool *boolean = std::get_if<bool>(&value))
         out += *boolean ? QStringView(u"true") : QStringView(u"false");
-    else if (const double *number = std::get_if<double>(&value); number && isWholeText(*number))
-        out += Decimal(qint64(*number)).view();
-    else if (number)
-        out += cDoubleText(*number);
+    else if (const double *number = std::get_if<double>(&value))
+        appendCDouble(out, *number);
     else if (const qint64 *integer = std::get_if<qint64>(&value))
         out += Decimal(*integer).view();
     else if (const QString *text = std::get_if<QString>(&value))
