@@ -1,7 +1,5 @@
 #include "CEmitterProgramScan.h"
 
-#include "BoundProgramWalks.h"
-
 #include <algorithm>
 
 namespace Morvane {
@@ -32,16 +30,16 @@ void CEmitterProgramScan::SymbolList::add(const DeclaredSymbol *symbol) {
     m_symbols.push_back(symbol);
 }
 
-CEmitterProgramScan::CEmitterProgramScan(const BoundProgram &program,
-                                         const NameSet &programRoutines)
+CEmitterProgramScan::CEmitterProgramScan(const BoundProgram &program)
     : Routines(program.Routines->size()) {
+    ProgramRoutineNames programRoutines(*program.SemanticModel);
     scan(program.Statements, TopLevel, programRoutines);
     for (std::size_t i = 0; i < Routines.size(); ++i)
         scan(program.Routines->at(i)->Body->Statements, Routines[i], programRoutines);
 }
 
 void CEmitterProgramScan::scan(const BoundList<BoundStatement> &statements, Scope &scope,
-                               const NameSet &programRoutines) {
+                               ProgramRoutineNames &programRoutines) {
     const auto visitExpression = [&](const BoundExpression &expression) {
         switch (expression.kind()) {
         case eBoundNodeKind::BoundVariableExpression: {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "BoundProgramWalks.h"
 #include "semantics/BoundTree.h"
-#include "support/NameMap.h"
 
 #include <QSet>
 
@@ -35,7 +35,7 @@ struct CEmitterProgramScan {
         std::vector<const DeclaredSymbol *> UndeclaredLoopVariables;
     };
 
-    CEmitterProgramScan(const BoundProgram &program, const NameSet &programRoutines);
+    explicit CEmitterProgramScan(const BoundProgram &program);
 
     Scope TopLevel;
     // One per routine, in the program's order.
@@ -49,7 +49,7 @@ struct CEmitterProgramScan {
 
 private:
     void scan(const BoundList<BoundStatement> &statements, Scope &scope,
-              const NameSet &programRoutines);
+              ProgramRoutineNames &programRoutines);
 };
 
 } // namespace Morvane

@@ -35,7 +35,6 @@ private:
     const SemanticModel &m_model;
     const QString m_sourcePath;
     const bool m_useStandardMain;
-    const NameSet m_programRoutines;
     const CEmitterProgramScan m_scan;
     const CIdentifierNames m_names;
     std::vector<DeferredConstant> m_deferredConstants;
