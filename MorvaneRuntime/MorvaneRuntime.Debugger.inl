@@ -689,9 +689,9 @@ static void attachDebugger(void) {
 /* ---- Entry points of generated code ---- */
 
 void MorvaneRuntime_DebugStatement(const char *fileName, int lineNumber, int columnNumber) {
-    runtimeState.fileName = fileName;
-    runtimeState.lineNumber = lineNumber;
-    runtimeState.columnNumber = columnNumber;
+    MorvaneRuntime_StatementLocation.fileName = fileName;
+    MorvaneRuntime_StatementLocation.lineNumber = lineNumber;
+    MorvaneRuntime_StatementLocation.columnNumber = columnNumber;
     if (debugger.attached)
         debuggerStatement(fileName, lineNumber, columnNumber);
 }

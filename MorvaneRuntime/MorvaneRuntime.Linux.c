@@ -3,6 +3,7 @@
 /* realpath() is an XSI function. */
 #define _XOPEN_SOURCE 700
 
+#define MORVANE_RUNTIME_IMPLEMENTATION
 #include "MorvaneRuntime.h"
 
 #include <SDL.h>
@@ -54,11 +55,11 @@ static struct {
     bool finalized;
     bool debuggerLookedUp;
     struct timespec startTime;
-    /* Where the program is: the last statement hook, for failures of calls without a location. */
-    const char *fileName;
-    int lineNumber;
-    int columnNumber;
 } runtimeState;
+
+/* Written by both copies of a program: by the hook's call in the one with debug hooks, in place in
+   the one without. */
+MorvaneStatementLocation MorvaneRuntime_StatementLocation;
 
 static void initializeOnce(void);
 static void attachDebugger(void);
@@ -93,8 +94,9 @@ __attribute__((format(printf, 1, 2))) _Noreturn static void
 reportRuntimeErrorHere(const char *format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    reportRuntimeErrorV(runtimeState.fileName, runtimeState.lineNumber, runtimeState.columnNumber,
-                        format, arguments);
+    reportRuntimeErrorV(MorvaneRuntime_StatementLocation.fileName,
+                        MorvaneRuntime_StatementLocation.lineNumber,
+                        MorvaneRuntime_StatementLocation.columnNumber, format, arguments);
 }
 
 /* Zeroed, collected storage that may hold pointers. */
@@ -188,8 +190,9 @@ static void *requireResourceAt(long long handle, ResourceKind kind, const char *
 }
 
 static void *requireResource(long long handle, ResourceKind kind) {
-    return requireResourceAt(handle, kind, runtimeState.fileName, runtimeState.lineNumber,
-                             runtimeState.columnNumber);
+    return requireResourceAt(handle, kind, MorvaneRuntime_StatementLocation.fileName,
+                             MorvaneRuntime_StatementLocation.lineNumber,
+                             MorvaneRuntime_StatementLocation.columnNumber);
 }
 
 /* The object of a live handle, which from now on counts as freed. */

@@ -14,6 +14,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <array>
+#include <future>
+
 namespace Morvane {
 
 namespace {
@@ -46,6 +49,59 @@ std::optional<QString> namedFolder(const QString &path) {
     return slash == 0 ? QStringLiteral("/") : normalized.left(slash);
 }
 
+// What the clang runs of a build left behind must hold: a started, successful run and, after
+// the link, the executable.
+void requireClangSucceeded(const ChildProcessResult &result, const QString &executableFile,
+                           bool linked = true) {
+    if (!result.Started)
+        throw InvalidOperationError(QStringLiteral("Failed to start clang toolset process."));
+    if (!result.Succeeded || (linked && !fileExists(executableFile)))
+        throw InvalidOperationError(appendProcessOutput(QStringLiteral("clang failed to build '") +
+                                                            executableFile + QStringLiteral("'."),
+                                                        result));
+}
+
+// One copy of the program: the compile input compiled into an object beside the executable,
+// with the macros that MorvaneRuntime.h and the entry it defines tell the copies apart by.
+struct ProgramCopy {
+    QStringList Defines;
+    QString ObjectFile;
+};
+
+ProgramCopy programCopyWithDebugHooks(const QString &executableFile) {
+    return {{QStringLiteral("-Dmain=MorvaneProgram_DebugMain")},
+            executableFile + QStringLiteral(".debug.o")};
+}
+
+ProgramCopy programCopyWithoutDebugHooks(const QString &executableFile) {
+    return {{QStringLiteral("-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"),
+             QStringLiteral("-Dmain=MorvaneProgram_PlainMain")},
+            executableFile + QStringLiteral(".plain.o")};
+}
+
+ChildProcessResult compileProgramCopy(const QString &clang, const QStringList &commonArguments,
+                                      const ProgramCopy &copy, const QByteArray &compileInput) {
+    QStringList arguments = commonArguments;
+    arguments << copy.Defines << QStringLiteral("-c") << QStringLiteral("-x") << QStringLiteral("c")
+              << QStringLiteral("-") << QStringLiteral("-o") << copy.ObjectFile;
+    return runChildProcess(clang, arguments, compileInput);
+}
+
+// Compiles both copies at once and returns the first copy's run; a failure of either is the
+// build's failure. Returns only after both clang runs have ended.
+ChildProcessResult compileProgramCopies(const QString &clang, const QStringList &commonArguments,
+                                        const std::array<ProgramCopy, 2> &copies,
+                                        const QByteArray &compileInput,
+                                        const QString &executableFile) {
+    std::future<ChildProcessResult> second = std::async(
+        std::launch::async, compileProgramCopy, clang, commonArguments, copies[1], compileInput);
+    const ChildProcessResult first =
+        compileProgramCopy(clang, commonArguments, copies[0], compileInput);
+    const ChildProcessResult secondResult = second.get();
+    requireClangSucceeded(first, executableFile, false);
+    requireClangSucceeded(secondResult, executableFile, false);
+    return first;
+}
 } // namespace
 
 NativeExecutableBuilder::NativeExecutableBuilder(RuntimePlatform platform,
@@ -180,11 +236,31 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
 
     deleteFileIfExists(executableFile);
 
+    const QByteArray compileInput = PrepareCompilationSource(cSource, *headerText).toUtf8();
+    writeLogLine(log, QStringLiteral("Linking '") + executableFile + QStringLiteral("'."));
+
     QStringList arguments;
     AddCommonClangCompilationArguments(arguments, m_platform);
-    arguments << QStringLiteral("-fuse-ld=lld") << QStringLiteral("-x") << QStringLiteral("c")
-              << QStringLiteral("-") << QStringLiteral("-x") << QStringLiteral("none")
-              << runtimeLibrary << sdlLibrary;
+    arguments << QStringLiteral("-fuse-ld=lld");
+    QByteArray linkInput = compileInput;
+    QStringList programObjects;
+    std::optional<TemporaryFileGuard> debugObjectGuard, plainObjectGuard;
+    if (profile.LinksProgramWithoutDebugHooks) {
+        const ProgramCopy debugCopy = programCopyWithDebugHooks(executableFile);
+        const ProgramCopy plainCopy = programCopyWithoutDebugHooks(executableFile);
+        debugObjectGuard.emplace(debugCopy.ObjectFile);
+        plainObjectGuard.emplace(plainCopy.ObjectFile);
+        const ChildProcessResult compiled =
+            compileProgramCopies(clang, profile.CommonClangArguments, {debugCopy, plainCopy},
+                                 compileInput, executableFile);
+        WriteProcessOutput(log, {compiled.StandardOutput, compiled.StandardError});
+        arguments << QStringLiteral("-DMORVANE_RUNTIME_PROGRAM_ENTRY");
+        linkInput = headerText->toUtf8();
+        programObjects << debugCopy.ObjectFile << plainCopy.ObjectFile;
+    }
+    arguments << QStringLiteral("-x") << QStringLiteral("c") << QStringLiteral("-")
+              << QStringLiteral("-x") << QStringLiteral("none") << programObjects << runtimeLibrary
+              << sdlLibrary;
     if (compilerRuntime)
         arguments << *compilerRuntime;
     if (iconResource)
@@ -194,15 +270,8 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
         AddLinkerArgument(arguments, linkerArgument);
     arguments << QStringLiteral("-o") << executableFile;
 
-    writeLogLine(log, QStringLiteral("Linking '") + executableFile + QStringLiteral("'."));
-    const ChildProcessResult linked =
-        runChildProcess(clang, arguments, PrepareCompilationSource(cSource, *headerText).toUtf8());
-    if (!linked.Started)
-        throw InvalidOperationError(QStringLiteral("Failed to start clang toolset process."));
-    if (!linked.Succeeded || !fileExists(executableFile))
-        throw InvalidOperationError(appendProcessOutput(QStringLiteral("clang failed to build '") +
-                                                            executableFile + QStringLiteral("'."),
-                                                        linked));
+    const ChildProcessResult linked = runChildProcess(clang, arguments, linkInput);
+    requireClangSucceeded(linked, executableFile);
     WriteProcessOutput(log, {linked.StandardOutput, linked.StandardError});
     TryStripBinary(strip, executableFile, log);
 }

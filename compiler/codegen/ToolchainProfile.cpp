@@ -106,6 +106,7 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("avcodec"),  QStringLiteral("swscale"),    QStringLiteral("avutil"),
         QStringLiteral("z"),        QStringLiteral("gc"),         QStringLiteral("m")};
     profile.LinkerArguments = {QStringLiteral("--gc-sections"), QStringLiteral("--icf=all")};
+    profile.LinksProgramWithoutDebugHooks = true;
     return profile;
 }
 

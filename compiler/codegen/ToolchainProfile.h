@@ -40,6 +40,9 @@ struct ToolchainProfile {
     QStringList SystemLibraries;
     QStringList LinkerArguments;
     QString ExecutableExtension;
+    // Whether the program is compiled twice, with its debug hooks and without them, and linked
+    // behind an entry that runs the copy without hooks unless a debugger is attached.
+    bool LinksProgramWithoutDebugHooks = false;
 
     // Whether native builds are possible with this profile at all.
     bool canBuild() const;

@@ -45,8 +45,8 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
                        u"Archiving runtime library '"_s + runtimeLibrary() + u"'.\n"_s +
                        u"Using toolchain '"_s + toolchain() + u"'.\n"_s + u"Linking '"_s +
                        executable() + u"'.\n"_s + u"Stripping '"_s + executable() + u"'.\n"_s);
-    const auto recorded = calls();
-    ASSERT_EQ(recorded.size(), 4u);
+    auto recorded = calls();
+    ASSERT_EQ(recorded.size(), 6u);
     EXPECT_EQ(recorded[0].Tool, u"clang"_s);
     EXPECT_EQ(recorded[0].Arguments,
               linuxCommonArguments() << u"-I"_s << u"/usr/include/SDL2"_s << u"-I"_s
@@ -54,10 +54,33 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
                                      << u"-c"_s << runtimeSource() << u"-o"_s << runtimeObject());
     EXPECT_EQ(recorded[1].Tool, u"llvm-ar"_s);
     EXPECT_EQ(recorded[1].Arguments, (QStringList{u"rcs"_s, runtimeLibrary(), runtimeObject()}));
+
+    // The two copies of the program compile at the same time, so either may start first.
+    if (recorded[2].Arguments.contains(u"-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"_s))
+        std::swap(recorded[2], recorded[3]);
+    const QString debugObject = executable() + u".debug.o"_s;
+    const QString plainObject = executable() + u".plain.o"_s;
     EXPECT_EQ(recorded[2].Tool, u"clang"_s);
-    EXPECT_EQ(recorded[2].Arguments,
+    EXPECT_EQ(recorded[2].Arguments, linuxCommonArguments()
+                                         << u"-Dmain=MorvaneProgram_DebugMain"_s << u"-c"_s
+                                         << u"-x"_s << u"c"_s << u"-"_s << u"-o"_s << debugObject);
+    EXPECT_EQ(recorded[3].Tool, u"clang"_s);
+    EXPECT_EQ(recorded[3].Arguments, linuxCommonArguments()
+                                         << u"-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"_s
+                                         << u"-Dmain=MorvaneProgram_PlainMain"_s << u"-c"_s
+                                         << u"-x"_s << u"c"_s << u"-"_s << u"-o"_s << plainObject);
+    const QByteArray compileInput = NativeExecutableBuilder::PrepareCompilationSource(
+                                        defaultProgram(), QString::fromUtf8(headerText))
+                                        .toUtf8();
+    EXPECT_EQ(readFile(recorded[2].RecordBase + u".stdin"_s), compileInput);
+    EXPECT_EQ(readFile(recorded[3].RecordBase + u".stdin"_s), compileInput);
+
+    // The link compiles the entry from the header and puts both copies in front of the runtime.
+    EXPECT_EQ(recorded[4].Tool, u"clang"_s);
+    EXPECT_EQ(recorded[4].Arguments,
               linuxCommonArguments()
-                  << u"-fuse-ld=lld"_s << u"-x"_s << u"c"_s << u"-"_s << u"-x"_s << u"none"_s
+                  << u"-fuse-ld=lld"_s << u"-DMORVANE_RUNTIME_PROGRAM_ENTRY"_s << u"-x"_s << u"c"_s
+                  << u"-"_s << u"-x"_s << u"none"_s << debugObject << plainObject
                   << runtimeLibrary() << u"/usr/lib/x86_64-linux-gnu/libSDL2.so"_s << u"-l"_s
                   << u"SDL2_ttf"_s << u"-l"_s << u"SDL2_mixer"_s << u"-l"_s << u"chipmunk"_s
                   << u"-l"_s << u"cjson"_s << u"-l"_s << u"xml2"_s << u"-l"_s << u"avformat"_s
@@ -65,10 +88,32 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
                   << u"-l"_s << u"z"_s << u"-l"_s << u"gc"_s << u"-l"_s << u"m"_s << u"-Xlinker"_s
                   << u"--gc-sections"_s << u"-Xlinker"_s << u"--icf=all"_s << u"-o"_s
                   << executable());
-    EXPECT_EQ(recorded[3].Tool, u"llvm-strip"_s);
-    EXPECT_EQ(recorded[3].Arguments, (QStringList{u"--strip-all"_s, executable()}));
+    EXPECT_EQ(readFile(recorded[4].RecordBase + u".stdin"_s), headerText);
+    EXPECT_EQ(recorded[5].Tool, u"llvm-strip"_s);
+    EXPECT_EQ(recorded[5].Arguments, (QStringList{u"--strip-all"_s, executable()}));
     EXPECT_TRUE(QFileInfo::exists(runtimeLibrary() + u".inputs.sha256"_s));
     EXPECT_FALSE(QFileInfo::exists(runtimeObject()));
+    EXPECT_FALSE(QFileInfo::exists(debugObject));
+    EXPECT_FALSE(QFileInfo::exists(plainObject));
+}
+
+// A copy that does not compile fails the build before the link, and leaves no object behind.
+TEST_F(LinuxBuildWithFakeTools, FailedCompileOfTheCopiesStopsBeforeTheLink) {
+    build();
+    clearCalls();
+    setBehaviour(u"clang"_s, u"stderr"_s, "stdin:3:5: error: broken\n");
+    setBehaviour(u"clang"_s, u"exit"_s, "1");
+    try {
+        build();
+        ADD_FAILURE() << "the program built";
+    } catch (const InvalidOperationError &error) {
+        EXPECT_EQ(error.message(), u"clang failed to build '"_s + executable() +
+                                       u"'.\r\nstdin:3:5: error: broken\n"_s);
+    }
+    EXPECT_EQ(calledTools(), (QStringList{u"clang"_s, u"clang"_s}));
+    EXPECT_FALSE(QFileInfo::exists(executable()));
+    EXPECT_FALSE(QFileInfo::exists(executable() + u".debug.o"_s));
+    EXPECT_FALSE(QFileInfo::exists(executable() + u".plain.o"_s));
 }
 
 TEST_F(LinuxBuildWithFakeTools, RuntimeInputsAreTheLinuxSourceAndItsParts) {
@@ -122,6 +167,9 @@ protected:
                 GTEST_SKIP() << file << " is missing";
         }
         createWorkspace(RuntimePlatform::Linux, false);
+        // The project's header: the program's entry is one of its blocks.
+        writeFile(runtimeFolder() + u"/MorvaneRuntime.h"_s,
+                  readFile(QStringLiteral(MORVANE_SOURCE_DIR "/MorvaneRuntime/MorvaneRuntime.h")));
         writeFile(runtimeSource(), "#include \"MorvaneRuntime.h\"\n"
                                    "#include <SDL.h>\n"
                                    "#include <gc.h>\n"
