@@ -189,8 +189,10 @@ protected:
                                    "}\n");
     }
 
-    QByteArray runExecutable() const {
+    QByteArray runExecutable(
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) const {
         QProcess program;
+        program.setProcessEnvironment(environment);
         program.start(executable(), {});
         EXPECT_TRUE(program.waitForFinished(-1));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -254,6 +256,35 @@ TEST_F(LinuxBuildWithRealToolchain, IntegerFromPointerIsACompileError) {
         EXPECT_TRUE(message.contains(u"-Wint-conversion"_s)) << message.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(executable()));
+}
+
+// One executable holds both copies of a program; the debug pipe's variable picks the one with
+// debug hooks, and only when it names something.
+TEST_F(LinuxBuildWithRealToolchain, TheDebugPipeVariablePicksTheCopyWithDebugHooks) {
+    build(u"#include \"MorvaneRuntime.h\"\n"
+          "#include <stdio.h>\n"
+          "int main(int argc, char** argv)\n{\n"
+          "#ifdef MORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS\n"
+          "    puts(\"without debug hooks\");\n"
+          "#else\n"
+          "    puts(\"with debug hooks\");\n"
+          "#endif\n"
+          "    return argc > 1 && argv[1] != 0;\n}\n"_s);
+    const struct {
+        std::optional<QString> Pipe;
+        QByteArray Output;
+    } cases[] = {
+        {std::nullopt, "without debug hooks\n"},
+        {u""_s, "without debug hooks\n"},
+        {u"/tmp/morvane-debug.socket"_s, "with debug hooks\n"},
+    };
+    for (const auto &[pipe, output] : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"MORVANE_DEBUG_PIPE"_s);
+        if (pipe)
+            environment.insert(u"MORVANE_DEBUG_PIPE"_s, *pipe);
+        EXPECT_EQ(runExecutable(environment), output) << pipe.value_or(u"(unset)"_s).toStdString();
+    }
 }
 
 } // namespace
