@@ -689,9 +689,7 @@ static void attachDebugger(void) {
 /* ---- Entry points of generated code ---- */
 
 void MorvaneRuntime_DebugStatement(const char *fileName, int lineNumber, int columnNumber) {
-    MorvaneRuntime_StatementLocation.fileName = fileName;
-    MorvaneRuntime_StatementLocation.lineNumber = lineNumber;
-    MorvaneRuntime_StatementLocation.columnNumber = columnNumber;
+    hookedStatement = (MorvaneStatementLocation){fileName, lineNumber, columnNumber};
     if (debugger.attached)
         debuggerStatement(fileName, lineNumber, columnNumber);
 }

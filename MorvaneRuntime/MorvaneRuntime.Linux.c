@@ -57,9 +57,10 @@ static struct {
     struct timespec startTime;
 } runtimeState;
 
-/* Written by both copies of a program: by the hook's call in the one with debug hooks, in place in
-   the one without. */
-MorvaneStatementLocation MorvaneRuntime_StatementLocation;
+/* The copy of a program with debug hooks records each statement here; the copy without them
+   points the current statement at constants of its own. */
+static MorvaneStatementLocation hookedStatement;
+const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement = &hookedStatement;
 
 static void initializeOnce(void);
 static void attachDebugger(void);
@@ -94,9 +95,9 @@ __attribute__((format(printf, 1, 2))) _Noreturn static void
 reportRuntimeErrorHere(const char *format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    reportRuntimeErrorV(MorvaneRuntime_StatementLocation.fileName,
-                        MorvaneRuntime_StatementLocation.lineNumber,
-                        MorvaneRuntime_StatementLocation.columnNumber, format, arguments);
+    const MorvaneStatementLocation *statement = MorvaneRuntime_CurrentStatement;
+    reportRuntimeErrorV(statement->fileName, statement->lineNumber, statement->columnNumber, format,
+                        arguments);
 }
 
 /* Zeroed, collected storage that may hold pointers. */
@@ -190,9 +191,9 @@ static void *requireResourceAt(long long handle, ResourceKind kind, const char *
 }
 
 static void *requireResource(long long handle, ResourceKind kind) {
-    return requireResourceAt(handle, kind, MorvaneRuntime_StatementLocation.fileName,
-                             MorvaneRuntime_StatementLocation.lineNumber,
-                             MorvaneRuntime_StatementLocation.columnNumber);
+    const MorvaneStatementLocation *statement = MorvaneRuntime_CurrentStatement;
+    return requireResourceAt(handle, kind, statement->fileName, statement->lineNumber,
+                             statement->columnNumber);
 }
 
 /* The object of a live handle, which from now on counts as freed. */

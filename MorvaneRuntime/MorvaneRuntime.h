@@ -616,24 +616,26 @@ const char *MorvaneRuntime_Trim(const char *text);
 
 #if defined(MORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS) || defined(MORVANE_RUNTIME_IMPLEMENTATION)
 /* The statement a program is at, named by the runtime errors of calls that carry no location of
-   their own. The statement hook writes it. */
+   their own. The statement hook points it at the statement's location. */
 typedef struct MorvaneStatementLocation {
     const char *fileName;
     int lineNumber;
     int columnNumber;
 } MorvaneStatementLocation;
 
-extern MorvaneStatementLocation MorvaneRuntime_StatementLocation;
+extern const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement;
 #endif
 
 #ifdef MORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS
 /* The copy of a program that runs without a debugger. No call can read its variables through a
-   registration, so they stay in registers and its loops are optimised; only the statement
-   location is kept, written in place. */
+   registration, so they stay in registers and its loops are optimised; a statement costs one
+   store, of its location held as a constant. */
 #define MorvaneRuntime_DebugStatement(statementFile, statementLine, statementColumn)               \
-    ((void)(MorvaneRuntime_StatementLocation.fileName = (statementFile),                           \
-            MorvaneRuntime_StatementLocation.lineNumber = (statementLine),                         \
-            MorvaneRuntime_StatementLocation.columnNumber = (statementColumn)))
+    ((void)({                                                                                      \
+        static const MorvaneStatementLocation morvaneStatementLocation = {                         \
+            (statementFile), (statementLine), (statementColumn)};                                  \
+        MorvaneRuntime_CurrentStatement = &morvaneStatementLocation;                               \
+    }))
 #define MorvaneRuntime_DebugPushFrame() ((void)0)
 #define MorvaneRuntime_DebugPopFrame() ((void)0)
 #define MorvaneRuntime_DebugRegisterBoolean(name, valuePointer) ((void)0)
