@@ -62,6 +62,16 @@ static struct {
 static MorvaneStatementLocation hookedStatement;
 const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement = &hookedStatement;
 
+/* What the media parts leave to the life cycle and the debugger, set when a part starts. A program
+   that never uses a part then calls none of its library's functions, and starts without loading
+   that library. */
+static struct {
+    void (*shutDownAudio)(void);
+    void (*shutDownText)(void);
+    void (*shutDownGraphics)(void); /* also ends SDL, which the audio part starts too */
+    void (*pumpWindowEvents)(void);
+} startedParts;
+
 static void initializeOnce(void);
 static void attachDebugger(void);
 static void debuggerStopAtError(const char *fileName, int lineNumber, int columnNumber);

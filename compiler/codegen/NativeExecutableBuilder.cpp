@@ -242,6 +242,8 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
     QStringList arguments;
     AddCommonClangCompilationArguments(arguments, m_platform);
     arguments << QStringLiteral("-fuse-ld=lld");
+    for (const QString &linkerArgument : profile.LeadingLinkerArguments)
+        AddLinkerArgument(arguments, linkerArgument);
     QByteArray linkInput = compileInput;
     QStringList programObjects;
     std::optional<TemporaryFileGuard> debugObjectGuard, plainObjectGuard;

@@ -106,6 +106,9 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("avcodec"),  QStringLiteral("swscale"),    QStringLiteral("avutil"),
         QStringLiteral("z"),        QStringLiteral("gc"),         QStringLiteral("m")};
     profile.LinkerArguments = {QStringLiteral("--gc-sections"), QStringLiteral("--icf=all")};
+    // A program that plays no video and loads no map starts without those libraries, and one
+    // that uses no media without SDL's: loading them is most of a short program's run.
+    profile.LeadingLinkerArguments = {QStringLiteral("--as-needed")};
     profile.LinksProgramWithoutDebugHooks = true;
     return profile;
 }

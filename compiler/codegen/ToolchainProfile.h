@@ -39,6 +39,9 @@ struct ToolchainProfile {
     QStringList CommonClangArguments;
     QStringList SystemLibraries;
     QStringList LinkerArguments;
+    // Given to the linker before the program's inputs: they change how the libraries after them
+    // are linked.
+    QStringList LeadingLinkerArguments;
     QString ExecutableExtension;
     // Whether the program is compiled twice, with its debug hooks and without them, and linked
     // behind an entry that runs the copy without hooks unless a debugger is attached.

@@ -79,15 +79,15 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
     EXPECT_EQ(recorded[4].Tool, u"clang"_s);
     EXPECT_EQ(recorded[4].Arguments,
               linuxCommonArguments()
-                  << u"-fuse-ld=lld"_s << u"-DMORVANE_RUNTIME_PROGRAM_ENTRY"_s << u"-x"_s << u"c"_s
-                  << u"-"_s << u"-x"_s << u"none"_s << debugObject << plainObject
-                  << runtimeLibrary() << u"/usr/lib/x86_64-linux-gnu/libSDL2.so"_s << u"-l"_s
-                  << u"SDL2_ttf"_s << u"-l"_s << u"SDL2_mixer"_s << u"-l"_s << u"chipmunk"_s
-                  << u"-l"_s << u"cjson"_s << u"-l"_s << u"xml2"_s << u"-l"_s << u"avformat"_s
-                  << u"-l"_s << u"avcodec"_s << u"-l"_s << u"swscale"_s << u"-l"_s << u"avutil"_s
-                  << u"-l"_s << u"z"_s << u"-l"_s << u"gc"_s << u"-l"_s << u"m"_s << u"-Xlinker"_s
-                  << u"--gc-sections"_s << u"-Xlinker"_s << u"--icf=all"_s << u"-o"_s
-                  << executable());
+                  << u"-fuse-ld=lld"_s << u"-Xlinker"_s << u"--as-needed"_s
+                  << u"-DMORVANE_RUNTIME_PROGRAM_ENTRY"_s << u"-x"_s << u"c"_s << u"-"_s << u"-x"_s
+                  << u"none"_s << debugObject << plainObject << runtimeLibrary()
+                  << u"/usr/lib/x86_64-linux-gnu/libSDL2.so"_s << u"-l"_s << u"SDL2_ttf"_s
+                  << u"-l"_s << u"SDL2_mixer"_s << u"-l"_s << u"chipmunk"_s << u"-l"_s << u"cjson"_s
+                  << u"-l"_s << u"xml2"_s << u"-l"_s << u"avformat"_s << u"-l"_s << u"avcodec"_s
+                  << u"-l"_s << u"swscale"_s << u"-l"_s << u"avutil"_s << u"-l"_s << u"z"_s
+                  << u"-l"_s << u"gc"_s << u"-l"_s << u"m"_s << u"-Xlinker"_s << u"--gc-sections"_s
+                  << u"-Xlinker"_s << u"--icf=all"_s << u"-o"_s << executable());
     EXPECT_EQ(readFile(recorded[4].RecordBase + u".stdin"_s), headerText);
     EXPECT_EQ(recorded[5].Tool, u"llvm-strip"_s);
     EXPECT_EQ(recorded[5].Arguments, (QStringList{u"--strip-all"_s, executable()}));
@@ -243,6 +243,18 @@ TEST_F(LinuxBuildWithRealToolchain, BuildsAgainstTheProjectRuntime) {
                               "    return 0;\n}\n"_s);
     EXPECT_TRUE(log.startsWith(u"Rebuilding runtime library '"_s)) << log.toStdString();
     EXPECT_EQ(runExecutable(), "hello from the runtime\n");
+
+    // It uses no media, so it starts without SDL's libraries, which would be most of its run.
+    const QString readobj = QStandardPaths::findExecutable(u"llvm-readobj"_s);
+    if (readobj.isEmpty())
+        return;
+    QProcess needed;
+    needed.start(readobj, {u"--needed-libs"_s, executable()});
+    ASSERT_TRUE(needed.waitForFinished(-1));
+    const QString libraries = QString::fromUtf8(needed.readAllStandardOutput());
+    EXPECT_TRUE(libraries.contains(u"libgc.so"_s)) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains(u"libSDL2"_s)) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains(u"libav"_s)) << libraries.toStdString();
 }
 
 TEST_F(LinuxBuildWithRealToolchain, IntegerFromPointerIsACompileError) {
