@@ -629,22 +629,24 @@ extern const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement;
 #ifdef MORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS
 /* The copy of a program that runs without a debugger. No call can read its variables through a
    registration, so they stay in registers and its loops are optimised; a statement costs one
-   store, of its location held as a constant. */
+   store, of its location held as a constant. The arguments of the other hooks are only evaluated
+   as unused values, which keeps what they name in use. */
 #define MorvaneRuntime_DebugStatement(statementFile, statementLine, statementColumn)               \
-    ((void)({                                                                                      \
+    ((void)__extension__({                                                                         \
         static const MorvaneStatementLocation morvaneStatementLocation = {                         \
             (statementFile), (statementLine), (statementColumn)};                                  \
         MorvaneRuntime_CurrentStatement = &morvaneStatementLocation;                               \
     }))
 #define MorvaneRuntime_DebugPushFrame() ((void)0)
 #define MorvaneRuntime_DebugPopFrame() ((void)0)
-#define MorvaneRuntime_DebugRegisterBoolean(name, valuePointer) ((void)0)
-#define MorvaneRuntime_DebugRegisterInteger(name, valuePointer) ((void)0)
-#define MorvaneRuntime_DebugRegisterFloat(name, valuePointer) ((void)0)
-#define MorvaneRuntime_DebugRegisterDouble(name, valuePointer) ((void)0)
-#define MorvaneRuntime_DebugRegisterString(name, valuePointer) ((void)0)
-#define MorvaneRuntime_DebugRegisterObject(name, valuePointer, typeDescriptor) ((void)0)
-#define MorvaneRuntime_DebugUnregisterVariables(count) ((void)0)
+#define MorvaneRuntime_DebugRegisterBoolean(name, valuePointer) ((void)(name), (void)(valuePointer))
+#define MorvaneRuntime_DebugRegisterInteger(name, valuePointer) ((void)(name), (void)(valuePointer))
+#define MorvaneRuntime_DebugRegisterFloat(name, valuePointer) ((void)(name), (void)(valuePointer))
+#define MorvaneRuntime_DebugRegisterDouble(name, valuePointer) ((void)(name), (void)(valuePointer))
+#define MorvaneRuntime_DebugRegisterString(name, valuePointer) ((void)(name), (void)(valuePointer))
+#define MorvaneRuntime_DebugRegisterObject(name, valuePointer, typeDescriptor)                     \
+    ((void)(name), (void)(valuePointer), (void)(typeDescriptor))
+#define MorvaneRuntime_DebugUnregisterVariables(count) ((void)(count))
 #endif
 
 #ifdef __cplusplus
