@@ -14,7 +14,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <array>
 #include <future>
 
 namespace Morvane {
@@ -61,23 +60,12 @@ void requireClangSucceeded(const ChildProcessResult &result, const QString &exec
                                                         result));
 }
 
-// One copy of the program: the compile input compiled into an object beside the executable,
-// with the macros that MorvaneRuntime.h and the entry it defines tell the copies apart by.
+// One copy of the program: the compile input compiled with the macros that MorvaneRuntime.h
+// and the entry it defines tell the copies apart by.
 struct ProgramCopy {
     QStringList Defines;
     QString ObjectFile;
 };
-
-ProgramCopy programCopyWithDebugHooks(const QString &executableFile) {
-    return {{QStringLiteral("-Dmain=MorvaneProgram_DebugMain")},
-            executableFile + QStringLiteral(".debug.o")};
-}
-
-ProgramCopy programCopyWithoutDebugHooks(const QString &executableFile) {
-    return {{QStringLiteral("-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"),
-             QStringLiteral("-Dmain=MorvaneProgram_PlainMain")},
-            executableFile + QStringLiteral(".plain.o")};
-}
 
 ChildProcessResult compileProgramCopy(const QString &clang, const QStringList &commonArguments,
                                       const ProgramCopy &copy, const QByteArray &compileInput) {
@@ -87,21 +75,48 @@ ChildProcessResult compileProgramCopy(const QString &clang, const QStringList &c
     return runChildProcess(clang, arguments, compileInput);
 }
 
-// Compiles both copies at once and returns the first copy's run; a failure of either is the
-// build's failure. Returns only after both clang runs have ended.
-ChildProcessResult compileProgramCopies(const QString &clang, const QStringList &commonArguments,
-                                        const std::array<ProgramCopy, 2> &copies,
-                                        const QByteArray &compileInput,
-                                        const QString &executableFile) {
-    std::future<ChildProcessResult> second = std::async(
-        std::launch::async, compileProgramCopy, clang, commonArguments, copies[1], compileInput);
-    const ChildProcessResult first =
-        compileProgramCopy(clang, commonArguments, copies[0], compileInput);
-    const ChildProcessResult secondResult = second.get();
-    requireClangSucceeded(first, executableFile, false);
-    requireClangSucceeded(secondResult, executableFile, false);
-    return first;
-}
+// The program twice, with its debug hooks and without them, as objects beside the executable
+// that are removed on every way out of the build.
+class ProgramCopies {
+public:
+    explicit ProgramCopies(const QString &executableFile)
+        : m_executableFile(executableFile)
+        , m_withDebugHooks{{QStringLiteral("-Dmain=MorvaneProgram_DebugMain")},
+                           executableFile + QStringLiteral(".debug.o")}
+        , m_withoutDebugHooks{{QStringLiteral("-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"),
+                               QStringLiteral("-Dmain=MorvaneProgram_PlainMain")},
+                              executableFile + QStringLiteral(".plain.o")}
+        , m_withDebugHooksGuard(m_withDebugHooks.ObjectFile)
+        , m_withoutDebugHooksGuard(m_withoutDebugHooks.ObjectFile) {}
+
+    // Compiles both copies at once and returns when both clang runs have ended; a failure of
+    // either fails the build. Gives the run of the copy with debug hooks, whose warnings are
+    // those of both.
+    ChildProcessResult compile(const QString &clang, const QStringList &commonArguments,
+                               const QByteArray &compileInput) const {
+        std::future<ChildProcessResult> withoutDebugHooks =
+            std::async(std::launch::async, compileProgramCopy, clang, commonArguments,
+                       m_withoutDebugHooks, compileInput);
+        const ChildProcessResult withDebugHooks =
+            compileProgramCopy(clang, commonArguments, m_withDebugHooks, compileInput);
+        const ChildProcessResult other = withoutDebugHooks.get();
+        requireClangSucceeded(withDebugHooks, m_executableFile, false);
+        requireClangSucceeded(other, m_executableFile, false);
+        return withDebugHooks;
+    }
+
+    QStringList objectFiles() const {
+        return {m_withDebugHooks.ObjectFile, m_withoutDebugHooks.ObjectFile};
+    }
+
+private:
+    QString m_executableFile;
+    ProgramCopy m_withDebugHooks;
+    ProgramCopy m_withoutDebugHooks;
+    TemporaryFileGuard m_withDebugHooksGuard;
+    TemporaryFileGuard m_withoutDebugHooksGuard;
+};
+
 } // namespace
 
 NativeExecutableBuilder::NativeExecutableBuilder(RuntimePlatform platform,
@@ -239,30 +254,27 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
     const QByteArray compileInput = PrepareCompilationSource(cSource, *headerText).toUtf8();
     writeLogLine(log, QStringLiteral("Linking '") + executableFile + QStringLiteral("'."));
 
+    // On Linux the link compiles only the entry from the header, in front of both copies.
+    std::optional<ProgramCopies> copies;
+    if (profile.LinksProgramWithoutDebugHooks) {
+        copies.emplace(executableFile);
+        const ChildProcessResult compiled =
+            copies->compile(clang, profile.CommonClangArguments, compileInput);
+        WriteProcessOutput(log, {compiled.StandardOutput, compiled.StandardError});
+    }
+
     QStringList arguments;
     AddCommonClangCompilationArguments(arguments, m_platform);
     arguments << QStringLiteral("-fuse-ld=lld");
     for (const QString &linkerArgument : profile.LeadingLinkerArguments)
         AddLinkerArgument(arguments, linkerArgument);
-    QByteArray linkInput = compileInput;
-    QStringList programObjects;
-    std::optional<TemporaryFileGuard> debugObjectGuard, plainObjectGuard;
-    if (profile.LinksProgramWithoutDebugHooks) {
-        const ProgramCopy debugCopy = programCopyWithDebugHooks(executableFile);
-        const ProgramCopy plainCopy = programCopyWithoutDebugHooks(executableFile);
-        debugObjectGuard.emplace(debugCopy.ObjectFile);
-        plainObjectGuard.emplace(plainCopy.ObjectFile);
-        const ChildProcessResult compiled =
-            compileProgramCopies(clang, profile.CommonClangArguments, {debugCopy, plainCopy},
-                                 compileInput, executableFile);
-        WriteProcessOutput(log, {compiled.StandardOutput, compiled.StandardError});
+    if (copies)
         arguments << QStringLiteral("-DMORVANE_RUNTIME_PROGRAM_ENTRY");
-        linkInput = headerText->toUtf8();
-        programObjects << debugCopy.ObjectFile << plainCopy.ObjectFile;
-    }
     arguments << QStringLiteral("-x") << QStringLiteral("c") << QStringLiteral("-")
-              << QStringLiteral("-x") << QStringLiteral("none") << programObjects << runtimeLibrary
-              << sdlLibrary;
+              << QStringLiteral("-x") << QStringLiteral("none");
+    if (copies)
+        arguments << copies->objectFiles();
+    arguments << runtimeLibrary << sdlLibrary;
     if (compilerRuntime)
         arguments << *compilerRuntime;
     if (iconResource)
@@ -272,7 +284,8 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
         AddLinkerArgument(arguments, linkerArgument);
     arguments << QStringLiteral("-o") << executableFile;
 
-    const ChildProcessResult linked = runChildProcess(clang, arguments, linkInput);
+    const ChildProcessResult linked =
+        runChildProcess(clang, arguments, copies ? headerText->toUtf8() : compileInput);
     requireClangSucceeded(linked, executableFile);
     WriteProcessOutput(log, {linked.StandardOutput, linked.StandardError});
     TryStripBinary(strip, executableFile, log);
