@@ -118,6 +118,19 @@ void BM_BuildThousandLines(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildThousandLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same program edited between builds, as in an edit-and-run cycle: the linker can reuse
+// only what the edit left alone.
+void BM_BuildThousandLinesEdited(benchmark::State &state) {
+    const QByteArray program = generatedProgram(1000);
+    int edit = 0;
+    for (auto _ : state) {
+        QByteArray edited = program;
+        edited.replace("2.5))\n", "2." + QByteArray::number(++edit) + "))\n");
+        benchmark::DoNotOptimize(workspace().build(QStringLiteral("edited"), edited));
+    }
+}
+BENCHMARK(BM_BuildThousandLinesEdited)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The same build without the clang and strip runs: every compiler stage, the compile input
 // and the runtime library's fingerprint check.
 void BM_BuildThousandLinesWithoutTools(benchmark::State &state) {

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace Morvane;
 using namespace BuilderTests;
 using namespace Qt::Literals::StringLiterals;
@@ -45,8 +47,8 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
                        u"Archiving runtime library '"_s + runtimeLibrary() + u"'.\n"_s +
                        u"Using toolchain '"_s + toolchain() + u"'.\n"_s + u"Linking '"_s +
                        executable() + u"'.\n"_s + u"Stripping '"_s + executable() + u"'.\n"_s);
-    auto recorded = calls();
-    ASSERT_EQ(recorded.size(), 6u);
+    const auto recorded = calls();
+    ASSERT_EQ(recorded.size(), 7u);
     EXPECT_EQ(recorded[0].Tool, u"clang"_s);
     EXPECT_EQ(recorded[0].Arguments,
               linuxCommonArguments() << u"-I"_s << u"/usr/include/SDL2"_s << u"-I"_s
@@ -55,50 +57,57 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
     EXPECT_EQ(recorded[1].Tool, u"llvm-ar"_s);
     EXPECT_EQ(recorded[1].Arguments, (QStringList{u"rcs"_s, runtimeLibrary(), runtimeObject()}));
 
-    // The two copies of the program compile at the same time, so either may start first.
-    if (recorded[2].Arguments.contains(u"-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"_s))
-        std::swap(recorded[2], recorded[3]);
+    // Both copies of the program and their entry compile at the same time, in any order.
     const QString debugObject = executable() + u".debug.o"_s;
     const QString plainObject = executable() + u".plain.o"_s;
-    EXPECT_EQ(recorded[2].Tool, u"clang"_s);
-    EXPECT_EQ(recorded[2].Arguments, linuxCommonArguments()
-                                         << u"-Dmain=MorvaneProgram_DebugMain"_s << u"-c"_s
-                                         << u"-x"_s << u"c"_s << u"-"_s << u"-o"_s << debugObject);
-    EXPECT_EQ(recorded[3].Tool, u"clang"_s);
-    EXPECT_EQ(recorded[3].Arguments, linuxCommonArguments()
-                                         << u"-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"_s
-                                         << u"-Dmain=MorvaneProgram_PlainMain"_s << u"-c"_s
-                                         << u"-x"_s << u"c"_s << u"-"_s << u"-o"_s << plainObject);
+    const QString entryObject = executable() + u".entry.o"_s;
     const QByteArray compileInput = NativeExecutableBuilder::PrepareCompilationSource(
                                         defaultProgram(), QString::fromUtf8(headerText))
                                         .toUtf8();
-    EXPECT_EQ(readFile(recorded[2].RecordBase + u".stdin"_s), compileInput);
-    EXPECT_EQ(readFile(recorded[3].RecordBase + u".stdin"_s), compileInput);
+    const struct {
+        QStringList Defines;
+        QString Object;
+        QByteArray Input;
+    } objects[] = {
+        {{u"-Dmain=MorvaneProgram_DebugMain"_s}, debugObject, compileInput},
+        {{u"-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"_s, u"-Dmain=MorvaneProgram_PlainMain"_s},
+         plainObject,
+         compileInput},
+        {{u"-DMORVANE_RUNTIME_PROGRAM_ENTRY"_s}, entryObject, headerText},
+    };
+    for (const auto &[defines, object, input] : objects) {
+        const QStringList arguments = linuxCommonArguments()
+                                      << defines << u"-c"_s << u"-x"_s << u"c"_s << u"-"_s
+                                      << u"-o"_s << object;
+        const auto call = std::find_if(recorded.begin() + 2, recorded.begin() + 5,
+                                       [&](const ToolCall &c) { return c.Arguments == arguments; });
+        ASSERT_NE(call, recorded.begin() + 5) << object.toStdString();
+        EXPECT_EQ(call->Tool, u"clang"_s);
+        EXPECT_EQ(readFile(call->RecordBase + u".stdin"_s), input) << object.toStdString();
+    }
 
-    // The link compiles the entry from the header and puts both copies in front of the runtime.
-    EXPECT_EQ(recorded[4].Tool, u"clang"_s);
-    EXPECT_EQ(recorded[4].Arguments,
+    EXPECT_EQ(recorded[5].Tool, u"clang"_s);
+    EXPECT_EQ(recorded[5].Arguments,
               linuxCommonArguments()
-                  << u"-fuse-ld=lld"_s << u"-Xlinker"_s << u"--as-needed"_s
-                  << u"-DMORVANE_RUNTIME_PROGRAM_ENTRY"_s << u"-x"_s << u"c"_s << u"-"_s << u"-x"_s
-                  << u"none"_s << debugObject << plainObject << runtimeLibrary()
+                  << u"-fuse-ld=lld"_s << u"-Xlinker"_s << u"--as-needed"_s << debugObject
+                  << plainObject << entryObject << runtimeLibrary()
                   << u"/usr/lib/x86_64-linux-gnu/libSDL2.so"_s << u"-l"_s << u"SDL2_ttf"_s
                   << u"-l"_s << u"SDL2_mixer"_s << u"-l"_s << u"chipmunk"_s << u"-l"_s << u"cjson"_s
                   << u"-l"_s << u"xml2"_s << u"-l"_s << u"avformat"_s << u"-l"_s << u"avcodec"_s
                   << u"-l"_s << u"swscale"_s << u"-l"_s << u"avutil"_s << u"-l"_s << u"z"_s
                   << u"-l"_s << u"gc"_s << u"-l"_s << u"m"_s << u"-Xlinker"_s << u"--gc-sections"_s
-                  << u"-Xlinker"_s << u"--icf=all"_s << u"-o"_s << executable());
-    EXPECT_EQ(readFile(recorded[4].RecordBase + u".stdin"_s), headerText);
-    EXPECT_EQ(recorded[5].Tool, u"llvm-strip"_s);
-    EXPECT_EQ(recorded[5].Arguments, (QStringList{u"--strip-all"_s, executable()}));
+                  << u"-Xlinker"_s << u"--icf=all"_s << u"-Xlinker"_s
+                  << u"--thinlto-cache-dir="_s + toolchain() + u"/lib/link-cache"_s << u"-Xlinker"_s
+                  << u"--thinlto-cache-policy=cache_size_bytes=256m"_s << u"-o"_s << executable());
+    EXPECT_EQ(recorded[6].Tool, u"llvm-strip"_s);
+    EXPECT_EQ(recorded[6].Arguments, (QStringList{u"--strip-all"_s, executable()}));
     EXPECT_TRUE(QFileInfo::exists(runtimeLibrary() + u".inputs.sha256"_s));
-    EXPECT_FALSE(QFileInfo::exists(runtimeObject()));
-    EXPECT_FALSE(QFileInfo::exists(debugObject));
-    EXPECT_FALSE(QFileInfo::exists(plainObject));
+    for (const QString &temporary : {runtimeObject(), debugObject, plainObject, entryObject})
+        EXPECT_FALSE(QFileInfo::exists(temporary)) << temporary.toStdString();
 }
 
-// A copy that does not compile fails the build before the link, and leaves no object behind.
-TEST_F(LinuxBuildWithFakeTools, FailedCompileOfTheCopiesStopsBeforeTheLink) {
+// An object that does not compile fails the build before the link, and leaves no object behind.
+TEST_F(LinuxBuildWithFakeTools, FailedCompileStopsBeforeTheLink) {
     build();
     clearCalls();
     setBehaviour(u"clang"_s, u"stderr"_s, "stdin:3:5: error: broken\n");
@@ -110,10 +119,10 @@ TEST_F(LinuxBuildWithFakeTools, FailedCompileOfTheCopiesStopsBeforeTheLink) {
         EXPECT_EQ(error.message(), u"clang failed to build '"_s + executable() +
                                        u"'.\r\nstdin:3:5: error: broken\n"_s);
     }
-    EXPECT_EQ(calledTools(), (QStringList{u"clang"_s, u"clang"_s}));
+    EXPECT_EQ(calledTools(), (QStringList{u"clang"_s, u"clang"_s, u"clang"_s}));
     EXPECT_FALSE(QFileInfo::exists(executable()));
-    EXPECT_FALSE(QFileInfo::exists(executable() + u".debug.o"_s));
-    EXPECT_FALSE(QFileInfo::exists(executable() + u".plain.o"_s));
+    for (const QString &object : {u".debug.o"_s, u".plain.o"_s, u".entry.o"_s})
+        EXPECT_FALSE(QFileInfo::exists(executable() + object)) << object.toStdString();
 }
 
 TEST_F(LinuxBuildWithFakeTools, RuntimeInputsAreTheLinuxSourceAndItsParts) {
