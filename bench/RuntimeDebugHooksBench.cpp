@@ -1,7 +1,8 @@
 // What the debug hooks cost a program that runs without a debugger: the same kernels, written
 // as the C emitter writes them, with their hooks compiled to nothing, as the copy of a program
 // without debug hooks expands them (the statement location only), and as the copy with debug
-// hooks calls them.
+// hooks calls them. Built by the host compiler without link-time optimisation, so the runtime's
+// checks stay calls; BuildPipelineBenchmark measures these kernels as built programs.
 #define MORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS
 #include "MorvaneRuntime.h"
 
@@ -11,18 +12,19 @@ namespace {
 
 enum class Hooks { CompiledOut, PlainCopy, DebugCopy };
 
-constexpr const char *kernelFile = "/bench/Kernels.mv";
+constexpr char kernelFile[] = "/bench/Kernels.mv";
 constexpr long long valueCount = 1024;
 long long values[valueCount];
 
 // The hooks of the copy with debug hooks are the runtime's functions, which the macros of the
-// plain copy hide: a parenthesised name calls the function.
-template <Hooks H>
-void statement(int line, int column) {
+// plain copy hide: a parenthesised name calls the function. The plain copy's statement hook keeps
+// its location as a constant, so line and column must be constants as in generated code.
+template <Hooks H, int Line, int Column>
+void statement() {
     if constexpr (H == Hooks::PlainCopy)
-        MorvaneRuntime_DebugStatement(kernelFile, line, column);
+        MorvaneRuntime_DebugStatement(kernelFile, Line, Column);
     else if constexpr (H == Hooks::DebugCopy)
-        (MorvaneRuntime_DebugStatement)(kernelFile, line, column);
+        (MorvaneRuntime_DebugStatement)(kernelFile, Line, Column);
 }
 
 template <Hooks H>
@@ -72,12 +74,12 @@ long long sumOfSquares(long long count) {
     registerInteger<H>("count", &count);
     long long total = 0;
     registerInteger<H>("total", &total);
-    statement<H>(3, 5);
+    statement<H, 3, 5>();
     for (long long i = 0; i < count; i += 1) {
-        statement<H>(4, 9);
+        statement<H, 4, 9>();
         values[MorvaneRuntime_CheckArrayIndex(i % valueCount, valueCount, "values", 0, kernelFile,
                                               4, 9)] = i * i;
-        statement<H>(5, 9);
+        statement<H, 5, 9>();
         total = total + values[MorvaneRuntime_CheckArrayIndex(i % valueCount, valueCount, "values",
                                                               0, kernelFile, 5, 9)];
     }
@@ -92,12 +94,12 @@ long long fibonacci(long long n) {
     long long result = 0;
     pushFrame<H>();
     registerInteger<H>("n", &n);
-    statement<H>(10, 5);
+    statement<H, 10, 5>();
     if (n < 2) {
-        statement<H>(11, 9);
+        statement<H, 11, 9>();
         result = n;
     } else {
-        statement<H>(13, 9);
+        statement<H, 13, 9>();
         result = fibonacci<H>(n - 1) + fibonacci<H>(n - 2);
     }
     unregisterVariables<H>(1);
@@ -111,11 +113,11 @@ long long textLength(long long count) {
     const char *text = "";
     registerString<H>("text", &text);
     for (long long i = 0; i < count; i += 1) {
-        statement<H>(20, 9);
+        statement<H, 20, 9>();
         text = MorvaneRuntime_Concat(MorvaneRuntime_Right(text, 32),
                                      MorvaneRuntime_Str(static_cast<double>(i)));
     }
-    statement<H>(22, 5);
+    statement<H, 22, 5>();
     const long long length = MorvaneRuntime_StringLen(text);
     unregisterVariables<H>(1);
     return length;
