@@ -3,9 +3,6 @@
 
 static void seedRandom(unsigned long long seed);
 static void closeAllFiles(void);
-static void shutDownAudio(void);
-static void shutDownText(void);
-static void shutDownGraphics(void);
 
 /* ---- Life cycle and termination ---- */
 
@@ -38,9 +35,12 @@ void MorvaneRuntime_Finalize(void) {
         return;
     runtimeState.finalized = true;
     closeAllFiles();
-    shutDownAudio();
-    shutDownText();
-    shutDownGraphics();
+    if (startedParts.shutDownAudio != NULL)
+        startedParts.shutDownAudio();
+    if (startedParts.shutDownText != NULL)
+        startedParts.shutDownText();
+    if (startedParts.shutDownGraphics != NULL)
+        startedParts.shutDownGraphics();
     fflush(stdout);
     fflush(stderr);
 }

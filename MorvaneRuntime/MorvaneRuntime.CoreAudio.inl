@@ -20,11 +20,15 @@ static struct {
     float musicVolume;
 } audio = {.musicVolume = 1.0f};
 
+static void shutDownAudio(void);
+
 /* A machine without a sound device still runs the program, silently. */
 static bool openAudio(void) {
     if (audio.open)
         return true;
     initializeOnce();
+    startedParts.shutDownAudio = shutDownAudio;
+    startedParts.shutDownGraphics = shutDownGraphics;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
         return false;
     Uint16 format;

@@ -342,8 +342,8 @@ static bool receiveAndHandleMessage(void) {
 /* Keeps a paused program's window answering the desktop. The events wait in SDL's queue, so
    the program's own input state stays as it was when it stopped. */
 static void pumpWindowEvents(void) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        SDL_PumpEvents();
+    if (startedParts.pumpWindowEvents != NULL)
+        startedParts.pumpWindowEvents();
 }
 
 /* Waits for a command that lets the program run on, keeping the window responsive. */
@@ -689,9 +689,7 @@ static void attachDebugger(void) {
 /* ---- Entry points of generated code ---- */
 
 void MorvaneRuntime_DebugStatement(const char *fileName, int lineNumber, int columnNumber) {
-    runtimeState.fileName = fileName;
-    runtimeState.lineNumber = lineNumber;
-    runtimeState.columnNumber = columnNumber;
+    hookedStatement = (MorvaneStatementLocation){fileName, lineNumber, columnNumber};
     if (debugger.attached)
         debuggerStatement(fileName, lineNumber, columnNumber);
 }

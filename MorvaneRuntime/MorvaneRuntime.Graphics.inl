@@ -139,10 +139,18 @@ static void readCaptureSettings(void) {
         graphics.captureFrame = 1;
 }
 
+static void shutDownGraphics(void);
+
+static void pumpWindowEventsQueued(void) {
+    SDL_PumpEvents();
+}
+
 static void openWindow(int width, int height, bool fullscreen) {
     initializeOnce();
+    startedParts.shutDownGraphics = shutDownGraphics;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         reportRuntimeErrorHere("cannot open the graphics window: %s", SDL_GetError());
+    startedParts.pumpWindowEvents = pumpWindowEventsQueued;
     graphics.window =
         SDL_CreateWindow(graphics.title != NULL ? graphics.title : "Morvane",
                          SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * graphics.scale,

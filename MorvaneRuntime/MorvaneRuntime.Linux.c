@@ -3,6 +3,7 @@
 /* realpath() is an XSI function. */
 #define _XOPEN_SOURCE 700
 
+#define MORVANE_RUNTIME_IMPLEMENTATION
 #include "MorvaneRuntime.h"
 
 #include <SDL.h>
@@ -54,11 +55,22 @@ static struct {
     bool finalized;
     bool debuggerLookedUp;
     struct timespec startTime;
-    /* Where the program is: the last statement hook, for failures of calls without a location. */
-    const char *fileName;
-    int lineNumber;
-    int columnNumber;
 } runtimeState;
+
+/* The copy of a program with debug hooks records each statement here; the copy without them
+   points the current statement at constants of its own. */
+static MorvaneStatementLocation hookedStatement;
+const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement = &hookedStatement;
+
+/* What the media parts leave to the life cycle and the debugger, set when a part starts. A program
+   that never uses a part then calls none of its library's functions, and starts without loading
+   that library. */
+static struct {
+    void (*shutDownAudio)(void);
+    void (*shutDownText)(void);
+    void (*shutDownGraphics)(void); /* also ends SDL, which the audio part starts too */
+    void (*pumpWindowEvents)(void);
+} startedParts;
 
 static void initializeOnce(void);
 static void attachDebugger(void);
@@ -93,8 +105,9 @@ __attribute__((format(printf, 1, 2))) _Noreturn static void
 reportRuntimeErrorHere(const char *format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    reportRuntimeErrorV(runtimeState.fileName, runtimeState.lineNumber, runtimeState.columnNumber,
-                        format, arguments);
+    const MorvaneStatementLocation *statement = MorvaneRuntime_CurrentStatement;
+    reportRuntimeErrorV(statement->fileName, statement->lineNumber, statement->columnNumber, format,
+                        arguments);
 }
 
 /* Zeroed, collected storage that may hold pointers. */
@@ -188,8 +201,9 @@ static void *requireResourceAt(long long handle, ResourceKind kind, const char *
 }
 
 static void *requireResource(long long handle, ResourceKind kind) {
-    return requireResourceAt(handle, kind, runtimeState.fileName, runtimeState.lineNumber,
-                             runtimeState.columnNumber);
+    const MorvaneStatementLocation *statement = MorvaneRuntime_CurrentStatement;
+    return requireResourceAt(handle, kind, statement->fileName, statement->lineNumber,
+                             statement->columnNumber);
 }
 
 /* The object of a live handle, which from now on counts as freed. */

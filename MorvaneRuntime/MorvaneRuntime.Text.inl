@@ -7,6 +7,8 @@ static struct {
     double alignY;
 } textStyle = {.color = {255, 255, 255, 255}};
 
+static void shutDownText(void);
+
 long long MorvaneRuntime_LoadFont(const char *fontPath, long long fontSize) {
     fontPath = textOrEmpty(fontPath);
     if (fontSize <= 0 || fontSize > 4096)
@@ -16,6 +18,7 @@ long long MorvaneRuntime_LoadFont(const char *fontPath, long long fontSize) {
         if (TTF_Init() != 0)
             reportRuntimeErrorHere("cannot start the font renderer: %s", TTF_GetError());
         textStyle.initialized = true;
+        startedParts.shutDownText = shutDownText;
     }
     TTF_Font *font = TTF_OpenFont(fontPath, (int)fontSize);
     if (font == NULL)

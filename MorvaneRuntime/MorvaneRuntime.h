@@ -614,7 +614,58 @@ const char *MorvaneRuntime_Upper(const char *text);
 const char *MorvaneRuntime_Lower(const char *text);
 const char *MorvaneRuntime_Trim(const char *text);
 
+#if defined(MORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS) || defined(MORVANE_RUNTIME_IMPLEMENTATION)
+/* The statement a program is at, named by the runtime errors of calls that carry no location of
+   their own. The statement hook points it at the statement's location. */
+typedef struct MorvaneStatementLocation {
+    const char *fileName;
+    int lineNumber;
+    int columnNumber;
+} MorvaneStatementLocation;
+
+extern const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement;
+#endif
+
+#ifdef MORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS
+/* The copy of a program that runs without a debugger. No call can read its variables through a
+   registration, so they stay in registers and its loops are optimised; a statement costs one
+   store, of its location held as a constant. The arguments of the other hooks are only evaluated
+   as unused values, which keeps what they name in use. */
+#define MorvaneRuntime_DebugStatement(statementFile, statementLine, statementColumn)               \
+    ((void)__extension__({                                                                         \
+        static const MorvaneStatementLocation morvaneStatementLocation = {                         \
+            (statementFile), (statementLine), (statementColumn)};                                  \
+        MorvaneRuntime_CurrentStatement = &morvaneStatementLocation;                               \
+    }))
+#define MorvaneRuntime_DebugPushFrame() ((void)0)
+#define MorvaneRuntime_DebugPopFrame() ((void)0)
+#define MorvaneRuntime_DebugRegisterBoolean(name, valuePointer) ((void)(name), (void)(valuePointer))
+#define MorvaneRuntime_DebugRegisterInteger(name, valuePointer) ((void)(name), (void)(valuePointer))
+#define MorvaneRuntime_DebugRegisterFloat(name, valuePointer) ((void)(name), (void)(valuePointer))
+#define MorvaneRuntime_DebugRegisterDouble(name, valuePointer) ((void)(name), (void)(valuePointer))
+#define MorvaneRuntime_DebugRegisterString(name, valuePointer) ((void)(name), (void)(valuePointer))
+#define MorvaneRuntime_DebugRegisterObject(name, valuePointer, typeDescriptor)                     \
+    ((void)(name), (void)(valuePointer), (void)(typeDescriptor))
+#define MorvaneRuntime_DebugUnregisterVariables(count) ((void)(count))
+#endif
+
 #ifdef __cplusplus
+}
+#endif
+
+#ifdef MORVANE_RUNTIME_PROGRAM_ENTRY
+/* The entry of an executable that holds a program twice: the copy with debug hooks when the IDE
+   debugs it, the copy without them otherwise. The builder renames each copy's main. */
+#include <stdlib.h>
+
+int MorvaneProgram_DebugMain(int argc, char **argv);
+int MorvaneProgram_PlainMain(int argc, char **argv);
+
+int main(int argc, char **argv) {
+    const char *debugPipe = getenv("MORVANE_DEBUG_PIPE");
+    if (debugPipe != NULL && debugPipe[0] != '\0')
+        return MorvaneProgram_DebugMain(argc, argv);
+    return MorvaneProgram_PlainMain(argc, argv);
 }
 #endif
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -117,6 +118,19 @@ void BM_BuildThousandLines(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildThousandLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same program edited between builds, as in an edit-and-run cycle: the linker can reuse
+// only what the edit left alone.
+void BM_BuildThousandLinesEdited(benchmark::State &state) {
+    const QByteArray program = generatedProgram(1000);
+    int edit = 0;
+    for (auto _ : state) {
+        QByteArray edited = program;
+        edited.replace("2.5))\n", "2." + QByteArray::number(++edit) + "))\n");
+        benchmark::DoNotOptimize(workspace().build(QStringLiteral("edited"), edited));
+    }
+}
+BENCHMARK(BM_BuildThousandLinesEdited)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The same build without the clang and strip runs: every compiler stage, the compile input
 // and the runtime library's fingerprint check.
 void BM_BuildThousandLinesWithoutTools(benchmark::State &state) {
@@ -163,6 +177,30 @@ void BM_MorvaneKernel(benchmark::State &state, const char *kernel) {
     runProgram(state, executable);
 }
 
+// The kernel's C text with every debug hook made an empty statement, so not even the statement
+// location is kept: what a run without a debugger is measured against.
+QString withoutDebugHooks(const QString &cSource) {
+    static const QRegularExpression hook(
+        QStringLiteral("^(\\s*)MorvaneRuntime_Debug(Statement|PushFrame|PopFrame|Register\\w+|"
+                       "UnregisterVariables)\\(.*\\);$"),
+        QRegularExpression::MultilineOption);
+    return QString(cSource).replace(hook, QStringLiteral("\\1;"));
+}
+
+void BM_MorvaneKernelHooksCompiledOut(benchmark::State &state, const char *kernel) {
+    const QString name = QString::fromLatin1(kernel);
+    const QString source =
+        sourceRoot + QStringLiteral("/bench/kernels/") + name + QStringLiteral(".mv");
+    const auto program = Parser::Parse(SourceLineLoader::LoadFromFile(source).readAll());
+    QString cSource;
+    QTextStream writer(&cSource);
+    CEmitter::Emit(&writer, Binder::Bind(SemanticAnalyzer::Build(program)), source, true);
+    writer.flush();
+    const QString executable = workspace().Folder.filePath(name + QStringLiteral("-without-hooks"));
+    workspace().Builder.Build(withoutDebugHooks(cSource), executable, nullptr);
+    runProgram(state, executable);
+}
+
 // The same kernel written in C, built with the clang arguments of a Morvane build.
 void BM_CKernel(benchmark::State &state, const char *kernel) {
     const QString name = QString::fromLatin1(kernel);
@@ -182,13 +220,27 @@ void BM_CKernel(benchmark::State &state, const char *kernel) {
     runProgram(state, executable);
 }
 
-BENCHMARK_CAPTURE(BM_MorvaneKernel, Sieve, "Sieve")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_CKernel, Sieve, "Sieve")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_MorvaneKernel, Grid, "Grid")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_CKernel, Grid, "Grid")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_MorvaneKernel, Strings, "Strings")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_CKernel, Strings, "Strings")->Unit(benchmark::kMillisecond)->Iterations(3);
+// The built program runs without a debugger (its copy without debug hooks); beside it the same
+// kernel with its hooks compiled to nothing. Sieve, Grid and Strings also come written in C;
+// SumOfSquares, Fibonacci and TextBuilding are the kernels of RuntimeDebugHooksBench.
+#define MORVANE_KERNEL_BENCHMARKS(kernel)                                                          \
+    BENCHMARK_CAPTURE(BM_MorvaneKernel, kernel, #kernel)                                           \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(3);                                                                           \
+    BENCHMARK_CAPTURE(BM_MorvaneKernelHooksCompiledOut, kernel, #kernel)                           \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(3)
+#define MORVANE_C_KERNEL_BENCHMARK(kernel)                                                         \
+    BENCHMARK_CAPTURE(BM_CKernel, kernel, #kernel)->Unit(benchmark::kMillisecond)->Iterations(3)
+
+MORVANE_KERNEL_BENCHMARKS(Sieve);
+MORVANE_C_KERNEL_BENCHMARK(Sieve);
+MORVANE_KERNEL_BENCHMARKS(Grid);
+MORVANE_C_KERNEL_BENCHMARK(Grid);
+MORVANE_KERNEL_BENCHMARKS(Strings);
+MORVANE_C_KERNEL_BENCHMARK(Strings);
+MORVANE_KERNEL_BENCHMARKS(SumOfSquares);
+MORVANE_KERNEL_BENCHMARKS(Fibonacci);
+MORVANE_KERNEL_BENCHMARKS(TextBuilding);
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <future>
+
 namespace Morvane {
 
 namespace {
@@ -45,6 +47,84 @@ std::optional<QString> namedFolder(const QString &path) {
         return std::nullopt;
     return slash == 0 ? QStringLiteral("/") : normalized.left(slash);
 }
+
+// What the clang runs of a build left behind must hold: a started, successful run and, after
+// the link, the executable.
+void requireClangSucceeded(const ChildProcessResult &result, const QString &executableFile,
+                           bool linked = true) {
+    if (!result.Started)
+        throw InvalidOperationError(QStringLiteral("Failed to start clang toolset process."));
+    if (!result.Succeeded || (linked && !fileExists(executableFile)))
+        throw InvalidOperationError(appendProcessOutput(QStringLiteral("clang failed to build '") +
+                                                            executableFile + QStringLiteral("'."),
+                                                        result));
+}
+
+// One object of the program, compiled from standard input with the macros that MorvaneRuntime.h
+// and the entry it defines tell the copies apart by.
+struct ProgramObject {
+    QStringList Defines;
+    QString ObjectFile;
+};
+
+ChildProcessResult compileProgramObject(const QString &clang, const QStringList &commonArguments,
+                                        const ProgramObject &object, const QByteArray &input) {
+    QStringList arguments = commonArguments;
+    arguments << object.Defines << QStringLiteral("-c") << QStringLiteral("-x")
+              << QStringLiteral("c") << QStringLiteral("-") << QStringLiteral("-o")
+              << object.ObjectFile;
+    return runChildProcess(clang, arguments, input);
+}
+
+// The program twice, with its debug hooks and without them, and the entry that picks one, as
+// objects beside the executable that are removed on every way out of the build.
+class ProgramObjects {
+public:
+    explicit ProgramObjects(const QString &executableFile)
+        : m_executableFile(executableFile)
+        , m_withDebugHooks{{QStringLiteral("-Dmain=MorvaneProgram_DebugMain")},
+                           executableFile + QStringLiteral(".debug.o")}
+        , m_withoutDebugHooks{{QStringLiteral("-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"),
+                               QStringLiteral("-Dmain=MorvaneProgram_PlainMain")},
+                              executableFile + QStringLiteral(".plain.o")}
+        , m_entry{{QStringLiteral("-DMORVANE_RUNTIME_PROGRAM_ENTRY")},
+                  executableFile + QStringLiteral(".entry.o")}
+        , m_withDebugHooksGuard(m_withDebugHooks.ObjectFile)
+        , m_withoutDebugHooksGuard(m_withoutDebugHooks.ObjectFile)
+        , m_entryGuard(m_entry.ObjectFile) {}
+
+    // Compiles the copies from the compile input and the entry from the header, all at once,
+    // and returns when every clang run has ended; a failure of any fails the build. Gives the
+    // run of the copy with debug hooks, whose warnings are those of both copies.
+    ChildProcessResult compile(const QString &clang, const QStringList &commonArguments,
+                               const QByteArray &compileInput, const QByteArray &header) const {
+        std::future<ChildProcessResult> withoutDebugHooks =
+            std::async(std::launch::async, compileProgramObject, clang, commonArguments,
+                       m_withoutDebugHooks, compileInput);
+        std::future<ChildProcessResult> entry = std::async(std::launch::async, compileProgramObject,
+                                                           clang, commonArguments, m_entry, header);
+        const ChildProcessResult withDebugHooks =
+            compileProgramObject(clang, commonArguments, m_withDebugHooks, compileInput);
+        const ChildProcessResult others[] = {withoutDebugHooks.get(), entry.get()};
+        requireClangSucceeded(withDebugHooks, m_executableFile, false);
+        for (const ChildProcessResult &other : others)
+            requireClangSucceeded(other, m_executableFile, false);
+        return withDebugHooks;
+    }
+
+    QStringList objectFiles() const {
+        return {m_withDebugHooks.ObjectFile, m_withoutDebugHooks.ObjectFile, m_entry.ObjectFile};
+    }
+
+private:
+    QString m_executableFile;
+    ProgramObject m_withDebugHooks;
+    ProgramObject m_withoutDebugHooks;
+    ProgramObject m_entry;
+    TemporaryFileGuard m_withDebugHooksGuard;
+    TemporaryFileGuard m_withoutDebugHooksGuard;
+    TemporaryFileGuard m_entryGuard;
+};
 
 } // namespace
 
@@ -180,29 +260,42 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
 
     deleteFileIfExists(executableFile);
 
+    const QByteArray compileInput = PrepareCompilationSource(cSource, *headerText).toUtf8();
+    writeLogLine(log, QStringLiteral("Linking '") + executableFile + QStringLiteral("'."));
+
+    // On Linux the link takes the objects of both copies and of their entry.
+    std::optional<ProgramObjects> objects;
+    if (profile.LinksProgramWithoutDebugHooks) {
+        objects.emplace(executableFile);
+        const ChildProcessResult compiled = objects->compile(clang, profile.CommonClangArguments,
+                                                             compileInput, headerText->toUtf8());
+        WriteProcessOutput(log, {compiled.StandardOutput, compiled.StandardError});
+    }
+
     QStringList arguments;
     AddCommonClangCompilationArguments(arguments, m_platform);
-    arguments << QStringLiteral("-fuse-ld=lld") << QStringLiteral("-x") << QStringLiteral("c")
-              << QStringLiteral("-") << QStringLiteral("-x") << QStringLiteral("none")
-              << runtimeLibrary << sdlLibrary;
+    arguments << QStringLiteral("-fuse-ld=lld");
+    for (const QString &linkerArgument : profile.LeadingLinkerArguments)
+        AddLinkerArgument(arguments, linkerArgument);
+    if (objects)
+        arguments << objects->objectFiles();
+    else
+        arguments << QStringLiteral("-x") << QStringLiteral("c") << QStringLiteral("-")
+                  << QStringLiteral("-x") << QStringLiteral("none");
+    arguments << runtimeLibrary << sdlLibrary;
     if (compilerRuntime)
         arguments << *compilerRuntime;
     if (iconResource)
         arguments << *iconResource;
     arguments << profile.systemLibraryArguments();
-    for (const QString &linkerArgument : profile.LinkerArguments)
+    for (const QString &linkerArgument :
+         profile.LinkerArguments + profile.linkCacheArguments(toolchain))
         AddLinkerArgument(arguments, linkerArgument);
     arguments << QStringLiteral("-o") << executableFile;
 
-    writeLogLine(log, QStringLiteral("Linking '") + executableFile + QStringLiteral("'."));
     const ChildProcessResult linked =
-        runChildProcess(clang, arguments, PrepareCompilationSource(cSource, *headerText).toUtf8());
-    if (!linked.Started)
-        throw InvalidOperationError(QStringLiteral("Failed to start clang toolset process."));
-    if (!linked.Succeeded || !fileExists(executableFile))
-        throw InvalidOperationError(appendProcessOutput(QStringLiteral("clang failed to build '") +
-                                                            executableFile + QStringLiteral("'."),
-                                                        linked));
+        runChildProcess(clang, arguments, objects ? QByteArray() : compileInput);
+    requireClangSucceeded(linked, executableFile);
     WriteProcessOutput(log, {linked.StandardOutput, linked.StandardError});
     TryStripBinary(strip, executableFile, log);
 }

@@ -18,7 +18,9 @@ struct ToolchainProfile;
 
 // Turns one generated C translation unit into a native executable: finds the workspace and
 // the clang toolchain, rebuilds the runtime library when its sources changed, then compiles,
-// links and strips the program in one clang run fed through standard input.
+// links and strips the program in one clang run fed through standard input. On Linux the
+// program is compiled twice at once, with its debug hooks and without them, and linked behind
+// an entry that runs the copy without hooks unless a debugger is attached.
 //
 // Log lines go to the given stream, one line each, when a stream is given. Every failure is
 // an exception; the pipeline reports its message.

@@ -1,5 +1,6 @@
 #include "ToolchainProfile.h"
 
+#include "BuildFileSystem.h"
 #include "support/Errors.h"
 
 namespace Morvane {
@@ -106,6 +107,12 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("avcodec"),  QStringLiteral("swscale"),    QStringLiteral("avutil"),
         QStringLiteral("z"),        QStringLiteral("gc"),         QStringLiteral("m")};
     profile.LinkerArguments = {QStringLiteral("--gc-sections"), QStringLiteral("--icf=all")};
+    // A program that plays no video and loads no map starts without those libraries, and one
+    // that uses no media without SDL's: loading them is most of a short program's run.
+    profile.LeadingLinkerArguments = {QStringLiteral("--as-needed")};
+    profile.LinkCacheDirectory = QStringLiteral("lib/link-cache");
+    profile.LinkCachePolicy = QStringLiteral("cache_size_bytes=256m");
+    profile.LinksProgramWithoutDebugHooks = true;
     return profile;
 }
 
@@ -139,6 +146,13 @@ QStringList ToolchainProfile::systemLibraryArguments() const {
     for (const QString &library : SystemLibraries)
         arguments << QStringLiteral("-l") << library;
     return arguments;
+}
+
+QStringList ToolchainProfile::linkCacheArguments(const QString &toolchainRoot) const {
+    if (LinkCacheDirectory.isEmpty())
+        return {};
+    return {QStringLiteral("--thinlto-cache-dir=") + joinPath(toolchainRoot, LinkCacheDirectory),
+            QStringLiteral("--thinlto-cache-policy=") + LinkCachePolicy};
 }
 
 bool ToolchainProfile::canBuild() const {

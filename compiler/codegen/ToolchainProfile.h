@@ -39,7 +39,17 @@ struct ToolchainProfile {
     QStringList CommonClangArguments;
     QStringList SystemLibraries;
     QStringList LinkerArguments;
+    // Given to the linker before the program's inputs: they change how the libraries after them
+    // are linked.
+    QStringList LeadingLinkerArguments;
     QString ExecutableExtension;
+    // Where in T the linker keeps the objects it optimised, to reuse those whose inputs did not
+    // change (above all the runtime library's); empty when it keeps none.
+    QString LinkCacheDirectory;
+    QString LinkCachePolicy;
+    // Whether the program is compiled twice, with its debug hooks and without them, and linked
+    // behind an entry that runs the copy without hooks unless a debugger is attached.
+    bool LinksProgramWithoutDebugHooks = false;
 
     // Whether native builds are possible with this profile at all.
     bool canBuild() const;
@@ -50,6 +60,9 @@ struct ToolchainProfile {
     // clang's "-I" arguments for SystemIncludeDirectories and "-l" arguments for SystemLibraries.
     QStringList systemIncludeArguments() const;
     QStringList systemLibraryArguments() const;
+
+    // The linker's arguments that keep its cache in T; none without a cache directory.
+    QStringList linkCacheArguments(const QString &toolchainRoot) const;
 };
 
 // The profile of a platform the builder supports; an argument error for any other value.

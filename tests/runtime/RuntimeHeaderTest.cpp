@@ -204,3 +204,46 @@ TEST(RuntimeHeaderTest, CompilerResourceIsTheWorkspaceHeader) {
     ASSERT_FALSE(onDisk.isEmpty());
     EXPECT_EQ(readAll(u":/MorvaneRuntime/MorvaneRuntime.h"_s), onDisk);
 }
+
+// Every debug hook as generated code writes it: the copy with debug hooks calls the runtime, the
+// copy without them compiles them to the statement location alone; the entry is a unit of its
+// own. All three compile as strict C17, with nothing left unused.
+TEST(RuntimeHeaderTest, BothCopiesOfAProgramAndTheirEntryCompile) {
+    const QString unit = QStringLiteral(
+        "#include \"MorvaneRuntime.h\"\n"
+        "typedef struct Point { long long X; } Point;\n"
+        "static const MorvaneDebugFieldDescriptor MorvaneDebugFields_Point[] =\n"
+        "{\n    { \"X\", MORVANE_DEBUG_VALUE_INTEGER, offsetof(Point, X), NULL },\n};\n"
+        "static const MorvaneDebugTypeDescriptor MorvaneDebugType_Point =\n"
+        "{\n    \"Point\",\n    MorvaneDebugFields_Point,\n    1\n};\n"
+        "static long long Total_(long long count_)\n{\n"
+        "    bool flag_ = false;\n    double ratio_ = 0;\n    float scale_ = 0;\n"
+        "    const char* name_ = \"\";\n    Point* point_ = NULL;\n"
+        "    MorvaneRuntime_DebugPushFrame();\n"
+        "    MorvaneRuntime_DebugRegisterInteger(\"count%\", &count_);\n"
+        "    MorvaneRuntime_DebugRegisterBoolean(\"flag?\", &flag_);\n"
+        "    MorvaneRuntime_DebugRegisterDouble(\"ratio#\", &ratio_);\n"
+        "    MorvaneRuntime_DebugRegisterFloat(\"scale!\", &scale_);\n"
+        "    MorvaneRuntime_DebugRegisterString(\"name$\", &name_);\n"
+        "    MorvaneRuntime_DebugRegisterObject(\"point\", (void* const*)&point_, "
+        "&MorvaneDebugType_Point);\n"
+        "    MorvaneRuntime_DebugStatement(\"/m.mv\", 2, 5);\n"
+        "    count_ = count_ + 1;\n"
+        "    MorvaneRuntime_DebugStatement(\"/m.mv\", 3, 5);\n"
+        "    MorvaneRuntime_DebugUnregisterVariables(6);\n"
+        "    MorvaneRuntime_DebugPopFrame();\n"
+        "    return count_ + flag_ + (long long)ratio_ + (long long)scale_ + (name_ != NULL) +\n"
+        "           (point_ != NULL);\n}\n"
+        "int main(int argc, char** argv)\n{\n    (void)argv;\n    return (int)Total_(argc);\n}\n");
+    for (const QStringList &defines : {QStringList{u"-Dmain=MorvaneProgram_DebugMain"_s},
+                                       QStringList{u"-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"_s,
+                                                   u"-Dmain=MorvaneProgram_PlainMain"_s}}) {
+        const ClangRun run = compileUnit(unit, cLanguage + defines);
+        EXPECT_EQ(run.exitCode, 0) << defines.join(u' ').toStdString() << "\n"
+                                   << run.output.toStdString();
+    }
+    const ClangRun entry =
+        runClang(cLanguage + strictWarnings +
+                 QStringList{u"-DMORVANE_RUNTIME_PROGRAM_ENTRY"_s, u"-fsyntax-only"_s, headerPath});
+    EXPECT_EQ(entry.exitCode, 0) << entry.output.toStdString();
+}

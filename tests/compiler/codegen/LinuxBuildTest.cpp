@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace Morvane;
 using namespace BuilderTests;
 using namespace Qt::Literals::StringLiterals;
@@ -46,7 +48,7 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
                        u"Using toolchain '"_s + toolchain() + u"'.\n"_s + u"Linking '"_s +
                        executable() + u"'.\n"_s + u"Stripping '"_s + executable() + u"'.\n"_s);
     const auto recorded = calls();
-    ASSERT_EQ(recorded.size(), 4u);
+    ASSERT_EQ(recorded.size(), 7u);
     EXPECT_EQ(recorded[0].Tool, u"clang"_s);
     EXPECT_EQ(recorded[0].Arguments,
               linuxCommonArguments() << u"-I"_s << u"/usr/include/SDL2"_s << u"-I"_s
@@ -54,21 +56,73 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
                                      << u"-c"_s << runtimeSource() << u"-o"_s << runtimeObject());
     EXPECT_EQ(recorded[1].Tool, u"llvm-ar"_s);
     EXPECT_EQ(recorded[1].Arguments, (QStringList{u"rcs"_s, runtimeLibrary(), runtimeObject()}));
-    EXPECT_EQ(recorded[2].Tool, u"clang"_s);
-    EXPECT_EQ(recorded[2].Arguments,
+
+    // Both copies of the program and their entry compile at the same time, in any order.
+    const QString debugObject = executable() + u".debug.o"_s;
+    const QString plainObject = executable() + u".plain.o"_s;
+    const QString entryObject = executable() + u".entry.o"_s;
+    const QByteArray compileInput = NativeExecutableBuilder::PrepareCompilationSource(
+                                        defaultProgram(), QString::fromUtf8(headerText))
+                                        .toUtf8();
+    const struct {
+        QStringList Defines;
+        QString Object;
+        QByteArray Input;
+    } objects[] = {
+        {{u"-Dmain=MorvaneProgram_DebugMain"_s}, debugObject, compileInput},
+        {{u"-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"_s, u"-Dmain=MorvaneProgram_PlainMain"_s},
+         plainObject,
+         compileInput},
+        {{u"-DMORVANE_RUNTIME_PROGRAM_ENTRY"_s}, entryObject, headerText},
+    };
+    for (const auto &[defines, object, input] : objects) {
+        const QStringList arguments = linuxCommonArguments()
+                                      << defines << u"-c"_s << u"-x"_s << u"c"_s << u"-"_s
+                                      << u"-o"_s << object;
+        const auto call = std::find_if(recorded.begin() + 2, recorded.begin() + 5,
+                                       [&](const ToolCall &c) { return c.Arguments == arguments; });
+        ASSERT_NE(call, recorded.begin() + 5) << object.toStdString();
+        EXPECT_EQ(call->Tool, u"clang"_s);
+        EXPECT_EQ(readFile(call->RecordBase + u".stdin"_s), input) << object.toStdString();
+    }
+
+    EXPECT_EQ(recorded[5].Tool, u"clang"_s);
+    EXPECT_EQ(recorded[5].Arguments,
               linuxCommonArguments()
-                  << u"-fuse-ld=lld"_s << u"-x"_s << u"c"_s << u"-"_s << u"-x"_s << u"none"_s
-                  << runtimeLibrary() << u"/usr/lib/x86_64-linux-gnu/libSDL2.so"_s << u"-l"_s
-                  << u"SDL2_ttf"_s << u"-l"_s << u"SDL2_mixer"_s << u"-l"_s << u"chipmunk"_s
-                  << u"-l"_s << u"cjson"_s << u"-l"_s << u"xml2"_s << u"-l"_s << u"avformat"_s
-                  << u"-l"_s << u"avcodec"_s << u"-l"_s << u"swscale"_s << u"-l"_s << u"avutil"_s
-                  << u"-l"_s << u"z"_s << u"-l"_s << u"gc"_s << u"-l"_s << u"m"_s << u"-Xlinker"_s
-                  << u"--gc-sections"_s << u"-Xlinker"_s << u"--icf=all"_s << u"-o"_s
-                  << executable());
-    EXPECT_EQ(recorded[3].Tool, u"llvm-strip"_s);
-    EXPECT_EQ(recorded[3].Arguments, (QStringList{u"--strip-all"_s, executable()}));
+                  << u"-fuse-ld=lld"_s << u"-Xlinker"_s << u"--as-needed"_s << debugObject
+                  << plainObject << entryObject << runtimeLibrary()
+                  << u"/usr/lib/x86_64-linux-gnu/libSDL2.so"_s << u"-l"_s << u"SDL2_ttf"_s
+                  << u"-l"_s << u"SDL2_mixer"_s << u"-l"_s << u"chipmunk"_s << u"-l"_s << u"cjson"_s
+                  << u"-l"_s << u"xml2"_s << u"-l"_s << u"avformat"_s << u"-l"_s << u"avcodec"_s
+                  << u"-l"_s << u"swscale"_s << u"-l"_s << u"avutil"_s << u"-l"_s << u"z"_s
+                  << u"-l"_s << u"gc"_s << u"-l"_s << u"m"_s << u"-Xlinker"_s << u"--gc-sections"_s
+                  << u"-Xlinker"_s << u"--icf=all"_s << u"-Xlinker"_s
+                  << u"--thinlto-cache-dir="_s + toolchain() + u"/lib/link-cache"_s << u"-Xlinker"_s
+                  << u"--thinlto-cache-policy=cache_size_bytes=256m"_s << u"-o"_s << executable());
+    EXPECT_EQ(recorded[6].Tool, u"llvm-strip"_s);
+    EXPECT_EQ(recorded[6].Arguments, (QStringList{u"--strip-all"_s, executable()}));
     EXPECT_TRUE(QFileInfo::exists(runtimeLibrary() + u".inputs.sha256"_s));
-    EXPECT_FALSE(QFileInfo::exists(runtimeObject()));
+    for (const QString &temporary : {runtimeObject(), debugObject, plainObject, entryObject})
+        EXPECT_FALSE(QFileInfo::exists(temporary)) << temporary.toStdString();
+}
+
+// An object that does not compile fails the build before the link, and leaves no object behind.
+TEST_F(LinuxBuildWithFakeTools, FailedCompileStopsBeforeTheLink) {
+    build();
+    clearCalls();
+    setBehaviour(u"clang"_s, u"stderr"_s, "stdin:3:5: error: broken\n");
+    setBehaviour(u"clang"_s, u"exit"_s, "1");
+    try {
+        build();
+        ADD_FAILURE() << "the program built";
+    } catch (const InvalidOperationError &error) {
+        EXPECT_EQ(error.message(), u"clang failed to build '"_s + executable() +
+                                       u"'.\r\nstdin:3:5: error: broken\n"_s);
+    }
+    EXPECT_EQ(calledTools(), (QStringList{u"clang"_s, u"clang"_s, u"clang"_s}));
+    EXPECT_FALSE(QFileInfo::exists(executable()));
+    for (const QString &object : {u".debug.o"_s, u".plain.o"_s, u".entry.o"_s})
+        EXPECT_FALSE(QFileInfo::exists(executable() + object)) << object.toStdString();
 }
 
 TEST_F(LinuxBuildWithFakeTools, RuntimeInputsAreTheLinuxSourceAndItsParts) {
@@ -122,6 +176,9 @@ protected:
                 GTEST_SKIP() << file << " is missing";
         }
         createWorkspace(RuntimePlatform::Linux, false);
+        // The project's header: the program's entry is one of its blocks.
+        writeFile(runtimeFolder() + u"/MorvaneRuntime.h"_s,
+                  readFile(QStringLiteral(MORVANE_SOURCE_DIR "/MorvaneRuntime/MorvaneRuntime.h")));
         writeFile(runtimeSource(), "#include \"MorvaneRuntime.h\"\n"
                                    "#include <SDL.h>\n"
                                    "#include <gc.h>\n"
@@ -141,8 +198,10 @@ protected:
                                    "}\n");
     }
 
-    QByteArray runExecutable() const {
+    QByteArray runExecutable(
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) const {
         QProcess program;
+        program.setProcessEnvironment(environment);
         program.start(executable(), {});
         EXPECT_TRUE(program.waitForFinished(-1));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -193,6 +252,18 @@ TEST_F(LinuxBuildWithRealToolchain, BuildsAgainstTheProjectRuntime) {
                               "    return 0;\n}\n"_s);
     EXPECT_TRUE(log.startsWith(u"Rebuilding runtime library '"_s)) << log.toStdString();
     EXPECT_EQ(runExecutable(), "hello from the runtime\n");
+
+    // It uses no media, so it starts without SDL's libraries, which would be most of its run.
+    const QString readobj = QStandardPaths::findExecutable(u"llvm-readobj"_s);
+    if (readobj.isEmpty())
+        return;
+    QProcess needed;
+    needed.start(readobj, {u"--needed-libs"_s, executable()});
+    ASSERT_TRUE(needed.waitForFinished(-1));
+    const QString libraries = QString::fromUtf8(needed.readAllStandardOutput());
+    EXPECT_TRUE(libraries.contains(u"libgc.so"_s)) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains(u"libSDL2"_s)) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains(u"libav"_s)) << libraries.toStdString();
 }
 
 TEST_F(LinuxBuildWithRealToolchain, IntegerFromPointerIsACompileError) {
@@ -206,6 +277,35 @@ TEST_F(LinuxBuildWithRealToolchain, IntegerFromPointerIsACompileError) {
         EXPECT_TRUE(message.contains(u"-Wint-conversion"_s)) << message.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(executable()));
+}
+
+// One executable holds both copies of a program; the debug pipe's variable picks the one with
+// debug hooks, and only when it names something.
+TEST_F(LinuxBuildWithRealToolchain, TheDebugPipeVariablePicksTheCopyWithDebugHooks) {
+    build(u"#include \"MorvaneRuntime.h\"\n"
+          "#include <stdio.h>\n"
+          "int main(int argc, char** argv)\n{\n"
+          "#ifdef MORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS\n"
+          "    puts(\"without debug hooks\");\n"
+          "#else\n"
+          "    puts(\"with debug hooks\");\n"
+          "#endif\n"
+          "    return argc > 1 && argv[1] != 0;\n}\n"_s);
+    const struct {
+        std::optional<QString> Pipe;
+        QByteArray Output;
+    } cases[] = {
+        {std::nullopt, "without debug hooks\n"},
+        {u""_s, "without debug hooks\n"},
+        {u"/tmp/morvane-debug.socket"_s, "with debug hooks\n"},
+    };
+    for (const auto &[pipe, output] : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"MORVANE_DEBUG_PIPE"_s);
+        if (pipe)
+            environment.insert(u"MORVANE_DEBUG_PIPE"_s, *pipe);
+        EXPECT_EQ(runExecutable(environment), output) << pipe.value_or(u"(unset)"_s).toStdString();
+    }
 }
 
 } // namespace
