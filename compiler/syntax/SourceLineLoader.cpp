@@ -7,6 +7,7 @@
 #include "support/FullPath.h"
 #include "support/NameComparison.h"
 #include "support/PathRules.h"
+#include "support/PermanentText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -331,7 +332,9 @@ FileLines LoadImportedFile(const QString &importingFile, const SourceLine &impor
         throw error(columnOf(pathToken), QStringLiteral("syntax error: imported file '") +
                                              importPath + QStringLiteral("' was not found"));
     SharedPhysicalLines lines = TryGetSourceOverrideLines(fileName, overrides);
-    return FileLines(fileName, lines ? std::move(lines) : readFileLines(fileName));
+    if (!lines)
+        lines = readFileLines(fileName);
+    return FileLines(permanentText(fileName), std::move(lines));
 }
 
 } // namespace
@@ -423,16 +426,17 @@ SourceLineSequence SourceLineLoader::LoadFromFile(const QString &path,
     const QString fileName = fullPath(path);
     std::shared_ptr<const NormalizedOverrides> normalized = NormalizeSourceOverrides(overrides);
     SharedPhysicalLines lines = TryGetSourceOverrideLines(fileName, *normalized);
-    return SourceLineSequence(
-        std::make_shared<const SourceLineSequence::Root>(SourceLineSequence::Root{
-            fileName, lines ? std::move(lines) : readFileLines(fileName), normalized}));
+    if (!lines)
+        lines = readFileLines(fileName);
+    return SourceLineSequence(std::make_shared<const SourceLineSequence::Root>(
+        SourceLineSequence::Root{permanentText(fileName), std::move(lines), normalized}));
 }
 
 SourceLineSequence SourceLineLoader::LoadFromSource(const QString &source,
                                                     const QString &fileName) {
     if (source.isNull())
         throw ArgumentError(QStringLiteral("source"), QStringLiteral("Value cannot be null."));
-    const QString name = isBlank(fileName) ? editorFileName() : fullPath(fileName);
+    const QString name = permanentText(isBlank(fileName) ? editorFileName() : fullPath(fileName));
     return SourceLineSequence(std::make_shared<const SourceLineSequence::Root>(
         SourceLineSequence::Root{name, splitSourceText(source), NormalizeSourceOverrides({})}));
 }
