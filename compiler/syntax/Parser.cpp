@@ -304,16 +304,20 @@ private:
     const std::vector<SourceLine> Lines;
     std::size_t Index = 0;
     // The nodes and lists of one parse die together; see SyntaxArena.
-    const SyntaxArenaAllocator<SyntaxNode> m_allocator{std::make_shared<SyntaxArena>()};
+    const SyntaxArena::Open m_arena;
 
     template <typename T, typename... Arguments>
     std::shared_ptr<const T> make(Arguments &&...arguments) const {
-        return std::allocate_shared<T>(m_allocator, std::forward<Arguments>(arguments)...);
+        const SyntaxArena::Use use(m_arena);
+        return std::allocate_shared<T>(SyntaxArenaAllocator<T>(),
+                                       std::forward<Arguments>(arguments)...);
     }
 
     template <typename T>
     MutableList<T> newList() const {
-        return std::allocate_shared<std::vector<std::shared_ptr<const T>>>(m_allocator);
+        const SyntaxArena::Use use(m_arena);
+        return std::allocate_shared<std::vector<std::shared_ptr<const T>>>(
+            SyntaxArenaAllocator<T>());
     }
 
     const SourceLine &CurrentLine() const { return Lines[Index]; }

@@ -231,8 +231,9 @@ private:
     std::shared_ptr<const std::vector<Token>> tokenize(QStringView text, int lineNumber) {
         m_scratch.clear();
         Tokenizer::tokenizeAll(text, m_fileName, lineNumber, m_words, m_scratch);
+        const SyntaxArena::Use use(m_arena);
         return std::allocate_shared<const std::vector<Token>>(
-            m_allocator, std::make_move_iterator(m_scratch.begin()),
+            SyntaxArenaAllocator<Token>(), std::make_move_iterator(m_scratch.begin()),
             std::make_move_iterator(m_scratch.end()));
     }
 
@@ -241,7 +242,7 @@ private:
     qsizetype m_index = 0;
     bool m_insideRem = false;
     std::optional<Continuation> m_continuation;
-    SyntaxArenaAllocator<Token> m_allocator{std::make_shared<SyntaxArena>()};
+    SyntaxArena::Open m_arena;
     WordCache m_words;
     std::vector<Token> m_scratch;
 };
