@@ -300,6 +300,9 @@ public:
         return make<ProgramSyntax>(makeList(statements));
     }
 
+    // Without them the label checks have nothing to find.
+    bool HasLabelsOrGotos = false;
+
 private:
     using Expression = std::shared_ptr<const ExpressionSyntax>;
     using Statement = std::shared_ptr<const StatementSyntax>;
@@ -837,6 +840,7 @@ private:
         const QString labelName = reader.ConsumeIdentifier().text();
         reader.ExpectEnd();
         ++Index;
+        HasLabelsOrGotos = true;
         return make<GotoStatementSyntax>(positionOf(line, line.Tokens->front()), labelName);
     }
 
@@ -844,6 +848,7 @@ private:
         const SourceLine &line = CurrentLine();
         TokenReader(line, 2).ExpectEnd();
         ++Index;
+        HasLabelsOrGotos = true;
         const Token &name = line.Tokens->front();
         return make<LabelStatementSyntax>(positionOf(line, name), name.text());
     }
@@ -1043,8 +1048,10 @@ std::shared_ptr<const ProgramSyntax> Parser::Parse(const SourceLineSequence &lin
 }
 
 std::shared_ptr<const ProgramSyntax> Parser::Parse(std::vector<SourceLine> lines) {
-    auto program = State(std::move(lines)).ParseProgram();
-    LabelValidator::Validate(*program);
+    State state(std::move(lines));
+    auto program = state.ParseProgram();
+    if (state.HasLabelsOrGotos)
+        LabelValidator::Validate(*program);
     return program;
 }
 

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <cstring>
 #include <vector>
 
 namespace Morvane {
@@ -40,8 +39,7 @@ public:
                 continue;
             const Entry &entry = m_entries[std::size_t(slot.Entry)];
             if (entry.Word.size() == word.size() &&
-                std::memcmp(entry.Word.constData(), word.data(),
-                            std::size_t(word.size()) * sizeof(QChar)) == 0)
+                sameUnits(entry.Word.constData(), word.data(), word.size()))
                 return &entry;
         }
     }
@@ -60,6 +58,15 @@ private:
         size_t Hash = 0;
         qint32 Entry = -1;
     };
+
+    // Words are short: a plain loop beats a call to memcmp.
+    static bool sameUnits(const QChar *a, const QChar *b, qsizetype size) {
+        for (qsizetype i = 0; i < size; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
 
     // FNV's high bits are its best mixed; fold them into the bits that pick the slot.
     static size_t slotOf(size_t hash) { return hash ^ (hash >> 29); }
