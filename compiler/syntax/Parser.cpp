@@ -63,12 +63,17 @@ SyntaxErrorException missingCloserError(const SourceLine &openingLine, QStringVi
     return errorAt(openingLine, firstColumn(openingLine), expectedQuoted(closer));
 }
 
-// Most operators are one character; comparing that unit keeps the hot paths cheap.
-bool isOperatorChar(const Token &token, char16_t c) {
+// Most operators are one character; comparing that unit keeps the hot paths cheap. Zero
+// for any other token.
+char16_t operatorUnit(const Token &token) {
     if (token.Type != eTokenType::Operator)
-        return false;
-    const QString &text = token.text();
-    return text.size() == 1 && text.front() == c;
+        return 0;
+    const QString *text = std::get_if<QString>(&token.Value);
+    return text && text->size() == 1 ? text->front().unicode() : 0;
+}
+
+bool isOperatorChar(const Token &token, char16_t c) {
+    return operatorUnit(token) == c;
 }
 
 int GetUnaryPrecedence(const Token &token) {
@@ -983,16 +988,26 @@ private:
                                    QStringLiteral("syntax error: expected expression, found '") +
                                        tokenValueText(token.Value) + u'\'');
         }
-        for (;;) {
-            if (reader.MatchOperator(u'('))
+        while (!reader.atEnd()) {
+            switch (operatorUnit(reader.Tokens[reader.Position])) {
+            case u'(':
+                ++reader.Position;
                 expression = ParseInvocationExpression(reader, expression);
-            else if (reader.MatchOperator(u'.') || reader.MatchOperator(u'\\'))
+                break;
+            case u'.':
+            case u'\\':
+                ++reader.Position;
                 expression = ParseMemberAccessExpression(reader, expression);
-            else if (reader.MatchOperator(u'['))
+                break;
+            case u'[':
+                ++reader.Position;
                 expression = ParseIndexExpression(reader, expression);
-            else
+                break;
+            default:
                 return expression;
+            }
         }
+        return expression;
     }
 
     Expression ParseParenthesizedExpression(TokenReader &reader) {
