@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#endif
+
 namespace Morvane {
 
 // The storage of the nodes of one parse. A parse makes tens of thousands of small nodes that
@@ -92,10 +96,25 @@ private:
     }
 
     void release(std::int64_t count) noexcept {
-        if (m_live.fetch_sub(count, std::memory_order_acq_rel) == count)
+        if (countDown(count) == count)
             delete this;
     }
-    void close() noexcept { release(OpenBias - m_allocations); }
+
+    // The count before taking off; like the shared pointers' counts, without a locked
+    // instruction while the process has a single thread.
+    std::int64_t countDown(std::int64_t count) noexcept {
+#if __has_include(<sys/single_threaded.h>)
+        if (__libc_single_threaded) {
+            const std::int64_t before = m_live.load(std::memory_order_relaxed);
+            m_live.store(before - count, std::memory_order_relaxed);
+            return before;
+        }
+#endif
+        return m_live.fetch_sub(count, std::memory_order_acq_rel);
+    }
+    void close() noexcept {
+        release(OpenBias - m_allocations);
+    }
 
     void *allocateInNewBlock(std::size_t size, std::size_t alignment);
 
