@@ -197,18 +197,19 @@ public:
         return false;
     }
 
-    Token readToken() {
+    // Appends the token at the position; tokens are made in place in their list.
+    void readToken(std::vector<Token> &tokens) {
         const char16_t c = m_units[m_position];
         if (c == u'"')
-            return readString();
+            return readString(tokens);
         if (isWordStart(c))
-            return readWord();
+            return readWord(tokens);
         const char16_t following = m_position + 1 < m_size ? m_units[m_position + 1] : 0;
         if (c == u'&' && (following == u'H' || following == u'h'))
-            return readHexInteger();
+            return readHexInteger(tokens);
         if (isDigit(c) || (c == u'.' && isDigit(following)))
-            return readDecimal();
-        return readOperator();
+            return readDecimal(tokens);
+        return readOperator(tokens);
     }
 
 private:
@@ -216,12 +217,13 @@ private:
         return QStringView(m_units + start, end - start);
     }
 
-    Token readString();
-    Token readWord();
-    Token wordToken(const WordCache::Entry &entry, qsizetype start, qsizetype end);
-    Token readHexInteger();
-    Token readDecimal();
-    Token readOperator();
+    void readString(std::vector<Token> &tokens);
+    void readWord(std::vector<Token> &tokens);
+    void addWord(std::vector<Token> &tokens, const WordCache::Entry &entry, qsizetype start,
+                 qsizetype end);
+    void readHexInteger(std::vector<Token> &tokens);
+    void readDecimal(std::vector<Token> &tokens);
+    void readOperator(std::vector<Token> &tokens);
     SyntaxErrorException errorAt(qsizetype position, const QString &message) const {
         return SyntaxErrorException(m_fileName, m_lineNumber, int(position + 1), message);
     }
@@ -234,7 +236,7 @@ private:
     WordCache *m_words;
 };
 
-Token LineScanner::readString() {
+void LineScanner::readString(std::vector<Token> &tokens) {
     const qsizetype start = m_position;
     // Empty but not null: a null string stands for an absent argument.
     QString value = QStringLiteral("");
@@ -252,11 +254,12 @@ Token LineScanner::readString() {
             continue;
         }
         m_position = quote + 1;
-        return Token{eTokenType::String, value, int(start)};
+        tokens.emplace_back(eTokenType::String, std::move(value), int(start));
+        return;
     }
 }
 
-Token LineScanner::readWord() {
+void LineScanner::readWord(std::vector<Token> &tokens) {
     const qsizetype start = m_position;
     size_t hash = WordCache::hashStep(WordCache::HashSeed, m_units[start]);
     qsizetype end = start + 1;
@@ -266,13 +269,14 @@ Token LineScanner::readWord() {
     }
     const QStringView word = text(start, end);
     if (!m_words)
-        return wordToken(classifyWord(word), start, end);
+        return addWord(tokens, classifyWord(word), start, end);
     if (const WordCache::Entry *known = m_words->find(word, hash))
-        return wordToken(*known, start, end);
-    return wordToken(m_words->insert(classifyWord(word), hash), start, end);
+        return addWord(tokens, *known, start, end);
+    return addWord(tokens, m_words->insert(classifyWord(word), hash), start, end);
 }
 
-Token LineScanner::wordToken(const WordCache::Entry &entry, qsizetype start, qsizetype end) {
+void LineScanner::addWord(std::vector<Token> &tokens, const WordCache::Entry &entry,
+                          qsizetype start, qsizetype end) {
     if (!entry.RequiredSuffix.isNull()) {
         qsizetype next = end;
         while (next < m_size && isSpace(m_units[next]))
@@ -282,10 +286,10 @@ Token LineScanner::wordToken(const WordCache::Entry &entry, qsizetype start, qsi
                                      entry.RequiredSuffix + u'\'');
     }
     m_position = end;
-    return Token{entry.Type, entry.Value, int(start)};
+    tokens.emplace_back(entry.Type, entry.Value, int(start));
 }
 
-Token LineScanner::readHexInteger() {
+void LineScanner::readHexInteger(std::vector<Token> &tokens) {
     const qsizetype start = m_position;
     const qsizetype digitsStart = start + 2;
     qsizetype end = digitsStart;
@@ -297,10 +301,10 @@ Token LineScanner::readHexInteger() {
     const qint64 value = Tokenizer::ParseHexInteger(text(digitsStart, end), m_fileName,
                                                     m_lineNumber, int(start + 1));
     m_position = end;
-    return Token{eTokenType::Number, value, int(start)};
+    tokens.emplace_back(eTokenType::Number, value, int(start));
 }
 
-Token LineScanner::readDecimal() {
+void LineScanner::readDecimal(std::vector<Token> &tokens) {
     const qsizetype start = m_position;
     qsizetype end = start;
     bool sawPoint = false;
@@ -347,16 +351,17 @@ Token LineScanner::readDecimal() {
         value = double(qint64(integer));
     }
     m_position = end;
-    return Token{eTokenType::Number, value, int(start)};
+    tokens.emplace_back(eTokenType::Number, value, int(start));
 }
 
-Token LineScanner::readOperator() {
+void LineScanner::readOperator(std::vector<Token> &tokens) {
     const qsizetype start = m_position;
     const char16_t c = m_units[start];
     if (m_size - start >= 2) {
         if (const QString *text = twoCharacterOperator(c, m_units[start + 1])) {
             m_position += 2;
-            return Token{eTokenType::Operator, *text, int(start)};
+            tokens.emplace_back(eTokenType::Operator, *text, int(start));
+            return;
         }
     }
     const QString *text = oneCharacterOperator(c);
@@ -364,7 +369,7 @@ Token LineScanner::readOperator() {
         throw errorAt(start,
                       QStringLiteral("syntax error: unexpected character '") + QChar(c) + u'\'');
     m_position += 1;
-    return Token{eTokenType::Operator, *text, int(start)};
+    tokens.emplace_back(eTokenType::Operator, *text, int(start));
 }
 
 } // namespace
@@ -384,8 +389,11 @@ std::optional<Token> TokenStream::next() {
         }
         LineScanner scanner(m_text, m_fileName, m_lineNumber, m_position, nullptr);
         std::optional<Token> token;
-        if (scanner.atTokenStart())
-            token = scanner.readToken();
+        if (scanner.atTokenStart()) {
+            m_read.clear();
+            scanner.readToken(m_read);
+            token = std::move(m_read.back());
+        }
         m_position = scanner.position();
         m_finished = !token;
         return token;
@@ -408,7 +416,7 @@ std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fi
     tokens.reserve(16);
     LineScanner scanner(text, fileName, lineNumber, 0, nullptr);
     while (scanner.atTokenStart())
-        tokens.push_back(scanner.readToken());
+        scanner.readToken(tokens);
     return tokens;
 }
 
@@ -417,7 +425,7 @@ void Tokenizer::tokenizeAll(QStringView text, const QString &fileName, int lineN
     validateArguments(fileName, lineNumber);
     LineScanner scanner(text, fileName, lineNumber, 0, &words);
     while (scanner.atTokenStart())
-        tokens.push_back(scanner.readToken());
+        scanner.readToken(tokens);
 }
 
 TokenizeOutcome Tokenizer::tokenizeUntilError(const QString &text, const QString &fileName,
@@ -427,7 +435,7 @@ TokenizeOutcome Tokenizer::tokenizeUntilError(const QString &text, const QString
     LineScanner scanner(text, fileName, lineNumber, 0, nullptr);
     try {
         while (scanner.atTokenStart())
-            outcome.tokens.push_back(scanner.readToken());
+            scanner.readToken(outcome.tokens);
     } catch (const SyntaxErrorException &error) {
         outcome.error = error;
     }

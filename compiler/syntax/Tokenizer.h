@@ -29,6 +29,8 @@ private:
     qsizetype m_position = 0;
     bool m_validated = false;
     bool m_finished = false;
+    // Holds the token being read; reused from token to token.
+    std::vector<Token> m_read;
 };
 
 // The tokens read before a syntax error, together with that error.
