@@ -44,12 +44,11 @@ public:
     // Any thread; the last one releases the arena.
     static void deallocate(void *object) noexcept { arenaOf(object)->release(1); }
 
-    // The arena that allocations on this thread come from while an Open is in scope.
+    // The arena that allocations on this thread come from while a Use is in scope.
     static SyntaxArena *current() { return t_current; }
 
-    // Holds a new arena open; allocations stop, and the arena goes once its objects have,
-    // when the holder goes. While an Open is in scope (see Use), it is the thread's current
-    // arena.
+    // Holds a new arena open for allocations. When the holder goes, allocations end, and
+    // the arena goes with the last of its objects.
     class Open {
     public:
         Open()
