@@ -23,16 +23,27 @@ bool isImplicitVariableSymbol(const DeclaredSymbol &symbol) {
            !namesEqual(symbol.Name, u"Null");
 }
 
-bool isExternalRoutineName(const NameSet &programRoutines, QStringView name) {
-    eSystemFunction function;
-    return !programRoutines.contains(name) && !SystemFunctionFacts::TryGetFunction(name, function);
+ProgramRoutineNames::ProgramRoutineNames(const SemanticModel &model)
+    : m_model(model) {
+    m_spellings.reserve(qsizetype(model.Routines->size()));
+    for (const RoutineSymbol &routine : *model.Routines)
+        m_spellings.insert(routine.Name);
 }
 
-NameSet programRoutineNames(const SemanticModel &model) {
-    NameSet names;
-    for (const RoutineSymbol &routine : *model.Routines)
-        names.insert(routine.Name);
-    return names;
+bool ProgramRoutineNames::contains(const QString &name) {
+    if (m_spellings.contains(name))
+        return true;
+    if (!m_names) {
+        m_names.emplace();
+        for (const RoutineSymbol &routine : *m_model.Routines)
+            m_names->insert(routine.Name);
+    }
+    return m_names->contains(name);
+}
+
+bool isExternalRoutineName(ProgramRoutineNames &programRoutines, const QString &name) {
+    eSystemFunction function;
+    return !programRoutines.contains(name) && !SystemFunctionFacts::TryGetFunction(name, function);
 }
 
 int GetIndexableArrayRank(const BoundExpression &expression) {

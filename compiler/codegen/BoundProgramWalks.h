@@ -3,7 +3,11 @@
 #include "semantics/BoundTree.h"
 #include "support/NameMap.h"
 
+#include <QSet>
+#include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 #include <vector>
 
@@ -344,12 +348,23 @@ bool isNullSymbol(const DeclaredSymbol &symbol);
 // An undeclared variable that needs storage: neither a runtime constant nor Null.
 bool isImplicitVariableSymbol(const DeclaredSymbol &symbol);
 
+// The names of the program's routines. A call mostly spells its routine as declared, so
+// that spelling is looked up first; the table that ignores case is made on the first miss.
+class ProgramRoutineNames {
+public:
+    explicit ProgramRoutineNames(const SemanticModel &model);
+
+    bool contains(const QString &name);
+
+private:
+    const SemanticModel &m_model;
+    QSet<QString> m_spellings;
+    std::optional<NameSet> m_names;
+};
+
 // A called name that neither a routine of the program nor a system function answers to:
 // an external C routine.
-bool isExternalRoutineName(const NameSet &programRoutines, QStringView name);
-
-// The names of the program's routines.
-NameSet programRoutineNames(const SemanticModel &model);
+bool isExternalRoutineName(ProgramRoutineNames &programRoutines, const QString &name);
 
 // The number of array dimensions still open on the expression.
 int GetIndexableArrayRank(const BoundExpression &expression);

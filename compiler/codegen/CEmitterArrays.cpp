@@ -13,8 +13,10 @@ namespace Morvane {
 namespace {
 
 // S followed by count times "[0]".
-QString firstElements(const QString &storage, int count) {
-    return storage + QStringLiteral("[0]").repeated(count);
+void appendFirstElements(QString &out, const QString &storage, int count) {
+    out += storage;
+    for (int i = 0; i < count; ++i)
+        out += u"[0]";
 }
 
 bool tryGetIntegerLiteral(const BoundExpression &expression, qint64 &value) {
@@ -68,14 +70,15 @@ bool CEmitter::State::TryGetIndexedArrayRoot(const BoundExpression &expression,
         if (field.ArrayRank <= 0)
             return false;
         root = IndexedArrayRoot{};
-        root.Storage = emitMemberAccessExpression(member);
+        emitMemberAccessExpression(root.Storage, member);
         root.ArrayName = field.Name;
         root.Rank = field.ArrayRank;
         root.ElementType = field.Type;
         root.ElementUserDefinedTypeName = field.UserDefinedTypeName;
         if (IsResizableArrayField(field)) {
-            const QString length = EmitRequiredObjectExpression(*member.Target) +
-                                   QStringLiteral("->__morvane_len_") + fieldName(field);
+            QString length;
+            EmitRequiredObjectExpression(length, *member.Target);
+            length += QStringLiteral("->__morvane_len_") % fieldName(field);
             root.LengthExpressions += length;
             root.StorageAddress = u'&' + root.Storage;
             root.LengthAddress = u'&' + length;
@@ -95,67 +98,93 @@ bool CEmitter::State::TryGetIndexedArrayRoot(const BoundExpression &expression,
     }
 }
 
-QString CEmitter::State::EmitSpecificArrayDimensionLengthExpression(const IndexedArrayRoot &root,
-                                                                    int dimension) {
-    if (!root.LengthExpressions.isEmpty())
-        return root.LengthExpressions.at(dimension);
-    return QStringLiteral("((long long)(sizeof(") + firstElements(root.Storage, dimension) +
-           QStringLiteral(") / sizeof(") + firstElements(root.Storage, dimension + 1) +
-           QStringLiteral(")))");
-}
-
-QString CEmitter::State::emitTotalArrayLengthExpression(const IndexedArrayRoot &root) {
-    if (root.LengthExpressions.isEmpty()) {
-        return QStringLiteral("((long long)(sizeof(") + root.Storage +
-               QStringLiteral(") / sizeof(") + firstElements(root.Storage, root.Rank) +
-               QStringLiteral(")))");
+void CEmitter::State::EmitSpecificArrayDimensionLengthExpression(QString &out,
+                                                                 const IndexedArrayRoot &root,
+                                                                 int dimension) {
+    if (!root.LengthExpressions.isEmpty()) {
+        out += root.LengthExpressions.at(dimension);
+        return;
     }
-    QStringList factors;
-    for (const QString &length : root.LengthExpressions)
-        factors += u'(' + length + u')';
-    return factors.join(QStringLiteral(" * "));
+    out += u"((long long)(sizeof(";
+    appendFirstElements(out, root.Storage, dimension);
+    out += u") / sizeof(";
+    appendFirstElements(out, root.Storage, dimension + 1);
+    out += u")))";
 }
 
-QString CEmitter::State::emitArrayStrideExpression(const IndexedArrayRoot &root,
-                                                   int startDimension) {
-    QStringList factors;
-    for (int d = startDimension; d < root.Rank; ++d)
-        factors += u'(' + EmitSpecificArrayDimensionLengthExpression(root, d) + u')';
-    return factors.join(QStringLiteral(" * "));
+void CEmitter::State::emitTotalArrayLengthExpression(QString &out, const IndexedArrayRoot &root) {
+    if (root.LengthExpressions.isEmpty()) {
+        out +=
+            QStringLiteral("((long long)(sizeof(") % root.Storage % QStringLiteral(") / sizeof(");
+        appendFirstElements(out, root.Storage, root.Rank);
+        out += u")))";
+        return;
+    }
+    for (const QString &length : root.LengthExpressions) {
+        if (&length != &root.LengthExpressions.front())
+            out += u" * ";
+        out += u'(' % length % u')';
+    }
 }
 
-QString CEmitter::State::emitCheckedIndex(const BoundExpression &index,
-                                          const IndexedArrayRoot &root, int dimension) {
-    return QStringLiteral("MorvaneRuntime_CheckArrayIndex(") +
-           EmitCoercedExpression(index, eSemanticType::Integer) + QStringLiteral(", ") +
-           EmitSpecificArrayDimensionLengthExpression(root, dimension) + QStringLiteral(", ") +
-           EmitLiteral(root.ArrayName) + QStringLiteral(", ") + Decimal(dimension) +
-           QStringLiteral(", ") + locationArguments() + u')';
+void CEmitter::State::emitArrayStrideExpression(QString &out, const IndexedArrayRoot &root,
+                                                int startDimension) {
+    for (int d = startDimension; d < root.Rank; ++d) {
+        if (d > startDimension)
+            out += u" * ";
+        out += u'(';
+        EmitSpecificArrayDimensionLengthExpression(out, root, d);
+        out += u')';
+    }
 }
 
-QString CEmitter::State::emitIndexExpression(const BoundIndexExpression &expression) {
+void CEmitter::State::emitCheckedIndex(QString &out, const BoundExpression &index,
+                                       const IndexedArrayRoot &root, int dimension) {
+    out += u"MorvaneRuntime_CheckArrayIndex(";
+    EmitCoercedExpression(out, index, eSemanticType::Integer);
+    out += u", ";
+    EmitSpecificArrayDimensionLengthExpression(out, root, dimension);
+    out += u", ";
+    EmitLiteral(out, root.ArrayName);
+    out += QStringLiteral(", ") % Decimal(dimension) % QStringLiteral(", ") % locationArguments() %
+           u')';
+}
+
+void CEmitter::State::emitIndexExpression(QString &out, const BoundIndexExpression &expression) {
     IndexedArrayRoot root;
     int leadingIndexCount = 0;
     if (!TryGetIndexedArrayRoot(*expression.Target, root, leadingIndexCount)) {
         throw InvalidOperationError(QStringLiteral("Unsupported indexed expression target '") +
                                     toString(expression.Target->kind()) + u'\'');
     }
-    QString text = EmitExpression(*expression.Target);
     const auto &indices = *expression.Indices;
+    // An array parameter is flat: each index but the last adds its offset around the rest.
+    const auto isOffset = [&](std::size_t i) {
+        return root.IsParameter && leadingIndexCount + int(i) + 1 < root.Rank;
+    };
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (isOffset(i))
+            out += u'(';
+    }
+    EmitExpression(out, *expression.Target);
     for (std::size_t i = 0; i < indices.size(); ++i) {
         const int dimension = leadingIndexCount + int(i);
-        const QString checked = emitCheckedIndex(*indices[i], root, dimension);
-        if (root.IsParameter && dimension + 1 < root.Rank) {
-            text = u'(' + text + QStringLiteral(" + (") + checked + QStringLiteral(") * ") +
-                   emitArrayStrideExpression(root, dimension + 1) + u')';
+        if (isOffset(i)) {
+            out += u" + (";
+            emitCheckedIndex(out, *indices[i], root, dimension);
+            out += u") * ";
+            emitArrayStrideExpression(out, root, dimension + 1);
+            out += u')';
         } else {
-            text += u'[' + checked + u']';
+            out += u'[';
+            emitCheckedIndex(out, *indices[i], root, dimension);
+            out += u']';
         }
     }
-    return text;
 }
 
-QString CEmitter::State::emitArrayLenCall(const BoundSystemFunctionCallExpression &call) {
+void CEmitter::State::emitArrayLenCall(QString &out,
+                                       const BoundSystemFunctionCallExpression &call) {
     IndexedArrayRoot root;
     int leadingIndexCount = 0;
     if (!TryGetIndexedArrayRoot(*call.Arguments->at(0), root, leadingIndexCount)) {
@@ -163,22 +192,27 @@ QString CEmitter::State::emitArrayLenCall(const BoundSystemFunctionCallExpressio
             QStringLiteral("System function 'ArrayLen' requires a bound array reference"));
     }
     if (call.Arguments->size() < 2)
-        return emitTotalArrayLengthExpression(root);
+        return emitTotalArrayLengthExpression(out, root);
     const BoundExpression &dimension = *call.Arguments->at(1);
     qint64 literal = 0;
     if (tryGetIntegerLiteral(dimension, literal) && literal >= 0 && literal < root.Rank)
-        return EmitSpecificArrayDimensionLengthExpression(root, int(literal));
-    QStringList lengths;
-    for (int d = 0; d < root.Rank; ++d)
-        lengths += EmitSpecificArrayDimensionLengthExpression(root, d);
-    return QStringLiteral("((long long)((long long[]){ ") + lengths.join(QStringLiteral(", ")) +
-           QStringLiteral(" }[MorvaneRuntime_CheckArrayDimension(") +
-           EmitCoercedExpression(dimension, eSemanticType::Integer) + QStringLiteral(", ") +
-           Decimal(root.Rank) + QStringLiteral(", ") + EmitLiteral(root.ArrayName) +
-           QStringLiteral(", ") + locationArguments() + QStringLiteral(")]))");
+        return EmitSpecificArrayDimensionLengthExpression(out, root, int(literal));
+    out += u"((long long)((long long[]){ ";
+    for (int d = 0; d < root.Rank; ++d) {
+        if (d > 0)
+            out += u", ";
+        EmitSpecificArrayDimensionLengthExpression(out, root, d);
+    }
+    out += u" }[MorvaneRuntime_CheckArrayDimension(";
+    EmitCoercedExpression(out, dimension, eSemanticType::Integer);
+    out += QStringLiteral(", ") % Decimal(root.Rank) % QStringLiteral(", ");
+    EmitLiteral(out, root.ArrayName);
+    out += u", " % locationArguments() % QStringLiteral(")]))");
 }
 
-QStringList CEmitter::State::emitArrayArgument(const BoundExpression &argument, int expectedRank) {
+// The array and then the length of each dimension still open, as consecutive arguments.
+void CEmitter::State::emitArrayArgument(QString &out, const BoundExpression &argument,
+                                        int expectedRank) {
     IndexedArrayRoot root;
     int leadingIndexCount = 0;
     if (!TryGetIndexedArrayRoot(argument, root, leadingIndexCount)) {
@@ -191,16 +225,17 @@ QStringList CEmitter::State::emitArrayArgument(const BoundExpression &argument, 
                                     QStringLiteral(" does not match expected rank ") +
                                     decimalText(expectedRank));
     }
-    QStringList texts;
     if (!root.IsParameter) {
-        if (leadingIndexCount > 0)
-            texts += EmitExpression(argument);
-        else if (root.Rank > 1)
-            texts += u'&' + firstElements(root.Storage, root.Rank - 1) + QStringLiteral("[0]");
-        else
-            texts += root.Storage;
+        if (leadingIndexCount > 0) {
+            EmitExpression(out, argument);
+        } else if (root.Rank > 1) {
+            out += u'&';
+            appendFirstElements(out, root.Storage, root.Rank);
+        } else {
+            out += root.Storage;
+        }
     } else if (leadingIndexCount == 0) {
-        texts += root.Storage;
+        out += root.Storage;
     } else {
         // The indices in the order they apply to the array: innermost index expression first.
         std::vector<const BoundIndexExpression *> chain;
@@ -208,27 +243,34 @@ QStringList CEmitter::State::emitArrayArgument(const BoundExpression &argument, 
              node->kind() == eBoundNodeKind::BoundIndexExpression;
              node = static_cast<const BoundIndexExpression *>(node)->Target.get())
             chain.insert(chain.begin(), static_cast<const BoundIndexExpression *>(node));
-        QStringList terms;
+        out += u'(' % root.Storage % QStringLiteral(" + ");
         int dimension = 0;
         for (const BoundIndexExpression *index : chain) {
             for (const auto &value : *index->Indices) {
-                const QString checked = emitCheckedIndex(*value, root, dimension);
-                terms += dimension + 1 < root.Rank
-                             ? u'(' + checked + QStringLiteral(") * ") +
-                                   emitArrayStrideExpression(root, dimension + 1)
-                             : checked;
+                if (dimension > 0)
+                    out += u" + ";
+                if (dimension + 1 < root.Rank) {
+                    out += u'(';
+                    emitCheckedIndex(out, *value, root, dimension);
+                    out += u") * ";
+                    emitArrayStrideExpression(out, root, dimension + 1);
+                } else {
+                    emitCheckedIndex(out, *value, root, dimension);
+                }
                 ++dimension;
             }
         }
-        texts += u'(' + root.Storage + QStringLiteral(" + ") +
-                 (terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" + "))) + u')';
+        if (dimension == 0)
+            out += u'0';
+        out += u')';
     }
-    for (int d = leadingIndexCount; d < root.Rank; ++d)
-        texts += EmitSpecificArrayDimensionLengthExpression(root, d);
-    return texts;
+    for (int d = leadingIndexCount; d < root.Rank; ++d) {
+        out += u", ";
+        EmitSpecificArrayDimensionLengthExpression(out, root, d);
+    }
 }
 
-QString CEmitter::State::EmitResizeCall(const BoundSystemFunctionCallExpression &call) {
+void CEmitter::State::EmitResizeCall(QString &out, const BoundSystemFunctionCallExpression &call) {
     IndexedArrayRoot root;
     int leadingIndexCount = 0;
     if (!TryGetIndexedArrayRoot(*call.Arguments->at(0), root, leadingIndexCount) ||
@@ -240,16 +282,18 @@ QString CEmitter::State::EmitResizeCall(const BoundSystemFunctionCallExpression 
         throw InvalidOperationError(
             QStringLiteral("System function 'Resize' target is not runtime-managed"));
     }
-    return QStringLiteral("MorvaneRuntime_ResizeArray((void**)") + *root.StorageAddress +
-           QStringLiteral(", sizeof(") +
-           MapType(root.ElementType, root.ElementUserDefinedTypeName) + QStringLiteral("), ") +
-           *root.LengthAddress + QStringLiteral(", ") +
-           EmitCoercedExpression(*call.Arguments->at(1), eSemanticType::Integer) +
-           QStringLiteral(", ") + EmitLiteral(root.ArrayName) + QStringLiteral(", ") +
-           locationArguments() + u')';
+    out += QStringLiteral("MorvaneRuntime_ResizeArray((void**)") % *root.StorageAddress %
+           QStringLiteral(", sizeof(") %
+           MapType(root.ElementType, root.ElementUserDefinedTypeName) % QStringLiteral("), ") %
+           *root.LengthAddress % QStringLiteral(", ");
+    EmitCoercedExpression(out, *call.Arguments->at(1), eSemanticType::Integer);
+    out += u", ";
+    EmitLiteral(out, root.ArrayName);
+    out += u", " % locationArguments() % u')';
 }
 
-QString CEmitter::State::emitLoadImagePixelsCall(const BoundSystemFunctionCallExpression &call) {
+void CEmitter::State::emitLoadImagePixelsCall(QString &out,
+                                              const BoundSystemFunctionCallExpression &call) {
     IndexedArrayRoot root;
     int leadingIndexCount = 0;
     if (!TryGetIndexedArrayRoot(*call.Arguments->at(1), root, leadingIndexCount) ||
@@ -258,14 +302,16 @@ QString CEmitter::State::emitLoadImagePixelsCall(const BoundSystemFunctionCallEx
             QStringLiteral("System function 'LoadImagePixels' requires a runtime-managed array "
                            "variable or field reference"));
     }
-    return QStringLiteral("MorvaneRuntime_LoadImagePixels(") +
-           EmitCoercedExpression(*call.Arguments->at(0), eSemanticType::Integer) +
-           QStringLiteral(", (void**)") + *root.StorageAddress + QStringLiteral(", ") +
-           *root.LengthAddress + QStringLiteral(", ") + EmitLiteral(root.ArrayName) +
-           QStringLiteral(", ") + locationArguments() + u')';
+    out += u"MorvaneRuntime_LoadImagePixels(";
+    EmitCoercedExpression(out, *call.Arguments->at(0), eSemanticType::Integer);
+    out += QStringLiteral(", (void**)") % *root.StorageAddress % QStringLiteral(", ") %
+           *root.LengthAddress % QStringLiteral(", ");
+    EmitLiteral(out, root.ArrayName);
+    out += u", " % locationArguments() % u')';
 }
 
-QString CEmitter::State::emitUpdateImagePixelsCall(const BoundSystemFunctionCallExpression &call) {
+void CEmitter::State::emitUpdateImagePixelsCall(QString &out,
+                                                const BoundSystemFunctionCallExpression &call) {
     IndexedArrayRoot root;
     int leadingIndexCount = 0;
     const BoundExpression &pixels = *call.Arguments->at(1);
@@ -274,12 +320,15 @@ QString CEmitter::State::emitUpdateImagePixelsCall(const BoundSystemFunctionCall
         throw InvalidOperationError(QStringLiteral(
             "System function 'UpdateImagePixels' requires a one-dimensional array reference"));
     }
-    return QStringLiteral("MorvaneRuntime_UpdateImagePixels(") +
-           EmitCoercedExpression(*call.Arguments->at(0), eSemanticType::Integer) +
-           QStringLiteral(", ") + EmitExpression(pixels) + QStringLiteral(", ") +
-           EmitSpecificArrayDimensionLengthExpression(root, leadingIndexCount) +
-           QStringLiteral(", ") + EmitLiteral(root.ArrayName) + QStringLiteral(", ") +
-           locationArguments() + u')';
+    out += u"MorvaneRuntime_UpdateImagePixels(";
+    EmitCoercedExpression(out, *call.Arguments->at(0), eSemanticType::Integer);
+    out += u", ";
+    EmitExpression(out, pixels);
+    out += u", ";
+    EmitSpecificArrayDimensionLengthExpression(out, root, leadingIndexCount);
+    out += u", ";
+    EmitLiteral(out, root.ArrayName);
+    out += u", " % locationArguments() % u')';
 }
 
 } // namespace Morvane

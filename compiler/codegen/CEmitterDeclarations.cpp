@@ -5,6 +5,7 @@
 #include "CEmitterState.h"
 
 #include <cmath>
+#include <functional>
 
 namespace Morvane {
 
@@ -47,40 +48,38 @@ QString CEmitter::State::GetArrayParameterLengthName(const QString &cName, int d
     return QStringLiteral("__morvane_len_") % cName % u'_' % Decimal(dimension);
 }
 
-QString CEmitter::State::EmitSingleParameter(eSemanticType type,
-                                             const std::optional<QString> &userDefinedTypeName,
-                                             int arrayRank, const QString &cName) {
-    if (arrayRank == 0)
-        return MapType(type, userDefinedTypeName) + u' ' + cName;
-    QString text = MapType(type, userDefinedTypeName) + QStringLiteral("* ") + cName;
+void CEmitter::State::EmitSingleParameter(QString &out, eSemanticType type,
+                                          const std::optional<QString> &userDefinedTypeName,
+                                          int arrayRank, const QString &cName) {
+    out += MapType(type, userDefinedTypeName);
+    if (arrayRank == 0) {
+        out += u' ' % cName;
+        return;
+    }
+    out += QStringLiteral("* ") % cName;
     for (int d = 0; d < arrayRank; ++d)
-        text += QStringLiteral(", long long ") + GetArrayParameterLengthName(cName, d);
-    return text;
+        out += QStringLiteral(", long long ") % GetArrayParameterLengthName(cName, d);
 }
 
-QString
-CEmitter::State::EmitParameterList(const std::vector<DeclaredSymbol> &parameters,
-                                   const std::function<QString(const DeclaredSymbol &)> &nameOf) {
-    QString text;
+void CEmitter::State::EmitParameterList(QString &out,
+                                        const std::vector<DeclaredSymbol> &parameters) {
     for (const DeclaredSymbol &parameter : parameters) {
         if (&parameter != &parameters.front())
-            text += u", ";
-        text += EmitSingleParameter(parameter.Type, parameter.UserDefinedTypeName,
-                                    parameter.ArrayRank, nameOf(parameter));
+            out += u", ";
+        EmitSingleParameter(out, parameter.Type, parameter.UserDefinedTypeName, parameter.ArrayRank,
+                            symbolName(parameter));
     }
-    return text;
 }
 
-QString
-CEmitter::State::EmitParameterList(const std::vector<ExternalRoutineParameterPrototype> &parameters,
-                                   const std::function<QString(int)> &nameOf) {
-    QStringList texts;
+void CEmitter::State::EmitParameterList(
+    QString &out, const std::vector<ExternalRoutineParameterPrototype> &parameters) {
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const ExternalRoutineParameterPrototype &parameter = parameters[i];
-        texts += EmitSingleParameter(parameter.Type, parameter.UserDefinedTypeName,
-                                     parameter.ArrayRank, nameOf(int(i)));
+        if (i > 0)
+            out += u", ";
+        EmitSingleParameter(out, parameter.Type, parameter.UserDefinedTypeName, parameter.ArrayRank,
+                            QStringLiteral("arg") + decimalText(qint64(i)));
     }
-    return texts.join(QStringLiteral(", "));
 }
 
 // A runtime-managed array is declared where its block or routine starts (see
@@ -90,16 +89,15 @@ void CEmitter::State::EmitVariableDeclaration(const BoundVariableDeclaration &de
     const DeclaredSymbol &symbol = *declaration.Symbol;
     const auto &dimensions = *declaration.Dimensions;
     if (isRuntimeManagedVariable(symbol)) {
-        EmitResizableArrayInitialization(declaration, indent,
-                                         dimensions.empty() ? QStringLiteral("0")
-                                                            : EmitExpression(*dimensions.front()));
+        EmitResizableArrayInitialization(declaration, indent);
         return;
     }
-    const QString declarator = EmitVariableDeclarator(symbol, declaration.Dimensions);
+    beginLine(indent);
+    EmitVariableDeclarator(m_pending, symbol, declaration.Dimensions);
     if (dimensions.empty() && symbol.ArrayRank == 0) {
-        writeLine(indent, declarator + QStringLiteral(" = ") +
-                              GetDefaultValueExpression(symbol.Type, symbol.UserDefinedTypeName) +
-                              u';');
+        m_pending += QStringLiteral(" = ") %
+                     GetDefaultValueExpression(symbol.Type, symbol.UserDefinedTypeName);
+        endLine(u";");
         return;
     }
     // Local arrays start zeroed, like the file-scope ones.
@@ -109,11 +107,11 @@ void CEmitter::State::EmitVariableDeclaration(const BoundVariableDeclaration &de
             return isConstantDimension(*d, EnumConstantNames, nameOf);
         });
     if (constantSize) {
-        writeLine(indent, declarator + QStringLiteral(" = {0};"));
+        endLine(u" = {0};");
         return;
     }
+    endLine(u";");
     const QString name = symbolName(symbol);
-    writeLine(indent, declarator + u';');
     writeLine(indent, QStringLiteral("__builtin_memset(") + name + QStringLiteral(", 0, sizeof(") +
                           name + QStringLiteral("));"));
 }
@@ -124,35 +122,38 @@ void CEmitter::State::emitHoistedResizableArrays(const BoundVariableDeclarations
         const DeclaredSymbol &symbol = *declaration->Symbol;
         if (!isRuntimeManagedVariable(symbol))
             continue;
-        writeLine(indent, EmitVariableDeclarator(symbol, declaration->Dimensions) +
-                              QStringLiteral(" = NULL;"));
-        writeLine(indent, QStringLiteral("long long ") +
-                              GetResizableArrayLengthVariableName(symbol) +
+        beginLine(indent);
+        EmitVariableDeclarator(m_pending, symbol, declaration->Dimensions);
+        endLine(u" = NULL;");
+        writeLine(indent, QStringLiteral("long long __morvane_len_") % symbolName(symbol) %
                               QStringLiteral(" = 0;"));
     }
 }
 
 void CEmitter::State::EmitTopLevelResizableArrayInitialization(
     const BoundVariableDeclaration &declaration, int indent) {
-    if (!isRuntimeManagedVariable(*declaration.Symbol))
-        return;
-    const auto &dimensions = *declaration.Dimensions;
-    EmitResizableArrayInitialization(declaration, indent,
-                                     dimensions.empty() ? QStringLiteral("0")
-                                                        : EmitExpression(*dimensions.front()));
+    if (isRuntimeManagedVariable(*declaration.Symbol))
+        EmitResizableArrayInitialization(declaration, indent);
 }
 
+// The first length is the declared one, or none.
 void CEmitter::State::EmitResizableArrayInitialization(const BoundVariableDeclaration &declaration,
-                                                       int indent, const QString &length) {
+                                                       int indent) {
     const DeclaredSymbol &symbol = *declaration.Symbol;
-    writeLine(indent,
-              QStringLiteral("MorvaneRuntime_ResizeArray((void**)&") + symbolName(symbol) +
-                  QStringLiteral(", sizeof(") + MapType(symbol.Type, symbol.UserDefinedTypeName) +
-                  QStringLiteral("), &") + GetResizableArrayLengthVariableName(symbol) +
-                  QStringLiteral(", ") + length + QStringLiteral(", ") + EmitLiteral(symbol.Name) +
-                  QStringLiteral(", ") + fileNameLiteral(symbol.FileName) + QStringLiteral(", ") +
-                  Decimal(symbol.LineNumber) + QStringLiteral(", ") + Decimal(symbol.ColumnNumber) +
-                  QStringLiteral(");"));
+    const QString name = symbolName(symbol);
+    beginLine(indent);
+    m_pending += QStringLiteral("MorvaneRuntime_ResizeArray((void**)&") % name %
+                 QStringLiteral(", sizeof(") % MapType(symbol.Type, symbol.UserDefinedTypeName) %
+                 QStringLiteral("), &__morvane_len_") % name % QStringLiteral(", ");
+    if (declaration.Dimensions->empty())
+        m_pending += u'0';
+    else
+        EmitExpression(m_pending, *declaration.Dimensions->front());
+    m_pending += u", ";
+    EmitLiteral(m_pending, symbol.Name);
+    m_pending += QStringLiteral(", ") % fileNameLiteral(symbol.FileName) % QStringLiteral(", ") %
+                 Decimal(symbol.LineNumber) % QStringLiteral(", ") % Decimal(symbol.ColumnNumber);
+    endLine(u");");
 }
 
 void CEmitter::State::EmitResizableArrayCleanup(const BoundVariableDeclarations &declarations,
@@ -161,9 +162,9 @@ void CEmitter::State::EmitResizableArrayCleanup(const BoundVariableDeclarations 
         const DeclaredSymbol &symbol = *declaration->Symbol;
         if (!isRuntimeManagedVariable(symbol))
             continue;
-        writeLine(indent, QStringLiteral("MorvaneRuntime_FreeArray((void**)&") +
-                              symbolName(symbol) + QStringLiteral(", &") +
-                              GetResizableArrayLengthVariableName(symbol) + QStringLiteral(");"));
+        const QString name = symbolName(symbol);
+        writeLine(indent, QStringLiteral("MorvaneRuntime_FreeArray((void**)&") % name %
+                              QStringLiteral(", &__morvane_len_") % name % QStringLiteral(");"));
     }
 }
 

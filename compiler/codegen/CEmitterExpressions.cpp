@@ -65,34 +65,34 @@ bool isComparison(eBinaryOperator op) {
     return op >= eBinaryOperator::Equal && op <= eBinaryOperator::GreaterOrEqual;
 }
 
-QString binaryOperatorText(eBinaryOperator op) {
+QStringView binaryOperatorText(eBinaryOperator op) {
     switch (op) {
     case eBinaryOperator::Or:
-        return QStringLiteral("||");
+        return u"||";
     case eBinaryOperator::And:
-        return QStringLiteral("&&");
+        return u"&&";
     case eBinaryOperator::Equal:
-        return QStringLiteral("==");
+        return u"==";
     case eBinaryOperator::NotEqual:
-        return QStringLiteral("!=");
+        return u"!=";
     case eBinaryOperator::Less:
-        return QStringLiteral("<");
+        return u"<";
     case eBinaryOperator::LessOrEqual:
-        return QStringLiteral("<=");
+        return u"<=";
     case eBinaryOperator::Greater:
-        return QStringLiteral(">");
+        return u">";
     case eBinaryOperator::GreaterOrEqual:
-        return QStringLiteral(">=");
+        return u">=";
     case eBinaryOperator::Add:
-        return QStringLiteral("+");
+        return u"+";
     case eBinaryOperator::Subtract:
-        return QStringLiteral("-");
+        return u"-";
     case eBinaryOperator::Multiply:
-        return QStringLiteral("*");
+        return u"*";
     case eBinaryOperator::Divide:
-        return QStringLiteral("/");
+        return u"/";
     case eBinaryOperator::Mod:
-        return QStringLiteral("%");
+        return u"%";
     default:
         throw InvalidOperationError(QStringLiteral("Unsupported binary operator '") +
                                     decimalText(int(op)) + u'\'');
@@ -116,22 +116,31 @@ bool canEmitAsIntegerWithoutCoercion(const BoundExpression &expression) {
     return false;
 }
 
-// Numbers and truth values as the text a string operation needs.
-QString stringConversion(const QString &text, eSemanticType type) {
+// The text around a number or truth value that a string operation needs.
+struct StringConversion {
+    QStringView Prefix;
+    QStringView Suffix;
+};
+
+StringConversion stringConversion(eSemanticType type) {
     if (type == eSemanticType::Boolean)
-        return QStringLiteral("((") + text + QStringLiteral(") ? \"True\" : \"False\")");
+        return {u"((", u") ? \"True\" : \"False\")"};
     if (isNumberType(type))
-        return QStringLiteral("MorvaneRuntime_Str(") + text + u')';
-    return text;
+        return {u"MorvaneRuntime_Str(", u")"};
+    return {};
 }
 
 } // namespace
 
 // A program has few files and names them in every hook and check.
 const QString &CEmitter::State::fileNameLiteral(const QString &fileName) const {
+    if (m_lastFileNameLiteral && fileName == m_lastFileName)
+        return *m_lastFileNameLiteral;
     auto known = m_fileNameLiterals.find(fileName);
     if (known == m_fileNameLiterals.end())
         known = m_fileNameLiterals.insert(fileName, EmitLiteral(fileName));
+    m_lastFileName = fileName;
+    m_lastFileNameLiteral = &*known;
     return *known;
 }
 
@@ -146,52 +155,72 @@ const QString &CEmitter::State::locationArguments() const {
 }
 
 QString CEmitter::State::EmitExpression(const BoundExpression &expression) {
+    QString text;
+    EmitExpression(text, expression);
+    return text;
+}
+
+void CEmitter::State::EmitExpression(QString &out, const BoundExpression &expression) {
     switch (expression.kind()) {
     case eBoundNodeKind::BoundLiteralExpression:
-        return EmitLiteral(static_cast<const BoundLiteralExpression &>(expression).Value);
+        EmitLiteral(out, static_cast<const BoundLiteralExpression &>(expression).Value);
+        return;
     case eBoundNodeKind::BoundVariableExpression:
-        return emitVariableExpression(static_cast<const BoundVariableExpression &>(expression));
+        emitVariableExpression(out, static_cast<const BoundVariableExpression &>(expression));
+        return;
     case eBoundNodeKind::BoundRoutineReferenceExpression:
-        return routineName(
-            *static_cast<const BoundRoutineReferenceExpression &>(expression).Symbol);
+        out +=
+            routineName(*static_cast<const BoundRoutineReferenceExpression &>(expression).Symbol);
+        return;
     case eBoundNodeKind::BoundSystemFunctionReferenceExpression:
-        return GetSystemFunctionName(
+        out += GetSystemFunctionName(
             static_cast<const BoundSystemFunctionReferenceExpression &>(expression).Function);
+        return;
     case eBoundNodeKind::BoundEnumMemberExpression: {
         const auto &member = static_cast<const BoundEnumMemberExpression &>(expression);
-        return SanitizeIdentifier(member.Enum->Name) + u'_' +
-               SanitizeIdentifier(member.Member->Name);
+        out +=
+            SanitizeIdentifier(member.Enum->Name) % u'_' % SanitizeIdentifier(member.Member->Name);
+        return;
     }
     case eBoundNodeKind::BoundMemberAccessExpression:
-        return emitMemberAccessExpression(
-            static_cast<const BoundMemberAccessExpression &>(expression));
+        emitMemberAccessExpression(out,
+                                   static_cast<const BoundMemberAccessExpression &>(expression));
+        return;
     case eBoundNodeKind::BoundIndexExpression:
-        return emitIndexExpression(static_cast<const BoundIndexExpression &>(expression));
+        emitIndexExpression(out, static_cast<const BoundIndexExpression &>(expression));
+        return;
     case eBoundNodeKind::BoundNewExpression:
-        return emitNewExpression(static_cast<const BoundNewExpression &>(expression));
+        emitNewExpression(out, static_cast<const BoundNewExpression &>(expression));
+        return;
     case eBoundNodeKind::BoundInvocationExpression:
-        return emitInvocationExpression(static_cast<const BoundInvocationExpression &>(expression));
+        emitInvocationExpression(out, static_cast<const BoundInvocationExpression &>(expression));
+        return;
     case eBoundNodeKind::BoundSystemFunctionCallExpression:
-        return emitSystemFunctionCall(
-            static_cast<const BoundSystemFunctionCallExpression &>(expression));
+        emitSystemFunctionCall(out,
+                               static_cast<const BoundSystemFunctionCallExpression &>(expression));
+        return;
     case eBoundNodeKind::BoundUnaryExpression:
-        return emitUnaryExpression(static_cast<const BoundUnaryExpression &>(expression));
+        emitUnaryExpression(out, static_cast<const BoundUnaryExpression &>(expression));
+        return;
     case eBoundNodeKind::BoundBinaryExpression:
-        return emitBinaryExpression(static_cast<const BoundBinaryExpression &>(expression));
+        emitBinaryExpression(out, static_cast<const BoundBinaryExpression &>(expression));
+        return;
     default:
         throw InvalidOperationError(QStringLiteral("Unsupported bound expression '") +
                                     toString(expression.kind()) + u'\'');
     }
 }
 
-QString CEmitter::State::emitVariableExpression(const BoundVariableExpression &expression) {
+void CEmitter::State::emitVariableExpression(QString &out,
+                                             const BoundVariableExpression &expression) {
     const DeclaredSymbol &symbol = *expression.Symbol;
     if (isNullSymbol(symbol))
-        return QStringLiteral("NULL");
+        out += u"NULL";
     // The header spells them; a program may write them in any letter case.
-    if (isRuntimeConstantSymbol(symbol))
-        return runtimeConstantSpelling(symbol.Name);
-    return symbolName(symbol);
+    else if (isRuntimeConstantSymbol(symbol))
+        out += runtimeConstantSpelling(symbol.Name);
+    else
+        out += symbolName(symbol);
 }
 
 bool CEmitter::State::isNullReference(const BoundExpression &expression) const {
@@ -202,31 +231,48 @@ bool CEmitter::State::isNullReference(const BoundExpression &expression) const {
 QString
 CEmitter::State::EmitCoercedExpression(const BoundExpression &expression, eSemanticType targetType,
                                        const std::optional<QString> &targetUserDefinedTypeName) {
-    const QString text = EmitExpression(expression);
+    QString text;
+    EmitCoercedExpression(text, expression, targetType, targetUserDefinedTypeName);
+    return text;
+}
+
+void CEmitter::State::EmitCoercedExpression(
+    QString &out, const BoundExpression &expression, eSemanticType targetType,
+    const std::optional<QString> &targetUserDefinedTypeName) {
+    const auto wrapped = [&](QStringView prefix, QStringView suffix) {
+        out += prefix;
+        EmitExpression(out, expression);
+        out += suffix;
+    };
     if ((targetType == eSemanticType::Integer || targetType == eSemanticType::Enum) &&
         isRuntimeConstantReference(expression))
-        return text;
+        return EmitExpression(out, expression);
     // A number reaching a string is converted to its text, never reinterpreted as a pointer.
     if (targetType == eSemanticType::String && !isNullReference(expression) &&
-        (expression.Type == eSemanticType::Boolean || isNumberType(expression.Type)))
-        return stringConversion(text, expression.Type);
+        (expression.Type == eSemanticType::Boolean || isNumberType(expression.Type))) {
+        const StringConversion conversion = stringConversion(expression.Type);
+        return wrapped(conversion.Prefix, conversion.Suffix);
+    }
     if (!requiresCoercion(expression, targetType, targetUserDefinedTypeName))
-        return text;
+        return EmitExpression(out, expression);
     switch (targetType) {
     case eSemanticType::Boolean:
-        return QStringLiteral("((bool)(") + text + QStringLiteral("))");
+        return wrapped(u"((bool)(", u"))");
     case eSemanticType::Integer:
     case eSemanticType::Enum:
-        return QStringLiteral("((long long)(") + text + QStringLiteral("))");
+        return wrapped(u"((long long)(", u"))");
     case eSemanticType::Float:
-        return QStringLiteral("((float)(") + text + QStringLiteral("))");
+        return wrapped(u"((float)(", u"))");
     case eSemanticType::String:
-        return QStringLiteral("((const char*)(") + text + QStringLiteral("))");
+        return wrapped(u"((const char*)(", u"))");
     case eSemanticType::UserDefined:
-        return QStringLiteral("((") + SanitizeIdentifier(*targetUserDefinedTypeName) +
-               QStringLiteral("*)(") + text + QStringLiteral("))");
+        out += QStringLiteral("((") % SanitizeIdentifier(*targetUserDefinedTypeName) %
+               QStringLiteral("*)(");
+        EmitExpression(out, expression);
+        out += u"))";
+        return;
     default:
-        return text;
+        return EmitExpression(out, expression);
     }
 }
 
@@ -258,41 +304,64 @@ bool CEmitter::State::requiresCoercion(
     }
 }
 
-QString CEmitter::State::emitStringOperand(const BoundExpression &expression) {
-    const QString text = EmitExpression(expression);
-    return isNullReference(expression) ? text : stringConversion(text, expression.Type);
+void CEmitter::State::emitStringOperand(QString &out, const BoundExpression &expression) {
+    if (isNullReference(expression))
+        return EmitExpression(out, expression);
+    const StringConversion conversion = stringConversion(expression.Type);
+    out += conversion.Prefix;
+    EmitExpression(out, expression);
+    out += conversion.Suffix;
 }
 
 // A comparison is written without parentheses of its own; as an operand it gets them, so
 // "(a < b) + 1" keeps its grouping in C.
-QString CEmitter::State::emitOperand(const BoundExpression &expression) {
-    const QString text = EmitExpression(expression);
-    if (expression.kind() != eBoundNodeKind::BoundBinaryExpression)
-        return text;
-    const auto &binary = static_cast<const BoundBinaryExpression &>(expression);
-    const bool stringComparison =
-        binary.Left->Type == eSemanticType::String || binary.Right->Type == eSemanticType::String;
-    return isComparison(binary.Operator) && !stringComparison ? u'(' + text + u')' : text;
+void CEmitter::State::emitOperand(QString &out, const BoundExpression &expression) {
+    bool grouped = false;
+    if (expression.kind() == eBoundNodeKind::BoundBinaryExpression) {
+        const auto &binary = static_cast<const BoundBinaryExpression &>(expression);
+        const bool stringComparison = binary.Left->Type == eSemanticType::String ||
+                                      binary.Right->Type == eSemanticType::String;
+        grouped = isComparison(binary.Operator) && !stringComparison;
+    }
+    if (grouped)
+        out += u'(';
+    EmitExpression(out, expression);
+    if (grouped)
+        out += u')';
 }
 
-QString CEmitter::State::emitUnaryExpression(const BoundUnaryExpression &expression) {
-    const QString operand = emitOperand(*expression.Operand);
+void CEmitter::State::emitUnaryExpression(QString &out, const BoundUnaryExpression &expression) {
     switch (expression.Operator) {
     case eUnaryOperator::Plus:
-        return QStringLiteral("(+") + operand + u')';
-    case eUnaryOperator::Negate:
+        out += u"(+";
+        emitOperand(out, *expression.Operand);
+        out += u')';
+        return;
+    case eUnaryOperator::Negate: {
+        const qsizetype operandStart = out.size() + 2;
+        out += u"(-";
+        emitOperand(out, *expression.Operand);
         // A space keeps "- -1" from reading as a decrement.
-        return (operand.startsWith(u'-') ? QStringLiteral("(- ") : QStringLiteral("(-")) + operand +
-               u')';
+        if (out.size() > operandStart && out.at(operandStart) == u'-')
+            out.insert(operandStart, u' ');
+        out += u')';
+        return;
+    }
     case eUnaryOperator::Not:
-        return QStringLiteral("(!(") + operand + QStringLiteral("))");
-    default:
+        out += u"(!(";
+        emitOperand(out, *expression.Operand);
+        out += u"))";
+        return;
+    default: {
+        QString operand;
+        emitOperand(operand, *expression.Operand);
         throw InvalidOperationError(QStringLiteral("Unsupported unary operator '") +
                                     decimalText(int(expression.Operator)) + u'\'');
     }
+    }
 }
 
-QString CEmitter::State::emitBinaryExpression(const BoundBinaryExpression &expression) {
+void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpression &expression) {
     const BoundExpression &left = *expression.Left;
     const BoundExpression &right = *expression.Right;
     const eBinaryOperator op = expression.Operator;
@@ -300,62 +369,93 @@ QString CEmitter::State::emitBinaryExpression(const BoundBinaryExpression &expre
         return operand.Type == eSemanticType::Integer || operand.Type == eSemanticType::Enum;
     };
     if (op == eBinaryOperator::Power) {
-        return QStringLiteral("MorvaneRuntime_Pow(") + EmitExpression(left) + QStringLiteral(", ") +
-               EmitExpression(right) + u')';
+        out += u"MorvaneRuntime_Pow(";
+        EmitExpression(out, left);
+        out += u", ";
+        EmitExpression(out, right);
+        out += u')';
+        return;
     }
     if (op == eBinaryOperator::Mod) {
         if (isIntegral(left) && isIntegral(right))
-            return emitArithmeticExpression(expression, QStringLiteral("%"));
-        return QStringLiteral("(((long long)(") + EmitExpression(left) +
-               QStringLiteral(")) % ((long long)(") + EmitExpression(right) + QStringLiteral(")))");
+            return emitArithmeticExpression(out, expression, u"%");
+        out += u"(((long long)(";
+        EmitExpression(out, left);
+        out += u")) % ((long long)(";
+        EmitExpression(out, right);
+        out += u")))";
+        return;
     }
     const bool hasString =
         left.Type == eSemanticType::String || right.Type == eSemanticType::String;
     if (op == eBinaryOperator::Add && (hasString || expression.Type == eSemanticType::String)) {
-        return QStringLiteral("MorvaneRuntime_Concat(") + emitStringOperand(left) +
-               QStringLiteral(", ") + emitStringOperand(right) + u')';
+        out += u"MorvaneRuntime_Concat(";
+        emitStringOperand(out, left);
+        out += u", ";
+        emitStringOperand(out, right);
+        out += u')';
+        return;
     }
     if (op == eBinaryOperator::Or || op == eBinaryOperator::And) {
-        return u'(' + EmitCoercedExpression(left, eSemanticType::Boolean) + u' ' +
-               binaryOperatorText(op) + u' ' +
-               EmitCoercedExpression(right, eSemanticType::Boolean) + u')';
+        out += u'(';
+        EmitCoercedExpression(out, left, eSemanticType::Boolean);
+        out += u' ' % binaryOperatorText(op) % u' ';
+        EmitCoercedExpression(out, right, eSemanticType::Boolean);
+        out += u')';
+        return;
     }
     if (isComparison(op) && hasString) {
-        const QString arguments =
-            emitStringOperand(left) + QStringLiteral(", ") + emitStringOperand(right) + u')';
         switch (op) {
         case eBinaryOperator::Equal:
-            return QStringLiteral("MorvaneRuntime_StringEquals(") + arguments;
+            out += u"MorvaneRuntime_StringEquals(";
+            break;
         case eBinaryOperator::NotEqual:
-            return QStringLiteral("!MorvaneRuntime_StringEquals(") + arguments;
+            out += u"!MorvaneRuntime_StringEquals(";
+            break;
         default:
-            return QStringLiteral("(MorvaneRuntime_StringCompare(") + arguments + u' ' +
-                   binaryOperatorText(op) + QStringLiteral(" 0)");
+            out += u"(MorvaneRuntime_StringCompare(";
+            break;
         }
+        emitStringOperand(out, left);
+        out += u", ";
+        emitStringOperand(out, right);
+        out += u')';
+        if (op != eBinaryOperator::Equal && op != eBinaryOperator::NotEqual)
+            out += u' ' % binaryOperatorText(op) % QStringLiteral(" 0)");
+        return;
     }
-    if (isComparison(op))
-        return emitOperand(left) + u' ' + binaryOperatorText(op) + u' ' + emitOperand(right);
-    return emitArithmeticExpression(expression, binaryOperatorText(op));
+    if (isComparison(op)) {
+        emitOperand(out, left);
+        out += u' ' % binaryOperatorText(op) % u' ';
+        emitOperand(out, right);
+        return;
+    }
+    emitArithmeticExpression(out, expression, binaryOperatorText(op));
 }
 
 // C computes "7 / 2" in int: an expression typed Double or Float has one operand made
 // floating, and integer constant arithmetic is done in long long.
-QString CEmitter::State::emitArithmeticExpression(const BoundBinaryExpression &expression,
-                                                  const QString &op) {
-    QString left = emitOperand(*expression.Left);
-    const QString right = emitOperand(*expression.Right);
+void CEmitter::State::emitArithmeticExpression(QString &out,
+                                               const BoundBinaryExpression &expression,
+                                               QStringView op) {
     const eSemanticType type = expression.ResultType;
+    QStringView cast;
     if ((type == eSemanticType::Double || type == eSemanticType::Float) &&
         !isFloatingInC(*expression.Left) && !isFloatingInC(*expression.Right)) {
-        left = QStringLiteral("((") + MapType(type, std::nullopt) + QStringLiteral(")(") + left +
-               QStringLiteral("))");
+        cast = type == eSemanticType::Double ? QStringView(u"((double)(") : u"((float)(";
     } else if (type == eSemanticType::Integer && isIntInC(*expression.Left) &&
                isIntInC(*expression.Right)) {
-        left = QStringLiteral("((long long)(") + left + QStringLiteral("))");
+        cast = u"((long long)(";
     }
-    return u'(' + left + u' ' + op + u' ' + right + u')';
+    out += u'(';
+    out += cast;
+    emitOperand(out, *expression.Left);
+    if (!cast.isEmpty())
+        out += u"))";
+    out += u' ' % op % u' ';
+    emitOperand(out, *expression.Right);
+    out += u')';
 }
-
 bool CEmitter::State::isFloatingInC(const BoundExpression &expression) const {
     switch (expression.kind()) {
     case eBoundNodeKind::BoundLiteralExpression: {
@@ -421,31 +521,36 @@ bool CEmitter::State::isIntInC(const BoundExpression &expression) const {
     }
 }
 
-QString CEmitter::State::EmitRequiredObjectExpression(const BoundExpression &expression) {
+void CEmitter::State::EmitRequiredObjectExpression(QString &out,
+                                                   const BoundExpression &expression) {
     const QString typeName = expression.UserDefinedTypeName.value_or(QStringLiteral("Object"));
-    return QStringLiteral("((") + sanitizedName(typeName) +
-           QStringLiteral("*)MorvaneRuntime_RequireObject(") + EmitExpression(expression) +
-           QStringLiteral(", ") + EmitLiteral(typeName) + QStringLiteral(", ") +
-           locationArguments() + QStringLiteral("))");
+    out += QStringLiteral("((") % sanitizedName(typeName) %
+           QStringLiteral("*)MorvaneRuntime_RequireObject(");
+    EmitExpression(out, expression);
+    out += u", ";
+    EmitLiteral(out, typeName);
+    out += u", " % locationArguments() % QStringLiteral("))");
 }
 
-QString CEmitter::State::emitMemberAccessExpression(const BoundMemberAccessExpression &expression) {
+void CEmitter::State::emitMemberAccessExpression(QString &out,
+                                                 const BoundMemberAccessExpression &expression) {
     if (expression.Target->Type != eSemanticType::UserDefined) {
         throw InvalidOperationError(QStringLiteral("Unsupported member access target type '") +
                                     toString(expression.Target->Type) + u'\'');
     }
-    return EmitRequiredObjectExpression(*expression.Target) + QStringLiteral("->") +
-           fieldName(*expression.Field);
+    EmitRequiredObjectExpression(out, *expression.Target);
+    out += u"->" % fieldName(*expression.Field);
 }
 
-QString CEmitter::State::emitNewExpression(const BoundNewExpression &expression) {
+void CEmitter::State::emitNewExpression(QString &out, const BoundNewExpression &expression) {
     const QString type = SanitizeIdentifier(expression.TypeName);
-    const QString allocation = u'(' + type +
-                               QStringLiteral("*)MorvaneRuntime_AllocateObject(sizeof(") + type +
-                               QStringLiteral("))");
-    if (!hasObjectArrayHelpers(expression.TypeName))
-        return allocation;
-    return QStringLiteral("MorvaneRuntime_InitializeObject_") + type + u'(' + allocation + u')';
+    const bool initialized = hasObjectArrayHelpers(expression.TypeName);
+    if (initialized)
+        out += QStringLiteral("MorvaneRuntime_InitializeObject_") % type % u'(';
+    out += u'(' % type % QStringLiteral("*)MorvaneRuntime_AllocateObject(sizeof(") % type %
+           QStringLiteral("))");
+    if (initialized)
+        out += u')';
 }
 
 bool CEmitter::State::hasObjectArrayHelpers(QStringView typeName) const {
@@ -459,20 +564,26 @@ bool CEmitter::State::hasObjectArrayHelpers(QStringView typeName) const {
 }
 
 QString CEmitter::State::emitObjectReferenceAddress(const BoundExpression &expression) {
+    QString address = QStringLiteral("&");
     switch (expression.kind()) {
     case eBoundNodeKind::BoundVariableExpression:
-        return u'&' +
-               emitVariableExpression(static_cast<const BoundVariableExpression &>(expression));
+        emitVariableExpression(address, static_cast<const BoundVariableExpression &>(expression));
+        return address;
     case eBoundNodeKind::BoundMemberAccessExpression: {
         const auto &member = static_cast<const BoundMemberAccessExpression &>(expression);
-        const QString target =
-            member.Target->Type == eSemanticType::UserDefined
-                ? QString(EmitRequiredObjectExpression(*member.Target) + QStringLiteral("->"))
-                : QString(EmitExpression(*member.Target) + u'.');
-        return u'&' + target + fieldName(*member.Field);
+        if (member.Target->Type == eSemanticType::UserDefined) {
+            EmitRequiredObjectExpression(address, *member.Target);
+            address += u"->";
+        } else {
+            EmitExpression(address, *member.Target);
+            address += u'.';
+        }
+        address += fieldName(*member.Field);
+        return address;
     }
     case eBoundNodeKind::BoundIndexExpression:
-        return u'&' + emitIndexExpression(static_cast<const BoundIndexExpression &>(expression));
+        emitIndexExpression(address, static_cast<const BoundIndexExpression &>(expression));
+        return address;
     default:
         throw InvalidOperationError(
             QStringLiteral("System function 'Free' requires a variable, field, or indexed object "
@@ -481,25 +592,32 @@ QString CEmitter::State::emitObjectReferenceAddress(const BoundExpression &expre
     }
 }
 
-QString CEmitter::State::emitFreeCall(const BoundExpression &objectValue) {
+void CEmitter::State::emitFreeCall(QString &out, const BoundExpression &objectValue) {
     const std::optional<QString> &typeName = objectValue.UserDefinedTypeName;
     const QString address = emitObjectReferenceAddress(objectValue);
-    if (typeName && namesEqual(*typeName, u"TiledMap"))
-        return QStringLiteral("MorvaneRuntime_FreeLoadedTiledMap((TiledMap**)") + address + u')';
-    const QString free = QStringLiteral("MorvaneRuntime_FreeObject((void**)") + address +
-                         QStringLiteral(", ") +
-                         EmitLiteral(typeName.value_or(QStringLiteral("Object"))) +
-                         QStringLiteral(", ") + locationArguments() + u')';
+    if (typeName && namesEqual(*typeName, u"TiledMap")) {
+        out += QStringLiteral("MorvaneRuntime_FreeLoadedTiledMap((TiledMap**)") % address % u')';
+        return;
+    }
     const bool isVariableOrField =
         objectValue.kind() == eBoundNodeKind::BoundVariableExpression ||
         objectValue.kind() == eBoundNodeKind::BoundMemberAccessExpression;
-    if (!typeName || !isVariableOrField || !hasObjectArrayHelpers(*typeName))
-        return free;
-    return QStringLiteral("(MorvaneRuntime_FreeObjectArrays_") + SanitizeIdentifier(*typeName) +
-           u'(' + EmitRequiredObjectExpression(objectValue) + QStringLiteral("), ") + free + u')';
+    const bool freesArrays = typeName && isVariableOrField && hasObjectArrayHelpers(*typeName);
+    if (freesArrays) {
+        out += QStringLiteral("(MorvaneRuntime_FreeObjectArrays_") % SanitizeIdentifier(*typeName) %
+               u'(';
+        EmitRequiredObjectExpression(out, objectValue);
+        out += u"), ";
+    }
+    out += QStringLiteral("MorvaneRuntime_FreeObject((void**)") % address % u", ";
+    EmitLiteral(out, typeName.value_or(QStringLiteral("Object")));
+    out += u", " % locationArguments() % u')';
+    if (freesArrays)
+        out += u')';
 }
 
-QString CEmitter::State::emitInvocationExpression(const BoundInvocationExpression &expression) {
+void CEmitter::State::emitInvocationExpression(QString &out,
+                                               const BoundInvocationExpression &expression) {
     const auto reference = boundCast<BoundRoutineReferenceExpression>(expression.Target);
     if (!reference) {
         throw InvalidOperationError(QStringLiteral("Unsupported invocation target '") +
@@ -508,37 +626,39 @@ QString CEmitter::State::emitInvocationExpression(const BoundInvocationExpressio
     const std::vector<DeclaredSymbol> &parameters = *reference->Symbol->Parameters;
     const auto &arguments = *expression.Arguments;
     const bool matched = parameters.size() == arguments.size();
-    QStringList texts;
+    out += routineName(*reference->Symbol) % u'(';
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const BoundExpression &argument = *arguments[i];
+        if (i > 0)
+            out += u", ";
         if (matched) {
             const DeclaredSymbol &parameter = parameters[i];
             if (parameter.ArrayRank > 0)
-                texts += emitArrayArgument(argument, parameter.ArrayRank);
+                emitArrayArgument(out, argument, parameter.ArrayRank);
             else
-                texts +=
-                    EmitCoercedExpression(argument, parameter.Type, parameter.UserDefinedTypeName);
+                EmitCoercedExpression(out, argument, parameter.Type, parameter.UserDefinedTypeName);
         } else if (const int rank = GetIndexableArrayRank(argument); rank > 0) {
-            texts += emitArrayArgument(argument, rank);
+            emitArrayArgument(out, argument, rank);
         } else {
-            texts += EmitExpression(argument);
+            EmitExpression(out, argument);
         }
     }
-    return routineName(*reference->Symbol) + u'(' + texts.join(QStringLiteral(", ")) + u')';
+    out += u')';
 }
 
-QString CEmitter::State::emitSystemFunctionCall(const BoundSystemFunctionCallExpression &call) {
+void CEmitter::State::emitSystemFunctionCall(QString &out,
+                                             const BoundSystemFunctionCallExpression &call) {
     switch (call.Function) {
     case eSystemFunction::ArrayLen:
-        return emitArrayLenCall(call);
+        return emitArrayLenCall(out, call);
     case eSystemFunction::Free:
-        return emitFreeCall(*call.Arguments->at(0));
+        return emitFreeCall(out, *call.Arguments->at(0));
     case eSystemFunction::Resize:
-        return EmitResizeCall(call);
+        return EmitResizeCall(out, call);
     case eSystemFunction::LoadImagePixels:
-        return emitLoadImagePixelsCall(call);
+        return emitLoadImagePixelsCall(out, call);
     case eSystemFunction::UpdateImagePixels:
-        return emitUpdateImagePixelsCall(call);
+        return emitUpdateImagePixelsCall(out, call);
     default:
         break;
     }
@@ -551,52 +671,71 @@ QString CEmitter::State::emitSystemFunctionCall(const BoundSystemFunctionCallExp
             break;
         }
     }
-    QStringList texts;
+    out += GetSystemFunctionName(call.Function) % u'(';
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        texts += signature ? EmitCoercedExpression(*arguments[i], signature->Parameters->at(i).Type)
-                           : EmitExpression(*arguments[i]);
+        if (i > 0)
+            out += u", ";
+        if (signature)
+            EmitCoercedExpression(out, *arguments[i], signature->Parameters->at(i).Type);
+        else
+            EmitExpression(out, *arguments[i]);
     }
-    return GetSystemFunctionName(call.Function) + u'(' + texts.join(QStringLiteral(", ")) + u')';
+    out += u')';
 }
 
-QString CEmitter::State::EmitCaseCondition(const QString &selector, eSemanticType selectorType,
-                                           const BoundList<BoundCaseItem> &items) {
-    const QString selectorText = stringConversion(selector, selectorType);
+void CEmitter::State::EmitCaseCondition(QString &out, const QString &selector,
+                                        eSemanticType selectorType,
+                                        const BoundList<BoundCaseItem> &items) {
+    const StringConversion conversion = stringConversion(selectorType);
+    const QString selectorText = conversion.Prefix % selector % conversion.Suffix;
     const bool selectorIsString = selectorType == eSemanticType::String;
-    QStringList conditions;
+    bool first = true;
     for (const auto &item : *items) {
+        if (!first)
+            out += u" || ";
+        first = false;
         if (const auto value = boundCast<BoundCaseValue>(item)) {
-            const QString text = EmitExpression(*value->Value);
-            if (text == selector) {
-                conditions += QStringLiteral("true");
+            const qsizetype start = out.size();
+            EmitExpression(out, *value->Value);
+            if (QStringView(out).sliced(start) == selector) {
+                out.truncate(start);
+                out += u"true";
             } else if (selectorIsString || value->Value->Type == eSemanticType::String) {
-                conditions += QStringLiteral("MorvaneRuntime_StringEquals(") + selectorText +
-                              QStringLiteral(", ") + emitStringOperand(*value->Value) + u')';
+                out.truncate(start);
+                out += QStringLiteral("MorvaneRuntime_StringEquals(") % selectorText % u", ";
+                emitStringOperand(out, *value->Value);
+                out += u')';
             } else {
-                conditions += selector + QStringLiteral(" == ") + text;
+                out.insert(start, QString(selector % QStringLiteral(" == ")));
             }
         } else if (const auto range = boundCast<BoundCaseRange>(item)) {
-            const auto bound = [&](const BoundExpression &limit, const QString &op) -> QString {
+            const auto bound = [&](const BoundExpression &limit, QStringView op) {
                 if (selectorIsString || limit.Type == eSemanticType::String) {
-                    return QStringLiteral("(MorvaneRuntime_StringCompare(") + selectorText +
-                           QStringLiteral(", ") + emitStringOperand(limit) + QStringLiteral(") ") +
-                           op + QStringLiteral(" 0)");
+                    out += QStringLiteral("(MorvaneRuntime_StringCompare(") % selectorText % u", ";
+                    emitStringOperand(out, limit);
+                    out += u") " % op % QStringLiteral(" 0)");
+                    return;
                 }
-                return selector + u' ' + op + u' ' + EmitExpression(limit);
+                out += selector % u' ' % op % u' ';
+                EmitExpression(out, limit);
             };
-            conditions += bound(*range->Start, QStringLiteral(">=")) + QStringLiteral(" && ") +
-                          bound(*range->End, QStringLiteral("<="));
+            bound(*range->Start, u">=");
+            out += u" && ";
+            bound(*range->End, u"<=");
         } else {
             throwUnsupportedCaseItem(*item);
         }
     }
-    return conditions.join(QStringLiteral(" || "));
 }
 
-QString CEmitter::State::EmitCoercedLoopCondition(const BoundExpression &condition,
-                                                  eDoLoopConditionKind kind) {
-    const QString text = EmitCoercedExpression(condition, eSemanticType::Boolean);
-    return kind == eDoLoopConditionKind::Until ? QStringLiteral("!(") + text + u')' : text;
+void CEmitter::State::EmitCoercedLoopCondition(QString &out, const BoundExpression &condition,
+                                               eDoLoopConditionKind kind) {
+    const bool negated = kind == eDoLoopConditionKind::Until;
+    if (negated)
+        out += u"!(";
+    EmitCoercedExpression(out, condition, eSemanticType::Boolean);
+    if (negated)
+        out += u')';
 }
 
 } // namespace Morvane

@@ -12,10 +12,16 @@
 #include "support/RecordText.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Morvane {
 
 namespace {
+
+// The string a stream writes to, when it writes each text unchanged onto its end.
+QString *appendedString(QTextStream &writer) {
+    return writer.fieldWidth() == 0 ? writer.string() : nullptr;
+}
 
 bool isBlank(const std::optional<QString> &text) {
     return !text || text->trimmed().isEmpty();
@@ -62,25 +68,47 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
     , m_model(*m_program->SemanticModel)
     , m_sourcePath(std::move(sourcePath))
     , m_useStandardMain(useStandardMain)
-    , m_programRoutines(programRoutineNames(m_model))
-    , m_names(*m_program, m_programRoutines)
-    , ResizableArrays(CollectResizableArrays())
-    , ResizableArrayFields(CollectResizableArrayFields())
+    , m_scan(*m_program)
+    , m_names(*m_program, m_scan)
+    , m_pending(appendedString(writer) ? *appendedString(writer) : m_buffer)
+    , m_flushSize(&m_pending == &m_buffer ? PendingLimit : std::numeric_limits<qsizetype>::max())
+    , ResizableArrays(m_scan.ResizableArrays)
+    , ResizableArrayFields(m_scan.ResizableArrayFields)
     , TypesWithResizableArrayFields(CollectTypesWithResizableArrayFields()) {
-    m_pending.reserve(PendingLimit + 1024);
+    if (&m_pending == &m_buffer)
+        m_buffer.reserve(PendingLimit + 1024);
 }
 
 CEmitter::State::~State() {
+    if (m_openLine >= 0)
+        m_pending.truncate(m_openLine);
     flushPending();
 }
 
 void CEmitter::State::flushPending() {
-    m_writer << m_pending;
-    m_pending.resize(0);
+    if (&m_pending != &m_buffer)
+        return;
+    m_writer << m_buffer;
+    m_buffer.resize(0);
 }
 
 void CEmitter::State::writeEmptyLine() {
     m_pending += u'\n';
+}
+
+void CEmitter::State::beginLine(int indent) {
+    m_openLine = m_pending.size();
+    if (indent <= MaxSharedIndent)
+        m_pending += indentation(indent);
+    else
+        WriteIndent(indent);
+}
+
+void CEmitter::State::endLine(QStringView tail) {
+    m_pending += tail % u'\n';
+    m_openLine = -1;
+    if (m_pending.size() > m_flushSize)
+        flushPending();
 }
 
 QStringView CEmitter::State::indentation(int indent) {
@@ -301,14 +329,14 @@ void CEmitter::State::EmitDebugTypeDefinitions() {
 void CEmitter::State::EmitExternalRoutinePrototypes() {
     const std::vector<ExternalRoutinePrototype> prototypes = CollectExternalRoutinePrototypes();
     for (const ExternalRoutinePrototype &prototype : prototypes) {
-        const QString parameters =
-            prototype.Parameters->empty()
-                ? QStringLiteral("void")
-                : EmitParameterList(*prototype.Parameters, [](int index) -> QString {
-                      return QStringLiteral("arg") + decimalText(index);
-                  });
-        writeLine(0, MapType(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) + u' ' +
-                         routineName(prototype.Name) + u'(' + parameters + QStringLiteral(");"));
+        beginLine(0);
+        m_pending += MapType(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) % u' ' %
+                     routineName(prototype.Name) % u'(';
+        if (prototype.Parameters->empty())
+            m_pending += u"void";
+        else
+            EmitParameterList(m_pending, *prototype.Parameters);
+        endLine(u");");
     }
     if (!prototypes.empty())
         writeEmptyLine();
@@ -434,11 +462,13 @@ void CEmitter::State::EmitGlobalVariable(const DeclaredSymbol &symbol,
     if (!EmittedGlobalNames.insert(name))
         return;
     const bool runtimeManaged = isRuntimeManagedVariable(symbol);
-    writeLine(0, QStringLiteral("static ") + EmitVariableDeclarator(symbol, dimensions) +
-                     (runtimeManaged ? QStringLiteral(" = NULL;") : QStringLiteral(";")));
+    beginLine(0);
+    m_pending += u"static ";
+    EmitVariableDeclarator(m_pending, symbol, dimensions);
+    endLine(runtimeManaged ? QStringView(u" = NULL;") : QStringView(u";"));
     if (runtimeManaged) {
-        writeLine(0, QStringLiteral("static long long ") +
-                         GetResizableArrayLengthVariableName(symbol) + QStringLiteral(" = 0;"));
+        writeLine(0, QStringLiteral("static long long __morvane_len_") % name %
+                         QStringLiteral(" = 0;"));
     }
 }
 
@@ -455,28 +485,28 @@ void CEmitter::State::EmitRoutinePrototypes() {
 void CEmitter::State::EmitRoutineSignature(const RoutineSymbol &routine, bool prototype) {
     auto known = m_routineSignatures.constFind(&routine);
     if (known == m_routineSignatures.cend()) {
-        const QString parameters =
-            routine.Parameters->empty()
-                ? QStringLiteral("void")
-                : EmitParameterList(*routine.Parameters, [this](const DeclaredSymbol &parameter) {
-                      return symbolName(parameter);
-                  });
-        known = m_routineSignatures.insert(
-            &routine, QStringLiteral("static ") +
-                          MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) + u' ' +
-                          routineName(routine.Name) + u'(' + parameters);
+        QString signature = QStringLiteral("static ") %
+                            MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) % u' ' %
+                            routineName(routine.Name) % u'(';
+        if (routine.Parameters->empty())
+            signature += u"void";
+        else
+            EmitParameterList(signature, *routine.Parameters);
+        known = m_routineSignatures.insert(&routine, signature);
     }
     writeLine(0, *known + (prototype ? QStringLiteral(");") : QStringLiteral(")")));
 }
 
 void CEmitter::State::EmitRoutineDefinitions() {
-    for (const auto &routine : *m_program->Routines) {
-        EmitRoutineDefinition(*routine);
+    const auto &routines = *m_program->Routines;
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        EmitRoutineDefinition(*routines[i], m_scan.Routines[i]);
         writeEmptyLine();
     }
 }
 
-void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine) {
+void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine,
+                                            const CEmitterProgramScan::Scope &scope) {
     const RoutineMembers saved = saveRoutineMembers();
     const RoutineSymbol &symbol = *routine.Symbol;
     const int number = ++LabelCounter;
@@ -501,7 +531,7 @@ void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine) {
                    u';');
     }
     // Undeclared names of the routine are its own locals, fresh for every call.
-    const std::vector<DeclaredSymbol> implicitLocals = CollectImplicitLocalSymbols(routine);
+    const std::vector<DeclaredSymbol> implicitLocals = CollectImplicitLocalSymbols(scope);
     for (const DeclaredSymbol &local : implicitLocals) {
         writeLine(1, MapType(local.Type, local.UserDefinedTypeName) + u' ' + symbolName(local) +
                          QStringLiteral(" = ") +

@@ -9,24 +9,6 @@ namespace Morvane {
 
 namespace {
 
-bool isResizeOrLoadPixels(const BoundExpression &expression) {
-    if (expression.kind() != eBoundNodeKind::BoundSystemFunctionCallExpression)
-        return false;
-    const auto function =
-        static_cast<const BoundSystemFunctionCallExpression &>(expression).Function;
-    return function == eSystemFunction::Resize || function == eSystemFunction::LoadImagePixels;
-}
-
-// The array arguments of every Resize and LoadImagePixels call of the program.
-template <typename Visit>
-void forEachResizableArrayTarget(const BoundProgram &program, Visit &&visit) {
-    forEachExpressionOnce(program, [&visit](const BoundExpression &expression) {
-        if (isResizeOrLoadPixels(expression))
-            visit(GetResizableArrayTargetArgument(
-                static_cast<const BoundSystemFunctionCallExpression &>(expression)));
-    });
-}
-
 // Symbols in first-seen order, each once (value equality).
 class SymbolSet {
 public:
@@ -59,36 +41,6 @@ bool CEmitter::State::IsResizableArrayField(const FieldSymbol &field) const {
            (ResizableArrayFields.contains(field) || field.IsRuntimeManagedArray);
 }
 
-QSet<DeclaredSymbol> CEmitter::State::CollectResizableArrays() const {
-    QSet<DeclaredSymbol> arrays;
-    forEachResizableArrayTarget(*m_program, [&arrays](const BoundExpression &target) {
-        if (target.kind() == eBoundNodeKind::BoundVariableExpression)
-            arrays.insert(*static_cast<const BoundVariableExpression &>(target).Symbol);
-    });
-    // A variable declared with empty parentheses has no size to be fixed at.
-    EnumerateStatements(*m_program, [&arrays](const BoundStatement &statement) {
-        if (statement.kind() != eBoundNodeKind::BoundDimStatement)
-            return;
-        for (const auto &variable : *static_cast<const BoundDimStatement &>(statement).Variables) {
-            if (variable->Symbol->ArrayRank == 1 && variable->Dimensions->empty())
-                arrays.insert(*variable->Symbol);
-        }
-    });
-    return arrays;
-}
-
-QSet<FieldSymbol> CEmitter::State::CollectResizableArrayFields() const {
-    QSet<FieldSymbol> fields;
-    forEachResizableArrayTarget(*m_program, [&fields](const BoundExpression &target) {
-        if (target.kind() != eBoundNodeKind::BoundMemberAccessExpression)
-            return;
-        const FieldSymbol &field = *static_cast<const BoundMemberAccessExpression &>(target).Field;
-        if (field.ArrayRank == 1)
-            fields.insert(field);
-    });
-    return fields;
-}
-
 NameSet CEmitter::State::CollectTypesWithResizableArrayFields() const {
     const QSet<FieldSymbol> &fields = ResizableArrayFields;
     NameSet types;
@@ -105,31 +57,24 @@ NameSet CEmitter::State::CollectTypesWithResizableArrayFields() const {
 std::vector<CEmitter::ExternalRoutinePrototype>
 CEmitter::State::CollectExternalRoutinePrototypes() const {
     NameMap<ExternalRoutinePrototype> prototypes;
-    // Each call where the program walk meets it last, so the last call met still wins.
-    forEachExpressionOnce(*m_program, [&](const BoundExpression &expression) {
-        if (expression.kind() != eBoundNodeKind::BoundInvocationExpression)
-            return;
-        const auto &invocation = static_cast<const BoundInvocationExpression &>(expression);
-        const auto reference = boundCast<BoundRoutineReferenceExpression>(invocation.Target);
-        if (!reference)
-            return;
-        const RoutineSymbol &callee = *reference->Symbol;
-        if (!isExternalRoutineName(m_programRoutines, callee.Name))
-            return;
+    // The last call met wins.
+    for (const BoundInvocationExpression *invocation : m_scan.ExternalCalls) {
+        const RoutineSymbol &callee =
+            *static_cast<const BoundRoutineReferenceExpression &>(*invocation->Target).Symbol;
         auto parameters = std::make_shared<std::vector<ExternalRoutineParameterPrototype>>();
-        for (const auto &argument : *invocation.Arguments) {
+        for (const auto &argument : *invocation->Arguments) {
             const bool isObject = argument->Type == eSemanticType::UserDefined;
             parameters->push_back(
                 {argument->Type == eSemanticType::Void ? eSemanticType::Unknown : argument->Type,
                  isObject ? argument->UserDefinedTypeName : std::nullopt,
                  GetIndexableArrayRank(*argument)});
         }
-        const bool isStatement = invocation.Type == eSemanticType::Void;
+        const bool isStatement = invocation->Type == eSemanticType::Void;
         prototypes.insertOrAssign(
             callee.Name,
             {callee.Name, isStatement ? eSemanticType::Void : callee.ReturnType,
              isStatement ? std::nullopt : callee.ReturnUserDefinedTypeName, std::move(parameters)});
-    });
+    }
     std::vector<ExternalRoutinePrototype> sorted;
     sorted.reserve(prototypes.entries().size());
     for (const auto &entry : prototypes)
@@ -145,24 +90,10 @@ CEmitter::State::CollectExternalRoutinePrototypes() const {
 // local of that routine (CollectImplicitLocalSymbols), so each call has its own value.
 std::vector<DeclaredSymbol> CEmitter::State::CollectImplicitGlobalSymbols() const {
     SymbolSet symbols;
-    forEachExpressionOnce(m_program->Statements, [&symbols](const BoundExpression &expression) {
-        if (expression.kind() != eBoundNodeKind::BoundVariableExpression)
-            return;
-        const DeclaredSymbol &symbol =
-            *static_cast<const BoundVariableExpression &>(expression).Symbol;
-        if (isImplicitVariableSymbol(symbol))
-            symbols.insert(symbol);
-    });
-    for (const auto &statement : *m_program->Statements) {
-        EnumerateStatements(*statement, [&symbols](const BoundStatement &nested) {
-            if (nested.kind() != eBoundNodeKind::BoundForStatement)
-                return;
-            const DeclaredSymbol &variable =
-                *static_cast<const BoundForStatement &>(nested).Variable;
-            if (isUndeclaredSymbol(variable))
-                symbols.insert(variable);
-        });
-    }
+    for (const DeclaredSymbol *symbol : m_scan.TopLevel.ImplicitVariables.symbols())
+        symbols.insert(*symbol);
+    for (const DeclaredSymbol *variable : m_scan.TopLevel.UndeclaredLoopVariables)
+        symbols.insert(*variable);
     return std::move(symbols).sortedByName();
 }
 
@@ -193,16 +124,10 @@ std::vector<DeclaredSymbol> CEmitter::State::CollectGlobalDebugSymbols() {
 }
 
 std::vector<DeclaredSymbol>
-CEmitter::State::CollectImplicitLocalSymbols(const BoundRoutine &routine) const {
+CEmitter::State::CollectImplicitLocalSymbols(const CEmitterProgramScan::Scope &routineScope) const {
     SymbolSet symbols;
-    forEachExpressionOnce(routine.Body->Statements, [&symbols](const BoundExpression &expression) {
-        if (expression.kind() != eBoundNodeKind::BoundVariableExpression)
-            return;
-        const DeclaredSymbol &symbol =
-            *static_cast<const BoundVariableExpression &>(expression).Symbol;
-        if (isImplicitVariableSymbol(symbol))
-            symbols.insert(symbol);
-    });
+    for (const DeclaredSymbol *symbol : routineScope.ImplicitVariables.symbols())
+        symbols.insert(*symbol);
     return std::move(symbols).inFirstSeenOrder();
 }
 

@@ -2,6 +2,7 @@
 
 #include "BoundProgramWalks.h"
 #include "CEmitter.h"
+#include "CEmitterProgramScan.h"
 #include "CIdentifierNames.h"
 #include "IndexedArrayRoot.h"
 #include "semantics/BoundTree.h"
@@ -13,7 +14,6 @@
 #include <QString>
 #include <QTextStream>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,7 +35,7 @@ private:
     const SemanticModel &m_model;
     const QString m_sourcePath;
     const bool m_useStandardMain;
-    const NameSet m_programRoutines;
+    const CEmitterProgramScan m_scan;
     const CIdentifierNames m_names;
     std::vector<DeferredConstant> m_deferredConstants;
     std::optional<std::vector<DeclaredSymbol>> m_implicitGlobals;
@@ -43,11 +43,21 @@ private:
     mutable BoundSourceLocation m_locationArgumentsOf;
     mutable QString m_locationArguments;
     mutable QHash<QString, QString> m_fileNameLiterals;
+    // The file asked for last and its entry, since statements mostly name the file before.
+    mutable QString m_lastFileName;
+    mutable const QString *m_lastFileNameLiteral = nullptr;
     mutable QHash<const RoutineSymbol *, QString> m_routineNames;
     QHash<const RoutineSymbol *, QString> m_routineSignatures;
     // The text the writer has not been given yet; handed over in pieces of about this size.
     static constexpr qsizetype PendingLimit = 65536;
-    QString m_pending;
+    QString m_buffer;
+    // Where lines are written: m_buffer, or the string under the writer when it has one,
+    // since a stream over a string only appends to it and the copy is then saved.
+    QString &m_pending;
+    // The size at which m_pending goes to the writer.
+    const qsizetype m_flushSize;
+    // Where the line begun and not yet ended starts in m_pending, or -1.
+    qsizetype m_openLine = -1;
     int m_selectCounter = 0;
 
 public:
@@ -72,7 +82,8 @@ public:
     void EmitRoutinePrototypes();
     void EmitRoutineSignature(const RoutineSymbol &routine, bool prototype);
     void EmitRoutineDefinitions();
-    void EmitRoutineDefinition(const BoundRoutine &routine);
+    void EmitRoutineDefinition(const BoundRoutine &routine,
+                               const CEmitterProgramScan::Scope &scope);
     void EmitMainFunction();
 
     // Statements.
@@ -88,23 +99,31 @@ public:
     int EmitDebugVariableRegistrations(const std::vector<DeclaredSymbol> &symbols, int indent);
     void EmitDebugVariableRegistration(const DeclaredSymbol &symbol, const QString &cName,
                                        int indent);
-    QString EmitVariableDeclarator(const DeclaredSymbol &symbol,
-                                   const BoundList<BoundExpression> &dimensions);
+    void EmitVariableDeclarator(QString &out, const DeclaredSymbol &symbol,
+                                const BoundList<BoundExpression> &dimensions);
 
-    // Expressions.
+    // Expressions. Each form that takes out appends the text to it.
     QString EmitExpression(const BoundExpression &expression);
+    void EmitExpression(QString &out, const BoundExpression &expression);
     QString EmitCoercedExpression(const BoundExpression &expression, eSemanticType targetType,
                                   const std::optional<QString> &targetUserDefinedTypeName = {});
-    QString EmitCaseCondition(const QString &selector, eSemanticType selectorType,
-                              const BoundList<BoundCaseItem> &items);
-    QString EmitCoercedLoopCondition(const BoundExpression &condition, eDoLoopConditionKind kind);
-    QString EmitResizeCall(const BoundSystemFunctionCallExpression &call);
-    QString EmitRequiredObjectExpression(const BoundExpression &expression);
+    void EmitCoercedExpression(QString &out, const BoundExpression &expression,
+                               eSemanticType targetType,
+                               const std::optional<QString> &targetUserDefinedTypeName = {});
+    void EmitCaseCondition(QString &out, const QString &selector, eSemanticType selectorType,
+                           const BoundList<BoundCaseItem> &items);
+    void EmitCoercedLoopCondition(QString &out, const BoundExpression &condition,
+                                  eDoLoopConditionKind kind);
+    void EmitResizeCall(QString &out, const BoundSystemFunctionCallExpression &call);
+    void EmitRequiredObjectExpression(QString &out, const BoundExpression &expression);
     bool TryGetIndexedArrayRoot(const BoundExpression &expression, IndexedArrayRoot &root,
                                 int &leadingIndexCount);
-    QString EmitSpecificArrayDimensionLengthExpression(const IndexedArrayRoot &root, int dimension);
+    void EmitSpecificArrayDimensionLengthExpression(QString &out, const IndexedArrayRoot &root,
+                                                    int dimension);
 
     static QString EmitLiteral(const LiteralValue &value);
+    static void EmitLiteral(QString &out, const LiteralValue &value);
+    static void EmitLiteral(QString &out, const QString &text);
     static QString MapType(eSemanticType type, const std::optional<QString> &userDefinedTypeName);
     static QString MapConstantType(eSemanticType type,
                                    const std::optional<QString> &userDefinedTypeName);
@@ -121,18 +140,16 @@ public:
     // Array companions, parameter lists and debugger text.
     QString GetResizableArrayLengthVariableName(const DeclaredSymbol &symbol) const;
     QString GetArrayParameterLengthName(const QString &cName, int dimension) const;
-    QString EmitParameterList(const std::vector<DeclaredSymbol> &parameters,
-                              const std::function<QString(const DeclaredSymbol &)> &nameOf);
-    QString EmitParameterList(const std::vector<ExternalRoutineParameterPrototype> &parameters,
-                              const std::function<QString(int)> &nameOf);
-    QString EmitSingleParameter(eSemanticType type,
-                                const std::optional<QString> &userDefinedTypeName, int arrayRank,
-                                const QString &cName);
+    void EmitParameterList(QString &out, const std::vector<DeclaredSymbol> &parameters);
+    void EmitParameterList(QString &out,
+                           const std::vector<ExternalRoutineParameterPrototype> &parameters);
+    void EmitSingleParameter(QString &out, eSemanticType type,
+                             const std::optional<QString> &userDefinedTypeName, int arrayRank,
+                             const QString &cName);
     void EmitVariableDeclaration(const BoundVariableDeclaration &declaration, int indent);
     void EmitTopLevelResizableArrayInitialization(const BoundVariableDeclaration &declaration,
                                                   int indent);
-    void EmitResizableArrayInitialization(const BoundVariableDeclaration &declaration, int indent,
-                                          const QString &length);
+    void EmitResizableArrayInitialization(const BoundVariableDeclaration &declaration, int indent);
     void EmitResizableArrayCleanup(const BoundVariableDeclarations &declarations, int indent);
     void EmitDebugStatementHook(const BoundStatement &statement, int indent);
     static QString GetDebugRegisterFunctionName(eSemanticType type);
@@ -141,13 +158,12 @@ public:
 
     // Facts about the whole program.
     bool IsResizableArrayField(const FieldSymbol &field) const;
-    QSet<DeclaredSymbol> CollectResizableArrays() const;
-    QSet<FieldSymbol> CollectResizableArrayFields() const;
     NameSet CollectTypesWithResizableArrayFields() const;
     std::vector<ExternalRoutinePrototype> CollectExternalRoutinePrototypes() const;
     std::vector<DeclaredSymbol> CollectImplicitGlobalSymbols() const;
     std::vector<DeclaredSymbol> CollectGlobalDebugSymbols();
-    std::vector<DeclaredSymbol> CollectImplicitLocalSymbols(const BoundRoutine &routine) const;
+    std::vector<DeclaredSymbol>
+    CollectImplicitLocalSymbols(const CEmitterProgramScan::Scope &routineScope) const;
 
     const QSet<DeclaredSymbol> ResizableArrays;
     const QSet<FieldSymbol> ResizableArrayFields;
@@ -182,7 +198,7 @@ private:
             WriteIndent(indent);
             m_pending += text % u'\n';
         }
-        if (m_pending.size() > PendingLimit)
+        if (m_pending.size() > m_flushSize)
             flushPending();
     }
     // The spaces of an indent up to MaxSharedIndent, shared so a line takes one append.
@@ -190,6 +206,10 @@ private:
     static QStringView indentation(int indent);
     void flushPending();
     void writeEmptyLine();
+    // A line built in place at the end of the pending text, so its expressions append to it
+    // directly; an error before endLine drops the open line.
+    void beginLine(int indent);
+    void endLine(QStringView tail);
 
     // Names of program symbols in C (suffix clashes renamed, reserved names prefixed).
     QString symbolName(const DeclaredSymbol &symbol) const;
@@ -204,31 +224,32 @@ private:
     const std::vector<DeclaredSymbol> &implicitGlobalSymbols();
     bool isRuntimeManagedVariable(const DeclaredSymbol &symbol) const;
 
-    // Expression parts.
-    QString emitVariableExpression(const BoundVariableExpression &expression);
-    QString emitOperand(const BoundExpression &expression);
-    QString emitUnaryExpression(const BoundUnaryExpression &expression);
-    QString emitBinaryExpression(const BoundBinaryExpression &expression);
-    QString emitArithmeticExpression(const BoundBinaryExpression &expression, const QString &op);
-    QString emitStringOperand(const BoundExpression &expression);
-    QString emitMemberAccessExpression(const BoundMemberAccessExpression &expression);
-    QString emitNewExpression(const BoundNewExpression &expression);
+    // Expression parts, appended to out.
+    void emitVariableExpression(QString &out, const BoundVariableExpression &expression);
+    void emitOperand(QString &out, const BoundExpression &expression);
+    void emitUnaryExpression(QString &out, const BoundUnaryExpression &expression);
+    void emitBinaryExpression(QString &out, const BoundBinaryExpression &expression);
+    void emitArithmeticExpression(QString &out, const BoundBinaryExpression &expression,
+                                  QStringView op);
+    void emitStringOperand(QString &out, const BoundExpression &expression);
+    void emitMemberAccessExpression(QString &out, const BoundMemberAccessExpression &expression);
+    void emitNewExpression(QString &out, const BoundNewExpression &expression);
     // Whether the unit defines the per-type helpers that give and release the type's
     // runtime-managed arrays (user types only; the header defines the built-in ones).
     bool hasObjectArrayHelpers(QStringView typeName) const;
-    QString emitInvocationExpression(const BoundInvocationExpression &expression);
-    QString emitSystemFunctionCall(const BoundSystemFunctionCallExpression &call);
-    QString emitFreeCall(const BoundExpression &objectValue);
+    void emitInvocationExpression(QString &out, const BoundInvocationExpression &expression);
+    void emitSystemFunctionCall(QString &out, const BoundSystemFunctionCallExpression &call);
+    void emitFreeCall(QString &out, const BoundExpression &objectValue);
     QString emitObjectReferenceAddress(const BoundExpression &expression);
-    QString emitIndexExpression(const BoundIndexExpression &expression);
-    QString emitCheckedIndex(const BoundExpression &index, const IndexedArrayRoot &root,
-                             int dimension);
-    QString emitTotalArrayLengthExpression(const IndexedArrayRoot &root);
-    QString emitArrayStrideExpression(const IndexedArrayRoot &root, int startDimension);
-    QString emitArrayLenCall(const BoundSystemFunctionCallExpression &call);
-    QStringList emitArrayArgument(const BoundExpression &argument, int expectedRank);
-    QString emitLoadImagePixelsCall(const BoundSystemFunctionCallExpression &call);
-    QString emitUpdateImagePixelsCall(const BoundSystemFunctionCallExpression &call);
+    void emitIndexExpression(QString &out, const BoundIndexExpression &expression);
+    void emitCheckedIndex(QString &out, const BoundExpression &index, const IndexedArrayRoot &root,
+                          int dimension);
+    void emitTotalArrayLengthExpression(QString &out, const IndexedArrayRoot &root);
+    void emitArrayStrideExpression(QString &out, const IndexedArrayRoot &root, int startDimension);
+    void emitArrayLenCall(QString &out, const BoundSystemFunctionCallExpression &call);
+    void emitArrayArgument(QString &out, const BoundExpression &argument, int expectedRank);
+    void emitLoadImagePixelsCall(QString &out, const BoundSystemFunctionCallExpression &call);
+    void emitUpdateImagePixelsCall(QString &out, const BoundSystemFunctionCallExpression &call);
     bool requiresCoercion(const BoundExpression &expression, eSemanticType targetType,
                           const std::optional<QString> &targetUserDefinedTypeName) const;
     bool isNullReference(const BoundExpression &expression) const;

@@ -54,20 +54,24 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
                    static_cast<const BoundSystemFunctionCallExpression &>(expression).Function ==
                        eSystemFunction::Resize;
         };
-        writeLine(indent,
-                  (resize() ? EmitResizeCall(static_cast<const BoundSystemFunctionCallExpression &>(
-                                  expression))
-                            : EmitExpression(expression)) +
-                      u';');
+        beginLine(indent);
+        if (resize())
+            EmitResizeCall(m_pending,
+                           static_cast<const BoundSystemFunctionCallExpression &>(expression));
+        else
+            EmitExpression(m_pending, expression);
+        endLine(u";");
         return 0;
     }
     case eBoundNodeKind::BoundAssignmentStatement: {
         const auto &assignment = static_cast<const BoundAssignmentStatement &>(statement);
         EmitDebugStatementHook(statement, indent);
-        writeLine(indent, EmitExpression(*assignment.Target) + QStringLiteral(" = ") +
-                              EmitCoercedExpression(*assignment.Value, assignment.Target->Type,
-                                                    assignment.Target->UserDefinedTypeName) +
-                              u';');
+        beginLine(indent);
+        EmitExpression(m_pending, *assignment.Target);
+        m_pending += u" = ";
+        EmitCoercedExpression(m_pending, *assignment.Value, assignment.Target->Type,
+                              assignment.Target->UserDefinedTypeName);
+        endLine(u";");
         return 0;
     }
     case eBoundNodeKind::BoundLabelStatement:
@@ -95,10 +99,11 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
                 symbol.Type == eSemanticType::String
                     ? QStringLiteral("const char*")
                     : QStringLiteral("const ") + MapType(symbol.Type, symbol.UserDefinedTypeName);
-            writeLine(indent, type + u' ' + symbolName(symbol) + QStringLiteral(" = ") +
-                                  EmitCoercedExpression(*constant->Value, symbol.Type,
-                                                        symbol.UserDefinedTypeName) +
-                                  u';');
+            beginLine(indent);
+            m_pending += type % u' ' % symbolName(symbol) % QStringLiteral(" = ");
+            EmitCoercedExpression(m_pending, *constant->Value, symbol.Type,
+                                  symbol.UserDefinedTypeName);
+            endLine(u";");
             if (symbol.Type != eSemanticType::Void) {
                 EmitDebugVariableRegistration(symbol, symbolName(symbol), indent);
                 ++registrations;
@@ -135,9 +140,10 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
     case eBoundNodeKind::BoundWhileStatement: {
         const auto &loop = static_cast<const BoundWhileStatement &>(statement);
         EmitDebugStatementHook(statement, indent);
-        writeLine(indent, QStringLiteral("while (") +
-                              EmitCoercedExpression(*loop.Condition, eSemanticType::Boolean) +
-                              u')');
+        beginLine(indent);
+        m_pending += u"while (";
+        EmitCoercedExpression(m_pending, *loop.Condition, eSemanticType::Boolean);
+        endLine(u")");
         EmitBlock(*loop.Body, indent);
         return 0;
     }
@@ -150,9 +156,10 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
         EmitDebugStatementHook(statement, indent);
         writeLine(indent, QStringLiteral("do"));
         EmitBlock(*loop.Body, indent);
-        writeLine(indent, QStringLiteral("while (!(") +
-                              EmitCoercedExpression(*loop.UntilCondition, eSemanticType::Boolean) +
-                              QStringLiteral("));"));
+        beginLine(indent);
+        m_pending += u"while (!(";
+        EmitCoercedExpression(m_pending, *loop.UntilCondition, eSemanticType::Boolean);
+        endLine(u"));");
         return 0;
     }
     case eBoundNodeKind::BoundDoLoopStatement:
@@ -166,11 +173,11 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
         EmitDebugStatementHook(statement, indent);
         if (returnStatement.Expression && CurrentResultVariable &&
             !CurrentResultVariable->isEmpty()) {
-            writeLine(indent,
-                      *CurrentResultVariable + QStringLiteral(" = ") +
-                          EmitCoercedExpression(*returnStatement.Expression, CurrentReturnType,
-                                                CurrentReturnUserDefinedTypeName) +
-                          u';');
+            beginLine(indent);
+            m_pending += *CurrentResultVariable % QStringLiteral(" = ");
+            EmitCoercedExpression(m_pending, *returnStatement.Expression, CurrentReturnType,
+                                  CurrentReturnUserDefinedTypeName);
+            endLine(u";");
         }
         writeLine(indent, QStringLiteral("goto ") + CurrentExitLabel.value_or(QString()) + u';');
         return 0;
@@ -185,14 +192,16 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
 }
 
 void CEmitter::State::EmitIfStatement(const BoundIfStatement &statement, int indent) {
-    writeLine(indent, QStringLiteral("if (") +
-                          EmitCoercedExpression(*statement.Condition, eSemanticType::Boolean) +
-                          u')');
+    beginLine(indent);
+    m_pending += u"if (";
+    EmitCoercedExpression(m_pending, *statement.Condition, eSemanticType::Boolean);
+    endLine(u")");
     EmitBlock(*statement.ThenBlock, indent);
     for (const auto &clause : *statement.ElseIfClauses) {
-        writeLine(indent, QStringLiteral("else if (") +
-                              EmitCoercedExpression(*clause->Condition, eSemanticType::Boolean) +
-                              u')');
+        beginLine(indent);
+        m_pending += u"else if (";
+        EmitCoercedExpression(m_pending, *clause->Condition, eSemanticType::Boolean);
+        endLine(u")");
         EmitBlock(*clause->Body, indent);
     }
     if (statement.ElseBlock) {
@@ -213,11 +222,14 @@ void CEmitter::State::EmitForStatement(const BoundForStatement &statement, int i
     const QString condition = QStringLiteral("((") + step + QStringLiteral(") >= 0 ? ") + name +
                               QStringLiteral(" <= ") + end + QStringLiteral(" : ") + name +
                               QStringLiteral(" >= ") + end + u')';
-    writeLine(indent, QStringLiteral("for (") +
-                          MapType(variable.Type, variable.UserDefinedTypeName) + u' ' + name +
-                          QStringLiteral(" = ") + converted(*statement.StartValue) +
-                          QStringLiteral("; ") + condition + QStringLiteral("; ") + name +
-                          QStringLiteral(" += ") + step + u')');
+    beginLine(indent);
+    m_pending += QStringLiteral("for (") % MapType(variable.Type, variable.UserDefinedTypeName) %
+                 u' ' % name % QStringLiteral(" = ");
+    EmitCoercedExpression(m_pending, *statement.StartValue, variable.Type,
+                          variable.UserDefinedTypeName);
+    m_pending += QStringLiteral("; ") % condition % QStringLiteral("; ") % name %
+                 QStringLiteral(" += ") % step;
+    endLine(u")");
     EmitBlock(*statement.Body, indent, &variable);
 }
 
@@ -228,19 +240,19 @@ void CEmitter::State::EmitDoLoopStatement(const BoundDoLoopStatement &statement,
         EmitBlock(*statement.Body, indent);
         break;
     case eDoLoopConditionPlacement::Top:
-        writeLine(indent,
-                  QStringLiteral("while (") +
-                      EmitCoercedLoopCondition(*statement.Condition, statement.ConditionKind) +
-                      u')');
+        beginLine(indent);
+        m_pending += u"while (";
+        EmitCoercedLoopCondition(m_pending, *statement.Condition, statement.ConditionKind);
+        endLine(u")");
         EmitBlock(*statement.Body, indent);
         break;
     case eDoLoopConditionPlacement::Bottom:
         writeLine(indent, QStringLiteral("do"));
         EmitBlock(*statement.Body, indent);
-        writeLine(indent,
-                  QStringLiteral("while (") +
-                      EmitCoercedLoopCondition(*statement.Condition, statement.ConditionKind) +
-                      QStringLiteral(");"));
+        beginLine(indent);
+        m_pending += u"while (";
+        EmitCoercedLoopCondition(m_pending, *statement.Condition, statement.ConditionKind);
+        endLine(u");");
         break;
     default:
         throw InvalidOperationError(QStringLiteral("Unsupported loop condition placement '") +
@@ -262,8 +274,10 @@ void CEmitter::State::EmitSelectStatement(const BoundSelectStatement &statement,
     }
     bool first = true;
     for (const auto &clause : *statement.Cases) {
-        writeLine(indent, (first ? QStringLiteral("if (") : QStringLiteral("else if (")) +
-                              EmitCaseCondition(selectorText, selector.Type, clause->Items) + u')');
+        beginLine(indent);
+        m_pending += first ? QStringView(u"if (") : QStringView(u"else if (");
+        EmitCaseCondition(m_pending, selectorText, selector.Type, clause->Items);
+        endLine(u")");
         EmitBlock(*clause->Body, indent);
         first = false;
     }
@@ -307,30 +321,33 @@ int CEmitter::State::EmitDebugVariableRegistrations(const std::vector<DeclaredSy
 
 void CEmitter::State::EmitDebugVariableRegistration(const DeclaredSymbol &symbol,
                                                     const QString &cName, int indent) {
+    beginLine(indent);
     if (symbol.Type == eSemanticType::UserDefined) {
-        writeLine(indent, QStringLiteral("MorvaneRuntime_DebugRegisterObject(") +
-                              EmitLiteral(symbol.Name) + QStringLiteral(", (void* const*)&") +
-                              cName + QStringLiteral(", &") +
-                              GetDebugTypeDescriptorName(
-                                  symbol.UserDefinedTypeName.value_or(QStringLiteral("Object"))) +
-                              QStringLiteral(");"));
-        return;
+        m_pending += u"MorvaneRuntime_DebugRegisterObject(";
+        EmitLiteral(m_pending, symbol.Name);
+        m_pending += QStringLiteral(", (void* const*)&") % cName % QStringLiteral(", &") %
+                     GetDebugTypeDescriptorName(
+                         symbol.UserDefinedTypeName.value_or(QStringLiteral("Object")));
+    } else {
+        m_pending += GetDebugRegisterFunctionName(symbol.Type) % u'(';
+        EmitLiteral(m_pending, symbol.Name);
+        m_pending += QStringLiteral(", &") % cName;
     }
-    writeLine(indent, GetDebugRegisterFunctionName(symbol.Type) + u'(' + EmitLiteral(symbol.Name) +
-                          QStringLiteral(", &") + cName + QStringLiteral(");"));
+    endLine(u");");
 }
 
-QString CEmitter::State::EmitVariableDeclarator(const DeclaredSymbol &symbol,
-                                                const BoundList<BoundExpression> &dimensions) {
+void CEmitter::State::EmitVariableDeclarator(QString &out, const DeclaredSymbol &symbol,
+                                             const BoundList<BoundExpression> &dimensions) {
     const bool runtimeManaged = isRuntimeManagedVariable(symbol);
-    QString text = MapType(symbol.Type, symbol.UserDefinedTypeName) +
-                   (runtimeManaged ? QStringLiteral("* ") : QStringLiteral(" ")) +
-                   symbolName(symbol);
+    out += MapType(symbol.Type, symbol.UserDefinedTypeName) %
+           (runtimeManaged ? QStringView(u"* ") : QStringView(u" ")) % symbolName(symbol);
     if (!runtimeManaged && dimensions) {
-        for (const auto &dimension : *dimensions)
-            text += u'[' + EmitExpression(*dimension) + u']';
+        for (const auto &dimension : *dimensions) {
+            out += u'[';
+            EmitExpression(out, *dimension);
+            out += u']';
+        }
     }
-    return text;
 }
 
 } // namespace Morvane

@@ -7,6 +7,7 @@
 #include "CReservedNames.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -30,8 +31,6 @@ QString cDoubleText(double value) {
         return std::isnan(value) ? QStringLiteral("(0.0 / 0.0)")
                : value > 0       ? QStringLiteral("(1.0 / 0.0)")
                                  : QStringLiteral("(-1.0 / 0.0)");
-    if (std::trunc(value) == value && std::fabs(value) < 1e15)
-        return decimalText(qint64(value));
     char buffer[64];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
@@ -61,6 +60,14 @@ QString cDoubleText(double value) {
         out += "0." + QByteArray(-exponent - 1, '0') + digits;
     }
     return QString::fromLatin1(out);
+}
+
+// Whole numbers below 1E+15, most literals, are their digits.
+void appendCDouble(QString &out, double value) {
+    if (std::trunc(value) == value && std::fabs(value) < 1e15)
+        out += Decimal(qint64(value)).view();
+    else
+        out += cDoubleText(value);
 }
 
 } // namespace
@@ -136,15 +143,26 @@ QString CEmitter::State::EscapeComment(QStringView text) {
 }
 
 QString CEmitter::State::EmitLiteral(const LiteralValue &value) {
+    QString text;
+    EmitLiteral(text, value);
+    return text;
+}
+
+void CEmitter::State::EmitLiteral(QString &out, const LiteralValue &value) {
     if (const bool *boolean = std::get_if<bool>(&value))
-        return *boolean ? QStringLiteral("true") : QStringLiteral("false");
-    if (const double *number = std::get_if<double>(&value))
-        return cDoubleText(*number);
-    if (const qint64 *integer = std::get_if<qint64>(&value))
-        return decimalText(*integer);
-    if (const QString *text = std::get_if<QString>(&value))
-        return u'"' + EscapeString(*text) + u'"';
-    return QStringLiteral("0");
+        out += *boolean ? QStringView(u"true") : QStringView(u"false");
+    else if (const double *number = std::get_if<double>(&value))
+        appendCDouble(out, *number);
+    else if (const qint64 *integer = std::get_if<qint64>(&value))
+        out += Decimal(*integer).view();
+    else if (const QString *text = std::get_if<QString>(&value))
+        EmitLiteral(out, *text);
+    else
+        out += u'0';
+}
+
+void CEmitter::State::EmitLiteral(QString &out, const QString &text) {
+    out += u'"' % EscapeString(text) % u'"';
 }
 
 QString CEmitter::State::MapType(eSemanticType type,
@@ -199,6 +217,17 @@ QString CEmitter::State::GetDefaultValueExpression(eSemanticType type,
 QString CEmitter::State::GetSystemFunctionName(eSystemFunction function) {
     if (function == eSystemFunction::Free)
         return QStringLiteral("MorvaneRuntime_FreeObject");
+    // Spelled once: a program calls the same few functions on most lines.
+    static const std::array<QString, SystemFunctionCount> names = [] {
+        std::array<QString, SystemFunctionCount> spelled;
+        for (int i = 0; i < SystemFunctionCount; ++i)
+            spelled[std::size_t(i)] = QStringLiteral("MorvaneRuntime_") +
+                                      SanitizeIdentifier(toString(eSystemFunction(i)), false);
+        return spelled;
+    }();
+    const int index = int(function);
+    if (index >= 0 && index < SystemFunctionCount)
+        return names[std::size_t(index)];
     return QStringLiteral("MorvaneRuntime_") + SanitizeIdentifier(toString(function), false);
 }
 

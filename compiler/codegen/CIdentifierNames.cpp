@@ -34,9 +34,16 @@ QString suffixTag(QStringView programName) {
 } // namespace
 
 QString CIdentifierNames::sanitizedName(const QString &name) const {
+    // The slot only hints: a text stored anew where an old one was still compares equal.
+    RecentName &recent =
+        m_recentNames[(quintptr(name.constData()) / sizeof(QChar)) % RecentNameSlots];
+    if (!recent.Sanitized.isNull() && recent.Name.constData() == name.constData() &&
+        recent.Name == name)
+        return recent.Sanitized;
     auto known = m_sanitizedNames.constFind(name);
     if (known == m_sanitizedNames.cend())
         known = m_sanitizedNames.insert(name, CEmitter::State::SanitizeIdentifier(name));
+    recent = {name, *known};
     return *known;
 }
 
@@ -49,20 +56,14 @@ const QString *CIdentifierNames::Claims::holder(const QString &identifier) const
     return nullptr;
 }
 
-CIdentifierNames::CIdentifierNames(const BoundProgram &program, const NameSet &programRoutines)
+CIdentifierNames::CIdentifierNames(const BoundProgram &program, const CEmitterProgramScan &scan)
     : m_program(program) {
     const SemanticModel &model = *program.SemanticModel;
-    std::vector<QString> externals;
-    ScopeSymbols topLevel;
-    collectScope(program.Statements, programRoutines, topLevel, externals);
-    std::vector<ScopeSymbols> routines(program.Routines->size());
-    for (std::size_t i = 0; i < routines.size(); ++i)
-        collectScope(program.Routines->at(i)->Body->Statements, programRoutines, routines[i],
-                     externals);
-
     Claims globals;
     // External routines keep their spelling: the C code that defines them uses it.
-    for (const QString &name : externals) {
+    for (const BoundInvocationExpression *call : scan.ExternalCalls) {
+        const QString &name =
+            static_cast<const BoundRoutineReferenceExpression &>(*call->Target).Symbol->Name;
         const QString cName = CEmitter::State::SanitizeIdentifier(name, false);
         globals.own.insert(cName, name);
         m_routines.insert(foldName(name), cName);
@@ -81,15 +82,15 @@ CIdentifierNames::CIdentifierNames(const BoundProgram &program, const NameSet &p
     for (const RoutineSymbol &routine : *model.Routines)
         m_routines.insert(foldName(routine.Name),
                           claim(globals, routine.Name, sanitizedName(routine.Name)));
-    for (const DeclaredSymbol *symbol : topLevel.symbols)
+    for (const DeclaredSymbol *symbol : scan.TopLevel.Symbols.symbols())
         claimSymbol(globals, *symbol);
 
-    for (std::size_t i = 0; i < routines.size(); ++i) {
+    for (std::size_t i = 0; i < scan.Routines.size(); ++i) {
         Claims local;
         local.parent = &globals;
         for (const DeclaredSymbol &parameter : *program.Routines->at(i)->Symbol->Parameters)
             claimSymbol(local, parameter);
-        for (const DeclaredSymbol *symbol : routines[i].symbols)
+        for (const DeclaredSymbol *symbol : scan.Routines[i].Symbols.symbols())
             claimSymbol(local, *symbol);
     }
     for (const TypeSymbol &type : *model.Types)
@@ -117,48 +118,6 @@ QString CIdentifierNames::fieldName(const FieldSymbol &field) const {
 QString CIdentifierNames::routineName(const QString &name) const {
     const auto known = m_routines.constFind(foldName(name));
     return known != m_routines.cend() ? *known : sanitizedName(name);
-}
-
-// One walk per scope: the loop variables, Dim and Const symbols and undeclared variables
-// of the scope, and the external routines it calls.
-void CIdentifierNames::collectScope(const BoundList<BoundStatement> &statements,
-                                    const NameSet &programRoutines, ScopeSymbols &scope,
-                                    std::vector<QString> &externals) {
-    const auto visitExpression = [&](const BoundExpression &expression) {
-        if (expression.kind() == eBoundNodeKind::BoundVariableExpression) {
-            const DeclaredSymbol &symbol =
-                *static_cast<const BoundVariableExpression &>(expression).Symbol;
-            if (isImplicitVariableSymbol(symbol))
-                scope.add(&symbol);
-        } else if (expression.kind() == eBoundNodeKind::BoundInvocationExpression) {
-            const auto reference = boundCast<BoundRoutineReferenceExpression>(
-                static_cast<const BoundInvocationExpression &>(expression).Target);
-            if (reference && isExternalRoutineName(programRoutines, reference->Symbol->Name))
-                externals.push_back(reference->Symbol->Name);
-        }
-    };
-    for (const auto &statement : *statements) {
-        EnumerateStatements(*statement, [&](const BoundStatement &nested) {
-            switch (nested.kind()) {
-            case eBoundNodeKind::BoundConstStatement:
-                for (const auto &constant :
-                     *static_cast<const BoundConstStatement &>(nested).Constants)
-                    scope.add(constant->Symbol.get());
-                break;
-            case eBoundNodeKind::BoundDimStatement:
-                for (const auto &variable :
-                     *static_cast<const BoundDimStatement &>(nested).Variables)
-                    scope.add(variable->Symbol.get());
-                break;
-            case eBoundNodeKind::BoundForStatement:
-                scope.add(static_cast<const BoundForStatement &>(nested).Variable.get());
-                break;
-            default:
-                break;
-            }
-            EnumerateOwnExpressions(nested, visitExpression);
-        });
-    }
 }
 
 void CIdentifierNames::claimFields(const TypeSymbol &type) {

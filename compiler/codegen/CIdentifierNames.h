@@ -1,12 +1,13 @@
 #pragma once
 
+#include "CEmitterProgramScan.h"
 #include "semantics/BoundTree.h"
-#include "support/NameMap.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 namespace Morvane {
@@ -16,7 +17,7 @@ namespace Morvane {
 // score$ both give score_) gets a spelling of its own, so the two never meet in C.
 class CIdentifierNames {
 public:
-    CIdentifierNames(const BoundProgram &program, const NameSet &programRoutines);
+    CIdentifierNames(const BoundProgram &program, const CEmitterProgramScan &scan);
 
     // Whether some symbol or field got a spelling other than its sanitized name.
     bool hasRenamedSymbols() const { return !m_symbols.isEmpty(); }
@@ -37,21 +38,6 @@ private:
         const QString *holder(const QString &identifier) const;
     };
 
-    // The symbols a scope introduces, in the order the program meets them.
-    struct ScopeSymbols {
-        std::vector<const DeclaredSymbol *> symbols;
-        QSet<const DeclaredSymbol *> seen;
-
-        void add(const DeclaredSymbol *symbol) {
-            if (!seen.contains(symbol)) {
-                seen.insert(symbol);
-                symbols.push_back(symbol);
-            }
-        }
-    };
-
-    void collectScope(const BoundList<BoundStatement> &statements, const NameSet &programRoutines,
-                      ScopeSymbols &scope, std::vector<QString> &externals);
     void claimFields(const TypeSymbol &type);
     void claimSymbol(Claims &claims, const DeclaredSymbol &symbol);
     QString claim(Claims &claims, const QString &programName, const QString &sanitized);
@@ -66,6 +52,14 @@ private:
     QHash<FieldSymbol, QString> m_fields;
     QHash<QString, QString> m_routines;
     mutable QHash<QString, QString> m_sanitizedNames;
+    // Names met lately, by where their text is stored: the symbols of a tree share the text
+    // of each name, so most lookups end here without hashing the text.
+    struct RecentName {
+        QString Name;
+        QString Sanitized;
+    };
+    static constexpr std::size_t RecentNameSlots = 256;
+    mutable std::array<RecentName, RecentNameSlots> m_recentNames;
 };
 
 } // namespace Morvane

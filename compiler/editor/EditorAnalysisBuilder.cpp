@@ -39,20 +39,17 @@ SourceOverrides CreateSourceOverrides(const QString &documentPath, const QString
     return overrides;
 }
 
-SourceLineSequence LoadAnalysisLines(const QString &text, const QString &fileName,
-                                     const QString &documentPath,
-                                     const std::optional<QString> &rootPath,
-                                     const SourceOverrides &overrides) {
+// Read once, into the list the parser takes: a second reader would load and tokenize the
+// imported files again.
+std::vector<SourceLine> LoadAnalysisLines(const QString &text, const QString &fileName,
+                                          const QString &documentPath,
+                                          const std::optional<QString> &rootPath,
+                                          const SourceOverrides &overrides) {
     const bool rootIsReadable =
         rootPath && (overrides.contains(pathKey(*rootPath)) || QFileInfo(*rootPath).isFile());
     if (documentPath == editorFileName() || !rootIsReadable)
-        return SourceLineLoader::LoadFromSource(text, fileName);
-    return SourceLineLoader::LoadFromFile(*rootPath, overrides);
-}
-
-// Only blank lines, comments and Rem blocks.
-bool HasNoLines(const SourceLineSequence &lines) {
-    return !lines.reader().next().has_value();
+        return SourceLineLoader::LoadFromSource(text, fileName).readAll();
+    return SourceLineLoader::LoadFromFile(*rootPath, overrides).readAll();
 }
 
 // A document that the root imports, directly or not, has top-level statements of its own,
@@ -101,11 +98,12 @@ EditorAnalysis EditorAnalysisBuilder::Analyze(const QString &text, const QString
     const SourceOverrides overrides = CreateSourceOverrides(documentPath, text, openDocuments);
 
     try {
-        const SourceLineSequence lines =
+        std::vector<SourceLine> lines =
             LoadAnalysisLines(text, fileName, documentPath, rootPath, overrides);
-        if (HasNoLines(lines))
+        // Only blank lines, comments and Rem blocks.
+        if (lines.empty())
             return {};
-        const std::shared_ptr<const ProgramSyntax> program = Parser::Parse(lines);
+        const std::shared_ptr<const ProgramSyntax> program = Parser::Parse(std::move(lines));
         if (ShouldFallbackToStandaloneAnalysis(*program, documentPath, rootPath))
             return Analyze(text, fileName, QString());
         std::shared_ptr<const SemanticModel> model = SemanticAnalyzer::Build(program);

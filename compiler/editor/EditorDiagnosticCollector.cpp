@@ -7,7 +7,10 @@
 #include "support/PathRules.h"
 #include "syntax/SyntaxTree.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -15,14 +18,44 @@ namespace Morvane {
 
 namespace {
 
-NameSet CollectKnownRoutineNames(const SemanticModel &model) {
-    NameSet names;
+// A name compared ordinally ignoring case, borrowed from text that outlives the table.
+struct BorrowedName {
+    QStringView text;
+
+    friend bool operator==(BorrowedName a, BorrowedName b) { return namesEqual(a.text, b.text); }
+    friend size_t qHash(BorrowedName name, size_t seed = 0) {
+        return FoldedNameKey::hashOf(FoldedName(name.text).key()) ^ seed;
+    }
+};
+
+// The known routine names in one table, so that an invocation costs one lookup: the
+// program's routines without a signature, the runtime helpers with theirs. A routine named
+// like a helper is checked as the helper. The model and the helper catalogue own the names.
+using InvocableNames = QHash<BorrowedName, const RuntimeHelperSignature *>;
+
+InvocableNames CollectInvocableNames(const SemanticModel &model) {
+    const NameMap<RuntimeHelperSignature> &helpers = RuntimeHelperFacts::Signatures();
+    InvocableNames names;
+    names.reserve((model.Routines ? qsizetype(model.Routines->size()) : 0) + helpers.size());
     if (model.Routines)
         for (const RoutineSymbol &routine : *model.Routines)
-            names.insert(routine.Name);
-    for (const auto &[name, signature] : RuntimeHelperFacts::Signatures())
-        names.insert(name);
+            names.insert(BorrowedName{routine.Name}, nullptr);
+    for (const auto &[name, signature] : helpers)
+        names.insert(BorrowedName{name}, &signature);
     return names;
+}
+
+// The runtime helper that a system function's display name names, if any; a table by
+// function, as the display name is made anew on each call.
+const RuntimeHelperSignature *runtimeHelperOf(eSystemFunction function) {
+    static const auto helpers = [] {
+        std::array<const RuntimeHelperSignature *, SystemFunctionCount> table{};
+        for (int i = 0; i < SystemFunctionCount; ++i)
+            table[std::size_t(i)] = RuntimeHelperFacts::Signatures().find(
+                SystemFunctionFacts::GetDisplayName(eSystemFunction(i)));
+        return table;
+    }();
+    return helpers[std::size_t(function)];
 }
 
 // Globals, then each routine's parameters and locals; the first entry of a name stays.
@@ -70,8 +103,8 @@ QStringList SplitEditorLines(const QString &text) {
     return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
 }
 
-// The editor lines and the symbol types are made on first need: most programs have few
-// diagnostics and few runtime-helper calls.
+// The editor lines, the known names and the symbol types are made on first need: most
+// programs have few diagnostics and few runtime-helper calls.
 class DiagnosticWalk {
 public:
     DiagnosticWalk(const SemanticModel &model, const QString &bufferText,
@@ -79,7 +112,7 @@ public:
         : m_model(model)
         , m_bufferText(bufferText)
         , m_documentPath(documentPath)
-        , m_routineNames(CollectKnownRoutineNames(model)) {}
+        , m_documentFileName(documentPath) {}
 
     void CollectStatementDiagnostics(const SyntaxList<StatementSyntax> &statements);
 
@@ -97,23 +130,44 @@ private:
                                   int column, const SyntaxList<ExpressionSyntax> &arguments,
                                   const RuntimeHelperSignature &signature);
     std::optional<eSemanticType> TryGetEditorExpressionType(const ExpressionSyntax &expression);
+    bool isDocumentFile(const QString &fileName);
     int spanLength(int line, int column, const QString &name);
+    const InvocableNames &invocableNames();
     const NameMap<eSemanticType> &symbolTypes();
 
     const SemanticModel &m_model;
     const QString &m_bufferText;
     const QString &m_documentPath;
-    const NameSet m_routineNames;
+    // The text of the last file name found to be the document's.
+    QString m_documentFileName;
+    std::optional<InvocableNames> m_invocableNames;
     std::optional<QStringList> m_editorLines;
     std::optional<NameMap<eSemanticType>> m_symbolTypes;
     std::vector<EditorDiagnostic> m_diagnostics;
 };
+
+// The statements of one file share its name's text, so a name seen before matches by identity.
+bool DiagnosticWalk::isDocumentFile(const QString &fileName) {
+    if (fileName.constData() == m_documentFileName.constData() &&
+        fileName.size() == m_documentFileName.size())
+        return true;
+    if (!samePath(fileName, m_documentPath))
+        return false;
+    m_documentFileName = fileName;
+    return true;
+}
 
 int DiagnosticWalk::spanLength(int line, int column, const QString &name) {
     if (!m_editorLines)
         m_editorLines = SplitEditorLines(m_bufferText);
     return EditorDiagnosticCollector::GetInvocationSpanLength(*m_editorLines, line, column,
                                                               int(name.size()));
+}
+
+const InvocableNames &DiagnosticWalk::invocableNames() {
+    if (!m_invocableNames)
+        m_invocableNames = CollectInvocableNames(m_model);
+    return *m_invocableNames;
 }
 
 const NameMap<eSemanticType> &DiagnosticWalk::symbolTypes() {
@@ -124,7 +178,7 @@ const NameMap<eSemanticType> &DiagnosticWalk::symbolTypes() {
 
 void DiagnosticWalk::CollectStatementDiagnostics(const SyntaxList<StatementSyntax> &statements) {
     for (const auto &statement : *statements)
-        if (samePath(statement->FileName, m_documentPath))
+        if (isDocumentFile(statement->FileName))
             collectStatement(*statement);
 }
 
@@ -200,11 +254,14 @@ void DiagnosticWalk::collectStatement(const StatementSyntax &statement) {
         CollectExpressionDiagnostics(select.Expression);
         for (const auto &clause : *select.Cases) {
             for (const auto &item : *clause->Items) {
-                if (const auto value = syntaxCast<CaseValueSyntax>(item)) {
-                    CollectExpressionDiagnostics(value->Value);
-                } else if (const auto range = syntaxCast<CaseRangeSyntax>(item)) {
-                    CollectExpressionDiagnostics(range->Start);
-                    CollectExpressionDiagnostics(range->End);
+                if (!item)
+                    continue;
+                if (item->kind() == eSyntaxKind::CaseValueSyntax) {
+                    CollectExpressionDiagnostics(static_cast<const CaseValueSyntax &>(*item).Value);
+                } else if (item->kind() == eSyntaxKind::CaseRangeSyntax) {
+                    const auto &range = static_cast<const CaseRangeSyntax &>(*item);
+                    CollectExpressionDiagnostics(range.Start);
+                    CollectExpressionDiagnostics(range.End);
                 }
             }
             collectBlock(clause->Body);
@@ -259,11 +316,10 @@ void DiagnosticWalk::CollectExpressionDiagnostics(
     case eSyntaxKind::SystemFunctionCallExpressionSyntax: {
         const auto &call = static_cast<const SystemFunctionCallExpressionSyntax &>(*expression);
         collectExpressions(call.Arguments);
-        const QString name = SystemFunctionFacts::GetDisplayName(call.Function);
-        if (const RuntimeHelperSignature *signature = RuntimeHelperFacts::Signatures().find(name))
-            if (auto diagnostic =
-                    CreateRuntimeHelperDiagnostic(call.FileName, name, call.LineNumber,
-                                                  call.ColumnNumber, call.Arguments, *signature))
+        if (const RuntimeHelperSignature *signature = runtimeHelperOf(call.Function))
+            if (auto diagnostic = CreateRuntimeHelperDiagnostic(
+                    call.FileName, SystemFunctionFacts::GetDisplayName(call.Function),
+                    call.LineNumber, call.ColumnNumber, call.Arguments, *signature))
                 m_diagnostics.push_back(std::move(*diagnostic));
         return;
     }
@@ -277,25 +333,26 @@ void DiagnosticWalk::CollectExpressionDiagnostics(
 
 void DiagnosticWalk::collectInvocation(const InvocationExpressionSyntax &invocation) {
     collectExpressions(invocation.Arguments);
-    const auto identifier = syntaxCast<IdentifierExpressionSyntax>(invocation.Target);
-    if (!identifier) {
+    if (!invocation.Target ||
+        invocation.Target->kind() != eSyntaxKind::IdentifierExpressionSyntax) {
         CollectExpressionDiagnostics(invocation.Target);
         return;
     }
-    const QString &name = identifier->Name;
-    if (const RuntimeHelperSignature *signature = RuntimeHelperFacts::Signatures().find(name)) {
-        if (auto diagnostic = CreateRuntimeHelperDiagnostic(
-                invocation.FileName, name, identifier->LineNumber, identifier->ColumnNumber,
-                invocation.Arguments, *signature))
-            m_diagnostics.push_back(std::move(*diagnostic));
+    const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(*invocation.Target);
+    const QString &name = identifier.Name;
+    const InvocableNames &known = invocableNames();
+    if (const auto entry = known.constFind(BorrowedName{name}); entry != known.cend()) {
+        if (const RuntimeHelperSignature *signature = *entry)
+            if (auto diagnostic = CreateRuntimeHelperDiagnostic(
+                    invocation.FileName, name, identifier.LineNumber, identifier.ColumnNumber,
+                    invocation.Arguments, *signature))
+                m_diagnostics.push_back(std::move(*diagnostic));
         return;
     }
-    if (m_routineNames.contains(name))
-        return;
     m_diagnostics.push_back(EditorDiagnostic{
-        QStringLiteral("unknown routine '") + name + u'\'', identifier->LineNumber,
-        identifier->ColumnNumber,
-        spanLength(identifier->LineNumber, identifier->ColumnNumber, name), identifier->FileName});
+        QStringLiteral("unknown routine '") + name + u'\'', identifier.LineNumber,
+        identifier.ColumnNumber, spanLength(identifier.LineNumber, identifier.ColumnNumber, name),
+        identifier.FileName});
 }
 
 std::optional<EditorDiagnostic> DiagnosticWalk::CreateRuntimeHelperDiagnostic(
@@ -347,12 +404,11 @@ DiagnosticWalk::TryGetEditorExpressionType(const ExpressionSyntax &expression) {
         return SystemFunctionFacts::GetResultType(
             static_cast<const SystemFunctionCallExpressionSyntax &>(expression).Function);
     case eSyntaxKind::InvocationExpressionSyntax: {
-        const auto identifier = syntaxCast<IdentifierExpressionSyntax>(
-            static_cast<const InvocationExpressionSyntax &>(expression).Target);
-        if (!identifier)
+        const auto &target = static_cast<const InvocationExpressionSyntax &>(expression).Target;
+        if (!target || target->kind() != eSyntaxKind::IdentifierExpressionSyntax)
             return std::nullopt;
-        if (const RuntimeHelperSignature *signature =
-                RuntimeHelperFacts::Signatures().find(identifier->Name))
+        if (const RuntimeHelperSignature *signature = RuntimeHelperFacts::Signatures().find(
+                static_cast<const IdentifierExpressionSyntax &>(*target).Name))
             return signature->ResultType;
         return std::nullopt;
     }

@@ -3,7 +3,8 @@
 namespace Morvane {
 
 eSemanticType IdentifierTypeFacts::GetTypeFromIdentifierSuffix(QStringView name) {
-    if (name.trimmed().isEmpty())
+    // A blank name ends with white space, which is no suffix.
+    if (name.isEmpty())
         return eSemanticType::Unknown;
     switch (name.back().unicode()) {
     case u'!':

@@ -1,7 +1,7 @@
 #include "SemanticAnalyzer.h"
 
-#include "RuntimeConstants.h"
 #include "SemanticAnalyzerState.h"
+#include "SemanticNameSets.h"
 #include "support/EnumNames.h"
 #include "support/Errors.h"
 #include "support/RecordHash.h"
@@ -19,10 +19,7 @@ SemanticAnalyzer::Build(std::shared_ptr<const ProgramSyntax> program) {
 
 void SemanticAnalyzer::ValidateDefinitionName(const QString &name, const QString &fileName,
                                               int lineNumber, int columnNumber) {
-    if (ReservedNames().contains(name) || RuntimeConstants::Names().contains(name))
-        throw SemanticErrorException(fileName, lineNumber, columnNumber,
-                                     QStringLiteral("name '") + name +
-                                         QStringLiteral("' is reserved"));
+    validateDefinitionName(SemanticNameKey(name), fileName, lineNumber, columnNumber);
 }
 
 QString toString(SemanticAnalyzer::eSymbolKind kind) {

@@ -78,4 +78,16 @@ std::vector<TypeSymbol> SemanticAnalyzer::State::CreateBuiltInTypes() {
     };
 }
 
+const SemanticNameTable<TypeSymbol> &SemanticAnalyzer::State::BuiltInTypeTable() {
+    static const SemanticNameTable<TypeSymbol> types = [] {
+        SemanticNameTable<TypeSymbol> table;
+        for (TypeSymbol &type : CreateBuiltInTypes()) {
+            const QString name = type.Name;
+            table.insert(name, std::move(type));
+        }
+        return table;
+    }();
+    return types;
+}
+
 } // namespace Morvane

@@ -1,21 +1,28 @@
 #include "SemanticAnalyzerState.h"
 
 #include "IdentifierTypeFacts.h"
-#include "RuntimeConstants.h"
+#include "SemanticNameSets.h"
 #include "support/NameComparison.h"
 
 namespace Morvane {
 
 SemanticAnalyzer::State::State(std::shared_ptr<const ProgramSyntax> program)
-    : m_program(std::move(program)) {
-    for (TypeSymbol &type : CreateBuiltInTypes()) {
-        const QString name = type.Name;
-        m_builtInTypes.insert(name, std::move(type));
-    }
-    for (const char16_t *name :
-         {u"Boolean", u"Double", u"Float", u"Integer", u"String", u"TiledProperty", u"TiledObject",
-          u"TiledLayer", u"TiledTileset", u"TiledMap"})
-        m_knownTypeNames.insert(QString::fromUtf16(name));
+    : m_program(std::move(program))
+    , m_builtInTypes(BuiltInTypeTable()) {}
+
+// The built-in names, then the enumerations and user types declared so far.
+bool SemanticAnalyzer::State::isKnownTypeName(QStringView name) const {
+    static const NameTable builtInNames = [] {
+        NameTable names;
+        for (const char16_t *builtIn :
+             {u"Boolean", u"Double", u"Float", u"Integer", u"String", u"TiledProperty",
+              u"TiledObject", u"TiledLayer", u"TiledTileset", u"TiledMap"})
+            names.insert(QString::fromUtf16(builtIn), true);
+        return names;
+    }();
+    const SemanticNameKey key(name);
+    return builtInNames.contains(key) || m_enumDeclarations.contains(key) ||
+           m_typeDeclarations.contains(key);
 }
 
 std::shared_ptr<const SemanticModel> SemanticAnalyzer::State::BuildSemanticModel() {
@@ -30,8 +37,8 @@ std::shared_ptr<const SemanticModel> SemanticAnalyzer::State::BuildSemanticModel
     DeclaredSymbolList globalSymbols = CollectGlobalSymbols(statements);
     RoutineSymbolList routineSymbols = CollectRoutineSymbols(statements, globalSymbols);
     std::vector<TypeSymbol> types = CollectTypeSymbols();
-    for (const auto &[name, type] : m_builtInTypes)
-        types.push_back(type);
+    for (const auto &entry : m_builtInTypes)
+        types.push_back(entry.value);
     return std::make_shared<const SemanticModel>(
         SemanticModel{m_program, std::move(globalSymbols), std::move(routineSymbols),
                       std::make_shared<const std::vector<TypeSymbol>>(std::move(types)),
@@ -48,17 +55,16 @@ void SemanticAnalyzer::State::CollectEnums(const StatementList &statements) {
         if (!m_enumDeclarations.insert(declaration->Name, declaration))
             throwSemanticError(declaration->position(),
                                QStringLiteral("duplicate enum '") + declaration->Name + u'\'');
-        m_knownTypeNames.insert(declaration->Name);
     }
-    for (const auto &[name, declaration] : m_enumDeclarations)
-        ValidateEnumDeclaration(*declaration);
+    for (const auto &entry : m_enumDeclarations)
+        ValidateEnumDeclaration(*entry.value);
 }
 
 void SemanticAnalyzer::State::ValidateEnumDeclaration(
     const EnumDeclarationStatementSyntax &declaration) {
-    NameSet memberNames;
+    NameTable memberNames;
     for (const auto &member : *declaration.Members) {
-        if (!memberNames.insert(member->Name))
+        if (!memberNames.insert(member->Name, true))
             throwSemanticError(member->position(),
                                QStringLiteral("duplicate member '") + member->Name +
                                    QStringLiteral("' in enum '") + declaration.Name + u'\'');
@@ -87,21 +93,20 @@ void SemanticAnalyzer::State::CollectTypes(const StatementList &statements) {
         if (!m_typeDeclarations.insert(name, declaration))
             throwSemanticError(declaration->position(),
                                QStringLiteral("duplicate type '") + name + u'\'');
-        m_knownTypeNames.insert(name);
     }
-    for (const auto &[name, declaration] : m_typeDeclarations)
-        ValidateTypeDeclaration(*declaration);
+    for (const auto &entry : m_typeDeclarations)
+        ValidateTypeDeclaration(*entry.value);
 }
 
 // Also makes the type's symbol, which member access and the model read.
 void SemanticAnalyzer::State::ValidateTypeDeclaration(
     const TypeDeclarationStatementSyntax &declaration) {
-    NameSet fieldNames;
+    NameTable fieldNames;
     std::vector<FieldSymbol> fields;
     fields.reserve(declaration.Fields->size());
     for (const auto &field : *declaration.Fields) {
         ValidateDeclaredType(field->Name, field->TypeClause, field->position());
-        if (!fieldNames.insert(field->Name))
+        if (!fieldNames.insert(field->Name, true))
             throwSemanticError(field->position(), QStringLiteral("duplicate field '") +
                                                       field->Name + QStringLiteral("' in type '") +
                                                       declaration.Name + u'\'');
@@ -134,18 +139,20 @@ SemanticAnalyzer::State::GetTypeFieldDimensions(const QString &typeName,
 
 void SemanticAnalyzer::State::CollectRoutines(const StatementList &statements) {
     for (const auto &statement : statements) {
-        if (const auto function = syntaxCast<FunctionDeclarationStatementSyntax>(statement))
-            DeclareRoutine(function->Name, function->Parameters, eRoutineKind::Function,
-                           function->position());
-        else if (const auto sub = syntaxCast<SubDeclarationStatementSyntax>(statement))
-            DeclareRoutine(sub->Name, sub->Parameters, eRoutineKind::Sub, sub->position());
+        if (const auto function = syntaxAs<FunctionDeclarationStatementSyntax>(statement))
+            DeclareRoutine(function->Name, function->Parameters, eRoutineKind::Function, *function);
+        else if (const auto sub = syntaxAs<SubDeclarationStatementSyntax>(statement))
+            DeclareRoutine(sub->Name, sub->Parameters, eRoutineKind::Sub, *sub);
     }
 }
 
 void SemanticAnalyzer::State::DeclareRoutine(const QString &name,
                                              const SyntaxList<ParameterSyntax> &parameters,
-                                             eRoutineKind kind, const SyntaxPosition &position) {
-    ValidateDefinitionName(name, position.FileName, position.LineNumber, position.ColumnNumber);
+                                             eRoutineKind kind,
+                                             const PositionedSyntax &declaration) {
+    const SemanticNameKey key(name);
+    validateDefinitionName(key, declaration.FileName, declaration.LineNumber,
+                           declaration.ColumnNumber);
     std::vector<ParameterSignature> signatures;
     signatures.reserve(parameters->size());
     for (const auto &parameter : *parameters) {
@@ -155,8 +162,10 @@ void SemanticAnalyzer::State::DeclareRoutine(const QString &name,
     }
     const RoutineSignature signature{
         std::make_shared<const std::vector<ParameterSignature>>(std::move(signatures)), kind};
-    if (!m_routineSignatures.insert(name, signature))
-        throwSemanticError(position, QStringLiteral("duplicate routine '") + name + u'\'');
+    if (m_routineSignatures.contains(key))
+        throwSemanticError(declaration.position(),
+                           QStringLiteral("duplicate routine '") + name + u'\'');
+    m_routineSignatures.append(key.hash(), name, name.size(), signature);
 }
 
 SemanticAnalyzer::State::TypePair SemanticAnalyzer::State::GetDeclaredType(
@@ -214,15 +223,16 @@ void SemanticAnalyzer::State::analyzeNestedStatements(const StatementList &state
 
 void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statements,
                                                      Scope &scope) {
+    forgetResolutions();
     for (const auto &statement : statements) {
-        if (const auto constants = syntaxCast<ConstStatementSyntax>(statement)) {
+        if (const auto constants = syntaxAs<ConstStatementSyntax>(statement)) {
             for (const auto &declarator : *constants->Constants) {
                 const TypePair type = constantType(*declarator);
                 scope.Declare(declarator->Name, eSymbolKind::Constant, type.Type,
                               declarator->FileName, declarator->LineNumber,
                               declarator->ColumnNumber, type.UserDefinedTypeName, 0);
             }
-        } else if (const auto variables = syntaxCast<DimStatementSyntax>(statement)) {
+        } else if (const auto variables = syntaxAs<DimStatementSyntax>(statement)) {
             for (const auto &declarator : *variables->Variables) {
                 const TypePair type = GetDeclaredType(declarator->Name, declarator->TypeClause);
                 scope.Declare(declarator->Name, eSymbolKind::Variable, type.Type,
@@ -236,16 +246,19 @@ void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statem
 
 void SemanticAnalyzer::State::CollectImplicitDeclarations(const StatementList &statements,
                                                           Scope &scope) {
+    forgetResolutions();
     const auto declareImplicit = [&](const QString &name) {
-        if (ShouldDeclareImplicit(name, scope))
-            scope.add(name, Symbol{eSymbolKind::Variable,
-                                   IdentifierTypeFacts::GetTypeFromIdentifierSuffix(name),
-                                   std::nullopt, 0});
+        const SemanticNameKey key(name);
+        if (ShouldDeclareImplicit(key, scope))
+            scope.add(key, name,
+                      Symbol{eSymbolKind::Variable,
+                             IdentifierTypeFacts::GetTypeFromIdentifierSuffix(name), std::nullopt,
+                             0});
     };
     walkStatements(statements, [&](const StatementSyntax &statement) {
         if (statement.kind() == eSyntaxKind::AssignmentStatementSyntax) {
             const auto &target = static_cast<const AssignmentStatementSyntax &>(statement).Target;
-            if (const auto identifier = syntaxCast<IdentifierExpressionSyntax>(target))
+            if (const auto identifier = syntaxAs<IdentifierExpressionSyntax>(target))
                 declareImplicit(identifier->Name);
         } else if (statement.kind() == eSyntaxKind::ForStatementSyntax) {
             declareImplicit(static_cast<const ForStatementSyntax &>(statement).Variable->Name);
@@ -254,14 +267,19 @@ void SemanticAnalyzer::State::CollectImplicitDeclarations(const StatementList &s
 }
 
 bool SemanticAnalyzer::State::ShouldDeclareImplicit(const QString &name, const Scope &scope) const {
+    return ShouldDeclareImplicit(SemanticNameKey(name), scope);
+}
+
+bool SemanticAnalyzer::State::ShouldDeclareImplicit(const SemanticNameKey &name,
+                                                    const Scope &scope) const {
     return !scope.TryResolve(name) && !m_routineSignatures.contains(name) &&
-           !m_enumDeclarations.contains(name) && !RuntimeConstants::Names().contains(name) &&
-           !namesEqual(name, u"Null");
+           !m_enumDeclarations.contains(name) && !isRuntimeConstantName(name) &&
+           !name.matches(u"Null");
 }
 
 const FieldSymbol &SemanticAnalyzer::State::GetField(const QString &typeName,
                                                      const QString &fieldName,
-                                                     const SyntaxPosition &position) const {
+                                                     const PositionedSyntax &node) const {
     const TypeSymbol *type = m_userTypes.find(typeName);
     if (!type)
         type = m_builtInTypes.find(typeName);
@@ -271,8 +289,8 @@ const FieldSymbol &SemanticAnalyzer::State::GetField(const QString &typeName,
                 return field;
         }
     }
-    throwSemanticError(position, QStringLiteral("type '") + typeName +
-                                     QStringLiteral("' has no field '") + fieldName + u'\'');
+    throwSemanticError(node.position(), QStringLiteral("type '") + typeName +
+                                            QStringLiteral("' has no field '") + fieldName + u'\'');
 }
 
 FieldSymbol SemanticAnalyzer::State::fieldSymbol(const QString &typeName,

@@ -1,6 +1,6 @@
 #include "SemanticAnalyzerState.h"
 
-#include "RuntimeConstants.h"
+#include "SemanticNameSets.h"
 #include "SystemFunctionFacts.h"
 #include "support/Errors.h"
 #include "support/NameComparison.h"
@@ -52,19 +52,12 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
         return;
     }
     case eSyntaxKind::IdentifierExpressionSyntax: {
-        const QString &name = static_cast<const IdentifierExpressionSyntax &>(expression).Name;
-        ThrowInvocableReferenceValueError(expression);
-        if (scope.TryResolve(name))
-            return;
-        if (m_enumDeclarations.contains(name))
-            throwSemanticError(expression.position(), QStringLiteral("cannot use enum type '") +
-                                                          name +
-                                                          QStringLiteral("' as a value; use '") +
-                                                          name + QStringLiteral(".MemberName'"));
-        if (RuntimeConstants::Names().contains(name) || namesEqual(name, u"Null"))
-            return;
-        throwSemanticError(expression.position(),
-                           QStringLiteral("undefined variable '") + name + u'\'');
+        const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(expression);
+        const SemanticNameKey name(identifier.Name);
+        const Symbol *symbol = scope.TryResolve(name);
+        rememberResolution(identifier, symbol);
+        analyzeIdentifier(identifier, name, symbol);
+        return;
     }
     case eSyntaxKind::ParenthesizedExpressionSyntax:
         AnalyzeExpression(
@@ -108,14 +101,36 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
     }
 }
 
+// The symbol is the identifier's entry in the scope, or null.
+void SemanticAnalyzer::State::analyzeIdentifier(const IdentifierExpressionSyntax &identifier,
+                                                const SemanticNameKey &name,
+                                                const Symbol *symbol) const {
+    const QString &text = identifier.Name;
+    throwIfRoutineReference(identifier, name);
+    if (symbol)
+        return;
+    if (m_enumDeclarations.contains(name))
+        throwSemanticError(identifier.position(), QStringLiteral("cannot use enum type '") + text +
+                                                      QStringLiteral("' as a value; use '") + text +
+                                                      QStringLiteral(".MemberName'"));
+    if (isRuntimeConstantName(name) || name.matches(u"Null"))
+        return;
+    throwSemanticError(identifier.position(),
+                       QStringLiteral("undefined variable '") + text + u'\'');
+}
+
+void SemanticAnalyzer::State::throwRoutineReferenceError(
+    const IdentifierExpressionSyntax &identifier) const {
+    throwSemanticError(identifier.position(), QStringLiteral("cannot use routine '") +
+                                                  identifier.Name +
+                                                  QStringLiteral("' without invoking it"));
+}
+
 void SemanticAnalyzer::State::ThrowInvocableReferenceValueError(
     const ExpressionSyntax &expression) const {
     if (expression.kind() == eSyntaxKind::IdentifierExpressionSyntax) {
-        const QString &name = static_cast<const IdentifierExpressionSyntax &>(expression).Name;
-        if (m_routineSignatures.contains(name))
-            throwSemanticError(expression.position(), QStringLiteral("cannot use routine '") +
-                                                          name +
-                                                          QStringLiteral("' without invoking it"));
+        const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(expression);
+        throwIfRoutineReference(identifier, SemanticNameKey(identifier.Name));
     } else if (expression.kind() == eSyntaxKind::SystemFunctionReferenceExpressionSyntax) {
         const eSystemFunction function =
             static_cast<const SystemFunctionReferenceExpressionSyntax &>(expression).Function;
@@ -147,7 +162,7 @@ void SemanticAnalyzer::State::ValidateInvocableReferenceInComparison(
 void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSyntax &expression,
                                                   const Scope &scope) {
     const QString &memberName = expression.MemberName;
-    if (const auto target = syntaxCast<IdentifierExpressionSyntax>(expression.Target)) {
+    if (const auto target = syntaxAs<IdentifierExpressionSyntax>(expression.Target)) {
         if (const auto *declaration = m_enumDeclarations.find(target->Name)) {
             for (const auto &member : *(*declaration)->Members) {
                 if (namesEqual(member->Name, memberName))
@@ -163,7 +178,7 @@ void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSy
     switch (type.Type) {
     case eSemanticType::UserDefined:
         if (type.UserDefinedTypeName) {
-            GetField(*type.UserDefinedTypeName, memberName, expression.position());
+            GetField(*type.UserDefinedTypeName, memberName, expression);
             return;
         }
         break;
@@ -178,7 +193,7 @@ void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSy
         // A call's Unknown may hide an object that the binder types; a variable's type is
         // final. A variable of unknown type (n = New T without a Dim) has no fields in C,
         // so it is refused here, at its position, not later inside the emitter.
-        if (!syntaxCast<IdentifierExpressionSyntax>(expression.Target))
+        if (!syntaxAs<IdentifierExpressionSyntax>(expression.Target))
             return;
         break;
     default:
@@ -194,24 +209,29 @@ void SemanticAnalyzer::State::AnalyzeInvocationExpression(const InvocationExpres
     for (const auto &argument : *call.Arguments)
         AnalyzeExpression(*argument, scope);
 
-    const auto identifier = syntaxCast<IdentifierExpressionSyntax>(call.Target);
-    eSystemFunction function = eSystemFunction::Cls;
-    if (const auto reference = syntaxCast<SystemFunctionReferenceExpressionSyntax>(call.Target))
-        function = reference->Function;
-    if (call.Target->kind() == eSyntaxKind::SystemFunctionReferenceExpressionSyntax ||
-        (identifier && SystemFunctionFacts::TryGetFunction(identifier->Name, function))) {
+    const auto analyzeAsSystemCall = [&](eSystemFunction function) {
         const SystemFunctionCallExpressionSyntax systemCall(call.position(), function,
                                                             call.Arguments);
         AnalyzeSystemFunctionCall(systemCall, scope, isStatement);
+    };
+    if (const auto reference = syntaxAs<SystemFunctionReferenceExpressionSyntax>(call.Target)) {
+        analyzeAsSystemCall(reference->Function);
         return;
     }
+    const auto identifier = syntaxAs<IdentifierExpressionSyntax>(call.Target);
     if (!identifier) {
         AnalyzeExpression(*call.Target, scope);
         throwSemanticError(call.position(), QStringLiteral("cannot invoke non-routine expression"));
     }
+    const SemanticNameKey key(identifier->Name);
+    eSystemFunction function = eSystemFunction::Cls;
+    if (SystemFunctionFacts::TryGetFunction(key, function)) {
+        analyzeAsSystemCall(function);
+        return;
+    }
 
     const QString &name = identifier->Name;
-    if (const RoutineSignature *signature = m_routineSignatures.find(name)) {
+    if (const RoutineSignature *signature = m_routineSignatures.find(key)) {
         const auto &parameters = *signature->Parameters;
         if (call.Arguments->size() != parameters.size())
             throwSemanticError(identifier->position(),
@@ -225,7 +245,7 @@ void SemanticAnalyzer::State::AnalyzeInvocationExpression(const InvocationExpres
             ValidateRoutineArgument(*(*call.Arguments)[k], parameters[k], scope);
         return;
     }
-    if (scope.TryResolve(name))
+    if (scope.TryResolve(key))
         throwSemanticError(identifier->position(),
                            QStringLiteral("cannot invoke non-routine '") + name + u'\'');
 }
@@ -356,17 +376,16 @@ void SemanticAnalyzer::State::ValidateRoutineArgument(const ExpressionSyntax &ar
                                               "parameter"));
         return;
     }
-    const QString expected = QString::number(parameter.ArrayRank);
     if (rank == 0)
         throwSemanticError(argument.position(),
                            QStringLiteral("argument expects an array reference of rank ") +
-                               expected);
+                               QString::number(parameter.ArrayRank));
     if (rank != parameter.ArrayRank)
         throwSemanticError(argument.position(), QStringLiteral("argument array rank ") +
                                                     QString::number(rank) +
                                                     QStringLiteral(" does not match expected "
                                                                    "rank ") +
-                                                    expected);
+                                                    QString::number(parameter.ArrayRank));
     const TypePair parameterType{parameter.Type, parameter.UserDefinedTypeName};
     if (!AreCompatibleArgumentTypes(GetExpressionType(argument, scope), parameterType))
         throwSemanticError(argument.position(),

@@ -1,7 +1,7 @@
 #include "SemanticAnalyzerScope.h"
 
 #include "SemanticErrorException.h"
-#include "support/NameComparison.h"
+#include "SemanticNameSets.h"
 
 namespace Morvane {
 
@@ -9,8 +9,9 @@ void SemanticAnalyzer::Scope::Declare(const QString &name, eSymbolKind kind, eSe
                                       const QString &fileName, int lineNumber, int columnNumber,
                                       const std::optional<QString> &userDefinedTypeName,
                                       int arrayRank) {
-    ValidateDefinitionName(name, fileName, lineNumber, columnNumber);
-    if (!add(name, Symbol{kind, type, userDefinedTypeName, arrayRank}))
+    const SemanticNameKey key(name);
+    validateDefinitionName(key, fileName, lineNumber, columnNumber);
+    if (!add(key, name, Symbol{kind, type, userDefinedTypeName, arrayRank}))
         throw SemanticErrorException(fileName, lineNumber, columnNumber,
                                      QStringLiteral("duplicate symbol '") + name +
                                          QStringLiteral("' in the same scope"));
@@ -18,55 +19,55 @@ void SemanticAnalyzer::Scope::Declare(const QString &name, eSymbolKind kind, eSe
 
 namespace {
 
-// The type suffixes in the order in which an unsuffixed name looks for them.
-constexpr QStringView suffixOrder = u"$%!#";
+// The place of a type suffix in the order in which an unsuffixed name looks for them, or -1.
+int suffixOrderOf(QChar last) {
+    switch (last.unicode()) {
+    case u'$':
+        return 0;
+    case u'%':
+        return 1;
+    case u'!':
+        return 2;
+    case u'#':
+        return 3;
+    default:
+        return -1;
+    }
+}
 
 } // namespace
 
 bool SemanticAnalyzer::Scope::add(const QString &name, const Symbol &symbol) {
-    const QString folded = foldName(name);
-    const FoldedNameKey key(folded);
-    if (!m_symbols.insert(key, symbol))
+    return add(SemanticNameKey(name), name, symbol);
+}
+
+bool SemanticAnalyzer::Scope::add(const SemanticNameKey &key, const QString &name,
+                                  const Symbol &symbol) {
+    if (m_symbols.contains(key))
         return false;
-    const qsizetype order = folded.isEmpty() ? -1 : suffixOrder.indexOf(folded.back());
+    m_symbols.append(key.hash(), name, name.size(), symbol);
+    const int order = name.isEmpty() ? -1 : suffixOrderOf(name.back());
     if (order >= 0) {
-        const FoldedNameKey base(folded.chopped(1));
-        const SuffixVariant *existing = m_suffixVariants.find(base);
-        if (!existing || existing->suffixOrder > order)
-            m_suffixVariants.insertOrAssign(base, SuffixVariant{int(order), symbol});
+        const std::size_t entry = std::size_t(m_symbols.size() - 1);
+        const SemanticNameKey base(QStringView(name).chopped(1));
+        if (SuffixVariant *existing = m_suffixVariants.find(base)) {
+            if (existing->suffixOrder > order)
+                *existing = SuffixVariant{order, entry};
+        } else {
+            m_suffixVariants.append(base.hash(), name, name.size() - 1,
+                                    SuffixVariant{order, entry});
+        }
     }
     return true;
 }
 
 const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::TryResolve(QStringView name) const {
-    const FoldedName folded(name);
-    // Folded and hashed once for every scope up the chain.
-    const FoldedNameKey key = folded.lookupKey();
-    for (const Scope *scope = this; scope; scope = scope->m_parent) {
-        if (const Symbol *symbol = scope->findOwn(key))
-            return symbol;
-        if (const Symbol *symbol = scope->findSuffixVariant(key))
-            return symbol;
-    }
-    return nullptr;
+    return TryResolve(SemanticNameKey(name));
 }
 
 const SemanticAnalyzer::Symbol *
 SemanticAnalyzer::Scope::TryResolveClassicSuffixVariant(QStringView name) const {
-    const FoldedName folded(name);
-    return findSuffixVariant(folded.lookupKey());
-}
-
-const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::findOwn(const FoldedNameKey &name) const {
-    return m_symbols.find(name);
-}
-
-const SemanticAnalyzer::Symbol *
-SemanticAnalyzer::Scope::findSuffixVariant(const FoldedNameKey &name) const {
-    if (name.text().isEmpty())
-        return nullptr;
-    const SuffixVariant *variant = m_suffixVariants.find(name);
-    return variant ? &variant->symbol : nullptr;
+    return findSuffixVariant(SemanticNameKey(name));
 }
 
 } // namespace Morvane

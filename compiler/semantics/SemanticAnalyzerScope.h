@@ -1,9 +1,7 @@
 #pragma once
 
 #include "SemanticAnalyzer.h"
-
-#include "support/FoldedKeyTable.h"
-#include "support/NameComparison.h"
+#include "SemanticNameTable.h"
 
 namespace Morvane {
 
@@ -24,28 +22,45 @@ public:
 
     // Adds the entry unless this scope already holds the name; no other check.
     bool add(const QString &name, const Symbol &symbol);
+    bool add(const SemanticNameKey &key, const QString &name, const Symbol &symbol);
 
     // The entry of the name in this scope, then of the name with a type suffix in this
-    // scope, then the same in the enclosing scopes; null when none.
+    // scope, then the same in the enclosing scopes; null when none. Valid until the next
+    // insertion into the scope that holds it.
     const Symbol *TryResolve(QStringView name) const;
+    const Symbol *TryResolve(const SemanticNameKey &name) const {
+        // Hashed once for every scope up the chain.
+        for (const Scope *scope = this; scope; scope = scope->m_parent) {
+            if (const Symbol *symbol = scope->findOwn(name))
+                return symbol;
+            if (const Symbol *symbol = scope->findSuffixVariant(name))
+                return symbol;
+        }
+        return nullptr;
+    }
 
     // The name followed by "$", "%", "!" or "#", in that order, in this scope's own table.
     const Symbol *TryResolveClassicSuffixVariant(QStringView name) const;
 
 private:
-    const Symbol *findOwn(const FoldedNameKey &name) const;
-    const Symbol *findSuffixVariant(const FoldedNameKey &name) const;
-
     // The entry that a name's suffix variants resolve to: the first suffix in lookup order
     // that this scope declares.
     struct SuffixVariant {
         int suffixOrder = 0;
-        Symbol symbol;
+        std::size_t entry = 0;
     };
 
+    const Symbol *findOwn(const SemanticNameKey &name) const { return m_symbols.find(name); }
+    const Symbol *findSuffixVariant(const SemanticNameKey &name) const {
+        if (name.name().isEmpty())
+            return nullptr;
+        const SuffixVariant *variant = m_suffixVariants.find(name);
+        return variant ? &m_symbols[variant->entry].value : nullptr;
+    }
+
     const Scope *m_parent;
-    FoldedKeyTable<Symbol> m_symbols;               // by folded name
-    FoldedKeyTable<SuffixVariant> m_suffixVariants; // by folded name without its suffix
+    SemanticNameTable<Symbol> m_symbols;
+    SemanticNameTable<SuffixVariant> m_suffixVariants; // by the name without its suffix
 };
 
 } // namespace Morvane

@@ -3,7 +3,11 @@
 #include "SemanticAnalyzer.h"
 #include "SemanticAnalyzerScope.h"
 #include "SemanticErrorException.h"
+#include "SemanticNameTable.h"
 #include "StatementWalk.h"
+#include "SyntaxNodeAs.h"
+
+#include <array>
 
 namespace Morvane {
 
@@ -28,6 +32,8 @@ public:
     // Routine context of a statement list.
     enum : int { TopLevelContext = 0, FunctionContext = 1, SubContext = 2 };
 
+    using NameTable = SemanticNameTable<bool>;
+
     explicit State(std::shared_ptr<const ProgramSyntax> program);
 
     std::shared_ptr<const SemanticModel> BuildSemanticModel();
@@ -42,8 +48,9 @@ public:
                                      const VariableDeclaratorSyntax &field);
     std::shared_ptr<const std::vector<qint64>>
     GetTypeFieldDimensions(const QString &typeName, const VariableDeclaratorSyntax &field) const;
+    // The declaration positions the errors.
     void DeclareRoutine(const QString &name, const SyntaxList<ParameterSyntax> &parameters,
-                        eRoutineKind kind, const SyntaxPosition &position);
+                        eRoutineKind kind, const PositionedSyntax &declaration);
     TypePair GetDeclaredType(const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
     TypePair GetDeclaredType(const QString &name,
                              const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
@@ -52,9 +59,13 @@ public:
     void CollectDeclaredSymbols(const StatementList &statements, Scope &scope);
     void CollectImplicitDeclarations(const StatementList &statements, Scope &scope);
     bool ShouldDeclareImplicit(const QString &name, const Scope &scope) const;
+    bool ShouldDeclareImplicit(const SemanticNameKey &name, const Scope &scope) const;
     static std::vector<TypeSymbol> CreateBuiltInTypes();
+    // The built-in types by name, made once: every model shares their field lists.
+    static const SemanticNameTable<TypeSymbol> &BuiltInTypeTable();
+    // The node positions the error of a missing field.
     const FieldSymbol &GetField(const QString &typeName, const QString &fieldName,
-                                const SyntaxPosition &position) const;
+                                const PositionedSyntax &node) const;
     static bool IsFreeTargetAssignable(const ExpressionSyntax &expression);
     static bool IsResizeTargetAssignable(const ExpressionSyntax &expression, bool afterMember);
     static bool IsResizeTargetParameter(const ExpressionSyntax &expression, const Scope &scope);
@@ -117,20 +128,15 @@ public:
 
     // The model's symbol lists.
     DeclaredSymbolList CollectGlobalSymbols(const StatementList &statements) const;
-    void CollectImplicitGlobals(const StatementList &statements, const NameSet &explicitNames,
-                                NameMap<DeclaredSymbol> &implicitGlobals) const;
+    void CollectImplicitGlobals(const StatementList &statements, const NameTable &explicitNames,
+                                SemanticNameTable<DeclaredSymbol> &implicitGlobals) const;
     RoutineSymbolList CollectRoutineSymbols(const StatementList &statements,
                                             const DeclaredSymbolList &globalSymbols) const;
+    // Parameters and locals may take no global's or routine's name.
     DeclaredSymbolList CollectParameters(const SyntaxList<ParameterSyntax> &parameters,
-                                         const NameSet &maskedNames) const;
+                                         const NameTable &globalNames) const;
     DeclaredSymbolList CollectLocals(const StatementList &statements,
-                                     const NameSet &maskedNames) const;
-    void CollectImplicitLocals(const StatementList &statements, const NameSet &explicitLocalNames,
-                               const NameSet &maskedNames,
-                               NameMap<DeclaredSymbol> &implicitLocals) const;
-    void RegisterImplicitLocal(const IdentifierExpressionSyntax &target,
-                               const NameSet &explicitLocalNames, const NameSet &maskedNames,
-                               NameMap<DeclaredSymbol> &implicitLocals) const;
+                                     const NameTable &globalNames) const;
     std::vector<TypeSymbol> CollectTypeSymbols() const;
     EnumSymbolList CollectEnumSymbols(const StatementList &statements) const;
 
@@ -143,14 +149,41 @@ private:
                             int routineContext);
     void analyzeNestedStatements(const StatementList &statements, Scope &scope, int routineContext);
     void analyzeMemberAccess(const MemberAccessExpressionSyntax &expression, const Scope &scope);
+    void analyzeIdentifier(const IdentifierExpressionSyntax &identifier,
+                           const SemanticNameKey &name, const Symbol *symbol) const;
+    void throwIfRoutineReference(const IdentifierExpressionSyntax &identifier,
+                                 const SemanticNameKey &name) const {
+        if (m_routineSignatures.contains(name))
+            throwRoutineReferenceError(identifier);
+    }
+    [[noreturn]] void
+    throwRoutineReferenceError(const IdentifierExpressionSyntax &identifier) const;
+    bool isKnownTypeName(QStringView name) const;
+    bool isMaskedName(const SemanticNameKey &name, const NameTable &globalNames) const;
+
+    // The scope entry of an identifier node. The checks resolve every identifier they visit,
+    // and the typing of the same node within the statement reuses that entry.
+    const Symbol *resolveIdentifier(const IdentifierExpressionSyntax &identifier,
+                                    const Scope &scope) const;
+    void rememberResolution(const IdentifierExpressionSyntax &identifier,
+                            const Symbol *symbol) const;
+    // Entries move when a scope grows and go when it ends: called wherever that may happen.
+    void forgetResolutions() const { ++m_resolutionGeneration; }
+
+    struct Resolution {
+        const IdentifierExpressionSyntax *identifier = nullptr;
+        const Symbol *symbol = nullptr;
+        quint32 generation = 0;
+    };
 
     std::shared_ptr<const ProgramSyntax> m_program;
-    NameMap<RoutineSignature> m_routineSignatures;
-    NameMap<std::shared_ptr<const TypeDeclarationStatementSyntax>> m_typeDeclarations;
-    NameMap<TypeSymbol> m_userTypes; // built once the declaration has been validated
-    NameMap<std::shared_ptr<const EnumDeclarationStatementSyntax>> m_enumDeclarations;
-    NameMap<TypeSymbol> m_builtInTypes;
-    NameSet m_knownTypeNames;
+    SemanticNameTable<RoutineSignature> m_routineSignatures;
+    SemanticNameTable<std::shared_ptr<const TypeDeclarationStatementSyntax>> m_typeDeclarations;
+    SemanticNameTable<TypeSymbol> m_userTypes; // built once the declaration has been validated
+    SemanticNameTable<std::shared_ptr<const EnumDeclarationStatementSyntax>> m_enumDeclarations;
+    const SemanticNameTable<TypeSymbol> &m_builtInTypes;
+    mutable std::array<Resolution, 16> m_resolutions{}; // by the node's address
+    mutable quint32 m_resolutionGeneration = 1;
 };
 
 } // namespace Morvane

@@ -1,14 +1,14 @@
 #include "SemanticAnalyzerState.h"
 
 #include "IdentifierTypeFacts.h"
-#include "RuntimeConstants.h"
+#include "SemanticNameSets.h"
 #include "support/Errors.h"
-#include "support/NameComparison.h"
 
 namespace Morvane {
 
 void SemanticAnalyzer::State::AnalyzeStatement(const StatementSyntax &statement, Scope &scope,
                                                int routineContext, bool isTopLevel) {
+    forgetResolutions();
     switch (statement.kind()) {
     case eSyntaxKind::ExpressionStatementSyntax:
         AnalyzeStatementExpression(
@@ -131,6 +131,7 @@ void SemanticAnalyzer::State::analyzeNestedBlock(const StatementList &statements
                                                  const Scope &scope, int routineContext) {
     Scope blockScope(&scope);
     analyzeNestedStatements(statements, blockScope, routineContext);
+    forgetResolutions();
 }
 
 void SemanticAnalyzer::State::AnalyzeRoutine(const SyntaxList<ParameterSyntax> &parameters,
@@ -156,6 +157,7 @@ void SemanticAnalyzer::State::AnalyzeRoutine(const SyntaxList<ParameterSyntax> &
                                                         "scope"));
     }
     AnalyzeStatements(*body.Statements, routineScope, routineContext, false);
+    forgetResolutions();
 }
 
 bool SemanticAnalyzer::State::BlockAlwaysReturnsValue(const StatementList &statements) {
@@ -213,9 +215,9 @@ bool SemanticAnalyzer::State::StatementMayFallThrough(const StatementSyntax &sta
 
 void SemanticAnalyzer::State::AnalyzeStatementExpression(
     const std::shared_ptr<const ExpressionSyntax> &expression, const Scope &scope) {
-    if (const auto call = syntaxCast<InvocationExpressionSyntax>(expression))
+    if (const auto call = syntaxAs<InvocationExpressionSyntax>(expression))
         AnalyzeInvocationExpression(*call, scope, true);
-    else if (const auto systemCall = syntaxCast<SystemFunctionCallExpressionSyntax>(expression))
+    else if (const auto systemCall = syntaxAs<SystemFunctionCallExpressionSyntax>(expression))
         AnalyzeSystemFunctionCall(*systemCall, scope, true);
     else
         AnalyzeExpression(*expression, scope);
@@ -223,17 +225,21 @@ void SemanticAnalyzer::State::AnalyzeStatementExpression(
 
 void SemanticAnalyzer::State::AnalyzeAssignmentStatement(
     const AssignmentStatementSyntax &assignment, const Scope &scope) {
-    if (const auto target = syntaxCast<IdentifierExpressionSyntax>(assignment.Target)) {
-        const Symbol *symbol = scope.TryResolve(target->Name);
+    if (assignment.Target->kind() == eSyntaxKind::IdentifierExpressionSyntax) {
+        const auto &target = static_cast<const IdentifierExpressionSyntax &>(*assignment.Target);
+        const SemanticNameKey name(target.Name);
+        const Symbol *symbol = scope.TryResolve(name);
+        rememberResolution(target, symbol);
         // Runtime constants and Null are C enumerators or macros: they cannot take a value.
         const bool isConstant = symbol ? symbol->Kind == eSymbolKind::Constant
-                                       : RuntimeConstants::Names().contains(target->Name) ||
-                                             namesEqual(target->Name, u"Null");
+                                       : isRuntimeConstantName(name) || name.matches(u"Null");
         if (isConstant)
-            throwSemanticError(target->position(), QStringLiteral("cannot assign to constant '") +
-                                                       target->Name + u'\'');
+            throwSemanticError(target.position(),
+                               QStringLiteral("cannot assign to constant '") + target.Name + u'\'');
+        analyzeIdentifier(target, name, symbol);
+    } else {
+        AnalyzeExpression(*assignment.Target, scope);
     }
-    AnalyzeExpression(*assignment.Target, scope);
     AnalyzeExpression(*assignment.Value, scope);
 }
 
@@ -275,18 +281,19 @@ void SemanticAnalyzer::State::AnalyzeForStatement(const ForStatementSyntax &stat
         AnalyzeExpression(*statement.StepValue, scope);
     Scope loopScope(&scope);
     const IdentifierExpressionSyntax &variable = *statement.Variable;
-    ValidateDefinitionName(variable.Name, variable.FileName, variable.LineNumber,
-                           variable.ColumnNumber);
-    loopScope.add(variable.Name,
+    const SemanticNameKey name(variable.Name);
+    validateDefinitionName(name, variable.FileName, variable.LineNumber, variable.ColumnNumber);
+    loopScope.add(name, variable.Name,
                   Symbol{eSymbolKind::Variable,
                          IdentifierTypeFacts::GetTypeFromIdentifierSuffix(variable.Name),
                          std::nullopt, 0});
     analyzeNestedStatements(*statement.Body->Statements, loopScope, routineContext);
+    forgetResolutions();
 }
 
 void SemanticAnalyzer::State::ValidateTypeClause(
     const std::shared_ptr<const TypeClauseSyntax> &typeClause) const {
-    if (typeClause && !m_knownTypeNames.contains(typeClause->Name))
+    if (typeClause && !isKnownTypeName(typeClause->Name))
         throwSemanticError(typeClause->position(),
                            QStringLiteral("unknown type '") + typeClause->Name + u'\'');
 }

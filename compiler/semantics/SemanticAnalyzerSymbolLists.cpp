@@ -2,6 +2,8 @@
 
 #include "IdentifierTypeFacts.h"
 
+#include <QVarLengthArray>
+
 namespace Morvane {
 
 namespace {
@@ -22,14 +24,14 @@ const IdentifierExpressionSyntax *assignedIdentifier(const StatementSyntax &stat
     if (statement.kind() != eSyntaxKind::AssignmentStatementSyntax)
         return nullptr;
     const auto &target = static_cast<const AssignmentStatementSyntax &>(statement).Target;
-    return syntaxCast<IdentifierExpressionSyntax>(target).get();
+    return syntaxAs<IdentifierExpressionSyntax>(target);
 }
 
 template <typename Symbols>
 DeclaredSymbolList joinedList(std::vector<DeclaredSymbol> explicitSymbols,
                               const Symbols &implicitSymbols) {
-    for (const auto &[name, symbol] : implicitSymbols)
-        explicitSymbols.push_back(symbol);
+    for (const auto &entry : implicitSymbols)
+        explicitSymbols.push_back(entry.value);
     return std::make_shared<const std::vector<DeclaredSymbol>>(std::move(explicitSymbols));
 }
 
@@ -38,18 +40,20 @@ DeclaredSymbolList joinedList(std::vector<DeclaredSymbol> explicitSymbols,
 DeclaredSymbolList
 SemanticAnalyzer::State::CollectGlobalSymbols(const StatementList &statements) const {
     std::vector<DeclaredSymbol> symbols;
-    NameSet explicitNames;
+    NameTable explicitNames;
     const auto collectDeclarations = [&](const StatementSyntax &statement) {
         const auto add = [&](const DeclaratorSyntax &declarator, eDeclaredSymbolKind kind,
                              TypePair type, int arrayRank) {
-            if (m_enumDeclarations.contains(declarator.Name))
+            const SemanticNameKey name(declarator.Name);
+            if (m_enumDeclarations.contains(name))
                 throwSemanticError(declarator.position(),
                                    u'\'' + declarator.Name +
                                        QStringLiteral("' is already defined as an enum"));
             symbols.push_back(DeclaredSymbol{declarator.Name, kind, type.Type, declarator.FileName,
                                              declarator.LineNumber, declarator.ColumnNumber,
                                              std::move(type.UserDefinedTypeName), arrayRank});
-            explicitNames.insert(declarator.Name);
+            if (!explicitNames.contains(name))
+                explicitNames.append(name.hash(), declarator.Name, declarator.Name.size(), true);
         };
         if (statement.kind() == eSyntaxKind::ConstStatementSyntax) {
             for (const auto &declarator :
@@ -73,59 +77,68 @@ SemanticAnalyzer::State::CollectGlobalSymbols(const StatementList &statements) c
         });
     }
 
-    NameMap<DeclaredSymbol> implicitGlobals;
+    SemanticNameTable<DeclaredSymbol> implicitGlobals;
     CollectImplicitGlobals(statements, explicitNames, implicitGlobals);
     return joinedList(std::move(symbols), implicitGlobals);
 }
 
 void SemanticAnalyzer::State::CollectImplicitGlobals(
-    const StatementList &statements, const NameSet &explicitNames,
-    NameMap<DeclaredSymbol> &implicitGlobals) const {
-    const auto isGlobal = [&](const QString &name) {
+    const StatementList &statements, const NameTable &explicitNames,
+    SemanticNameTable<DeclaredSymbol> &implicitGlobals) const {
+    const auto isGlobal = [&](const SemanticNameKey &name) {
         return explicitNames.contains(name) || implicitGlobals.contains(name);
     };
     // The checks resolved such a name to its suffixed twin, so it must not become a second
     // variable that the assignment would reach.
     const auto hasSuffixedTwin = [&](const QString &name) {
+        QVarLengthArray<QChar, 32> twin(name.cbegin(), name.cend());
+        twin.append(QChar());
         for (const QChar suffix : {u'$', u'%', u'!', u'#'}) {
-            if (isGlobal(name + suffix))
+            twin.back() = suffix;
+            if (isGlobal(SemanticNameKey(QStringView(twin.constData(), twin.size()))))
                 return true;
         }
         return false;
     };
     walkStatements(statements, [&](const StatementSyntax &statement) {
         const IdentifierExpressionSyntax *target = assignedIdentifier(statement);
-        if (!target || isGlobal(target->Name) || m_routineSignatures.contains(target->Name) ||
-            hasSuffixedTwin(target->Name))
+        if (!target)
             return;
-        implicitGlobals.insert(target->Name, implicitVariable(*target));
+        const SemanticNameKey name(target->Name);
+        if (isGlobal(name) || m_routineSignatures.contains(name) || hasSuffixedTwin(target->Name))
+            return;
+        implicitGlobals.append(name.hash(), target->Name, target->Name.size(),
+                               implicitVariable(*target));
     });
+}
+
+bool SemanticAnalyzer::State::isMaskedName(const SemanticNameKey &name,
+                                           const NameTable &globalNames) const {
+    return globalNames.contains(name) || m_routineSignatures.contains(name);
 }
 
 RoutineSymbolList
 SemanticAnalyzer::State::CollectRoutineSymbols(const StatementList &statements,
                                                const DeclaredSymbolList &globalSymbols) const {
-    NameSet maskedNames;
+    NameTable globalNames;
     for (const DeclaredSymbol &symbol : *globalSymbols)
-        maskedNames.insert(symbol.Name);
-    for (const auto &[name, signature] : m_routineSignatures)
-        maskedNames.insert(name);
+        globalNames.insert(symbol.Name, true);
 
     std::vector<RoutineSymbol> routines;
     for (const auto &statement : statements) {
-        if (const auto function = syntaxCast<FunctionDeclarationStatementSyntax>(statement)) {
+        if (const auto function = syntaxAs<FunctionDeclarationStatementSyntax>(statement)) {
             TypePair returnType = GetDeclaredType(function->Name, function->ReturnType);
-            auto parameters = CollectParameters(function->Parameters, maskedNames);
+            auto parameters = CollectParameters(function->Parameters, globalNames);
             routines.push_back(RoutineSymbol{
                 function->Name, eRoutineKind::Function, returnType.Type, std::move(parameters),
-                CollectLocals(*function->Body->Statements, maskedNames), function->FileName,
+                CollectLocals(*function->Body->Statements, globalNames), function->FileName,
                 function->LineNumber, function->ColumnNumber,
                 std::move(returnType.UserDefinedTypeName)});
-        } else if (const auto sub = syntaxCast<SubDeclarationStatementSyntax>(statement)) {
-            auto parameters = CollectParameters(sub->Parameters, maskedNames);
+        } else if (const auto sub = syntaxAs<SubDeclarationStatementSyntax>(statement)) {
+            auto parameters = CollectParameters(sub->Parameters, globalNames);
             routines.push_back(RoutineSymbol{
                 sub->Name, eRoutineKind::Sub, eSemanticType::Void, std::move(parameters),
-                CollectLocals(*sub->Body->Statements, maskedNames), sub->FileName, sub->LineNumber,
+                CollectLocals(*sub->Body->Statements, globalNames), sub->FileName, sub->LineNumber,
                 sub->ColumnNumber, std::nullopt});
         }
     }
@@ -134,11 +147,11 @@ SemanticAnalyzer::State::CollectRoutineSymbols(const StatementList &statements,
 
 DeclaredSymbolList
 SemanticAnalyzer::State::CollectParameters(const SyntaxList<ParameterSyntax> &parameters,
-                                           const NameSet &maskedNames) const {
+                                           const NameTable &globalNames) const {
     std::vector<DeclaredSymbol> symbols;
     symbols.reserve(parameters->size());
     for (const auto &parameter : *parameters) {
-        if (maskedNames.contains(parameter->Name))
+        if (isMaskedName(SemanticNameKey(parameter->Name), globalNames))
             throwSemanticError(parameter->position(),
                                QStringLiteral("parameter '") + parameter->Name +
                                    QStringLiteral("' masks a global variable or routine"));
@@ -151,20 +164,26 @@ SemanticAnalyzer::State::CollectParameters(const SyntaxList<ParameterSyntax> &pa
     return std::make_shared<const std::vector<DeclaredSymbol>>(std::move(symbols));
 }
 
+// The explicit locals in walk order, then the implicit ones: the targets of assignments that
+// name no explicit local, global or routine, each once.
 DeclaredSymbolList SemanticAnalyzer::State::CollectLocals(const StatementList &statements,
-                                                          const NameSet &maskedNames) const {
+                                                          const NameTable &globalNames) const {
     std::vector<DeclaredSymbol> locals;
-    NameSet explicitLocalNames;
+    locals.reserve(8); // a usual routine's count, so that the list seldom grows
+    NameTable explicitLocalNames;
+    QVarLengthArray<const IdentifierExpressionSyntax *, 32> assignedTargets;
     const auto add = [&](const PositionedSyntax &node, const QString &name, const char *what,
                          eDeclaredSymbolKind kind, TypePair type, int arrayRank) {
-        if (maskedNames.contains(name))
+        const SemanticNameKey key(name);
+        if (isMaskedName(key, globalNames))
             throwSemanticError(node.position(),
                                QString::fromLatin1(what) + QStringLiteral(" '") + name +
                                    QStringLiteral("' masks a global variable or routine"));
         locals.push_back(DeclaredSymbol{name, kind, type.Type, node.FileName, node.LineNumber,
                                         node.ColumnNumber, std::move(type.UserDefinedTypeName),
                                         arrayRank});
-        explicitLocalNames.insert(name);
+        if (!explicitLocalNames.contains(key))
+            explicitLocalNames.append(key.hash(), name, name.size(), true);
     };
     walkStatements(statements, [&](const StatementSyntax &statement) {
         switch (statement.kind()) {
@@ -191,49 +210,37 @@ DeclaredSymbolList SemanticAnalyzer::State::CollectLocals(const StatementList &s
             break;
         }
         default:
+            if (const IdentifierExpressionSyntax *target = assignedIdentifier(statement))
+                assignedTargets.push_back(target);
             break;
         }
     });
 
-    NameMap<DeclaredSymbol> implicitLocals;
-    CollectImplicitLocals(statements, explicitLocalNames, maskedNames, implicitLocals);
+    SemanticNameTable<DeclaredSymbol> implicitLocals;
+    for (const IdentifierExpressionSyntax *target : assignedTargets) {
+        const SemanticNameKey name(target->Name);
+        if (explicitLocalNames.contains(name) || implicitLocals.contains(name) ||
+            isMaskedName(name, globalNames))
+            continue;
+        implicitLocals.append(name.hash(), target->Name, target->Name.size(),
+                              implicitVariable(*target));
+    }
     return joinedList(std::move(locals), implicitLocals);
-}
-
-void SemanticAnalyzer::State::CollectImplicitLocals(const StatementList &statements,
-                                                    const NameSet &explicitLocalNames,
-                                                    const NameSet &maskedNames,
-                                                    NameMap<DeclaredSymbol> &implicitLocals) const {
-    walkStatements(statements, [&](const StatementSyntax &statement) {
-        if (const IdentifierExpressionSyntax *target = assignedIdentifier(statement))
-            RegisterImplicitLocal(*target, explicitLocalNames, maskedNames, implicitLocals);
-    });
-}
-
-// The masked names hold the global symbols' and the routines' names.
-void SemanticAnalyzer::State::RegisterImplicitLocal(const IdentifierExpressionSyntax &target,
-                                                    const NameSet &explicitLocalNames,
-                                                    const NameSet &maskedNames,
-                                                    NameMap<DeclaredSymbol> &implicitLocals) const {
-    if (explicitLocalNames.contains(target.Name) || implicitLocals.contains(target.Name) ||
-        maskedNames.contains(target.Name))
-        return;
-    implicitLocals.insert(target.Name, implicitVariable(target));
 }
 
 // The symbols that the validation of the type declarations made, in statement order.
 std::vector<TypeSymbol> SemanticAnalyzer::State::CollectTypeSymbols() const {
     std::vector<TypeSymbol> types;
     types.reserve(std::size_t(m_userTypes.size()));
-    for (const auto &[name, type] : m_userTypes)
-        types.push_back(type);
+    for (const auto &entry : m_userTypes)
+        types.push_back(entry.value);
     return types;
 }
 
 EnumSymbolList SemanticAnalyzer::State::CollectEnumSymbols(const StatementList &statements) const {
     std::vector<EnumSymbol> enums;
     for (const auto &statement : statements) {
-        const auto declaration = syntaxCast<EnumDeclarationStatementSyntax>(statement);
+        const auto declaration = syntaxAs<EnumDeclarationStatementSyntax>(statement);
         if (!declaration)
             continue;
         std::vector<EnumMemberSymbol> members;

@@ -39,7 +39,7 @@ TypePair SemanticAnalyzer::State::GetExpressionType(const ExpressionSyntax &expr
         return literalType(static_cast<const LiteralExpressionSyntax &>(expression).Value);
     case eSyntaxKind::IdentifierExpressionSyntax: {
         const Symbol *symbol =
-            scope.TryResolve(static_cast<const IdentifierExpressionSyntax &>(expression).Name);
+            resolveIdentifier(static_cast<const IdentifierExpressionSyntax &>(expression), scope);
         return symbol ? TypePair{symbol->Type, symbol->UserDefinedTypeName} : TypePair{};
     }
     case eSyntaxKind::NewExpressionSyntax:
@@ -73,6 +73,31 @@ TypePair SemanticAnalyzer::State::GetExpressionType(const ExpressionSyntax &expr
     }
 }
 
+namespace {
+
+std::size_t resolutionSlot(const IdentifierExpressionSyntax &identifier) {
+    return (quintptr(&identifier) >> 4) % 16;
+}
+
+} // namespace
+
+const SemanticAnalyzer::Symbol *
+SemanticAnalyzer::State::resolveIdentifier(const IdentifierExpressionSyntax &identifier,
+                                           const Scope &scope) const {
+    const Resolution &remembered = m_resolutions[resolutionSlot(identifier)];
+    if (remembered.identifier == &identifier && remembered.generation == m_resolutionGeneration)
+        return remembered.symbol;
+    const Symbol *symbol = scope.TryResolve(identifier.Name);
+    rememberResolution(identifier, symbol);
+    return symbol;
+}
+
+void SemanticAnalyzer::State::rememberResolution(const IdentifierExpressionSyntax &identifier,
+                                                 const Symbol *symbol) const {
+    m_resolutions[resolutionSlot(identifier)] =
+        Resolution{&identifier, symbol, m_resolutionGeneration};
+}
+
 TypePair SemanticAnalyzer::State::GetInferredExpressionType(const ExpressionSyntax &expression) {
     switch (expression.kind()) {
     case eSyntaxKind::LiteralExpressionSyntax:
@@ -91,7 +116,7 @@ TypePair SemanticAnalyzer::State::GetInferredExpressionType(const ExpressionSynt
 TypePair
 SemanticAnalyzer::State::GetMemberAccessType(const MemberAccessExpressionSyntax &expression,
                                              const Scope &scope) const {
-    if (const auto target = syntaxCast<IdentifierExpressionSyntax>(expression.Target)) {
+    if (const auto target = syntaxAs<IdentifierExpressionSyntax>(expression.Target)) {
         if (m_enumDeclarations.contains(target->Name))
             return TypePair{eSemanticType::Integer, std::nullopt};
     }
@@ -99,7 +124,7 @@ SemanticAnalyzer::State::GetMemberAccessType(const MemberAccessExpressionSyntax 
     if (targetType.Type != eSemanticType::UserDefined || !targetType.UserDefinedTypeName)
         return TypePair{};
     const FieldSymbol &field =
-        GetField(*targetType.UserDefinedTypeName, expression.MemberName, expression.position());
+        GetField(*targetType.UserDefinedTypeName, expression.MemberName, expression);
     return TypePair{field.Type, field.UserDefinedTypeName};
 }
 
@@ -109,15 +134,16 @@ TypePair SemanticAnalyzer::State::GetIndexExpressionType(const IndexExpressionSy
 }
 
 TypePair SemanticAnalyzer::State::GetInvocationType(const InvocationExpressionSyntax &call) const {
-    if (const auto reference = syntaxCast<SystemFunctionReferenceExpressionSyntax>(call.Target))
+    if (const auto reference = syntaxAs<SystemFunctionReferenceExpressionSyntax>(call.Target))
         return GetSystemFunctionResult(reference->Function);
-    const auto identifier = syntaxCast<IdentifierExpressionSyntax>(call.Target);
+    const auto identifier = syntaxAs<IdentifierExpressionSyntax>(call.Target);
     if (!identifier)
         return TypePair{};
+    const SemanticNameKey name(identifier->Name);
     eSystemFunction function = eSystemFunction::Cls;
-    if (SystemFunctionFacts::TryGetFunction(identifier->Name, function))
+    if (SystemFunctionFacts::TryGetFunction(name, function))
         return GetSystemFunctionResult(function);
-    if (m_routineSignatures.contains(identifier->Name))
+    if (m_routineSignatures.contains(name))
         return TypePair{};
     // An external C routine: its result type follows the name's suffix.
     return TypePair{IdentifierTypeFacts::GetTypeFromIdentifierSuffix(identifier->Name),
@@ -154,7 +180,7 @@ int SemanticAnalyzer::State::GetArrayRank(const ExpressionSyntax &expression,
     switch (expression.kind()) {
     case eSyntaxKind::IdentifierExpressionSyntax: {
         const Symbol *symbol =
-            scope.TryResolve(static_cast<const IdentifierExpressionSyntax &>(expression).Name);
+            resolveIdentifier(static_cast<const IdentifierExpressionSyntax &>(expression), scope);
         return symbol ? symbol->ArrayRank : 0;
     }
     case eSyntaxKind::MemberAccessExpressionSyntax:
@@ -190,8 +216,7 @@ int SemanticAnalyzer::State::GetMemberAccessArrayRank(
     const TypePair targetType = GetExpressionType(*expression.Target, scope);
     if (targetType.Type != eSemanticType::UserDefined || !targetType.UserDefinedTypeName)
         return 0;
-    return GetField(*targetType.UserDefinedTypeName, expression.MemberName, expression.position())
-        .ArrayRank;
+    return GetField(*targetType.UserDefinedTypeName, expression.MemberName, expression).ArrayRank;
 }
 
 bool SemanticAnalyzer::State::TryGetIntegerLiteral(const ExpressionSyntax &expression,

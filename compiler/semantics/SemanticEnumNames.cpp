@@ -31,8 +31,12 @@ eSemanticType SemanticTypeExtensions::ToSemanticType(QStringView typeName) {
         {u"Float", eSemanticType::Float},
         {u"Integer", eSemanticType::Integer},
         {u"String", eSemanticType::String}};
+    if (typeName.isEmpty())
+        return eSemanticType::Unknown;
+    // The names start with distinct capitals, so at most one is compared in full.
+    const QChar first = foldNameChar(typeName.front());
     for (const auto &[name, type] : builtInTypes) {
-        if (namesEqual(typeName, name))
+        if (first == name.front() && typeName.size() == name.size() && namesEqual(typeName, name))
             return type;
     }
     return eSemanticType::Unknown;

@@ -1,7 +1,7 @@
 #include "SystemFunctionFacts.h"
 
+#include "SemanticNameTable.h"
 #include "support/Errors.h"
-#include "support/NameMap.h"
 
 #include <QHash>
 
@@ -44,7 +44,7 @@ SystemFunctionCatalogue buildCatalogue() {
 
 // Member names match in any letter case; suffixed written names only exactly as written.
 struct FunctionNames {
-    NameMap<eSystemFunction> members;
+    SemanticNameTable<eSystemFunction> members;
     QHash<QString, eSystemFunction> suffixedNames;
 
     FunctionNames() {
@@ -61,6 +61,21 @@ struct FunctionNames {
 const FunctionNames &functionNames() {
     static const FunctionNames names;
     return names;
+}
+
+// The signatures of each function by its value, for lookups without a tree search.
+const std::vector<const std::vector<SystemFunctionSignature> *> &signaturesByFunction() {
+    static const auto table = [] {
+        std::vector<const std::vector<SystemFunctionSignature> *> byFunction(SystemFunctionCount,
+                                                                             nullptr);
+        for (const auto &[function, signatures] : SystemFunctionFacts::Signatures()) {
+            const auto value = std::size_t(function);
+            if (value < byFunction.size())
+                byFunction[value] = &signatures;
+        }
+        return byFunction;
+    }();
+    return table;
 }
 
 bool isTypeSuffix(QChar c) {
@@ -95,15 +110,23 @@ QString SystemFunctionFacts::GetHelpSlug(eSystemFunction function) {
 }
 
 bool SystemFunctionFacts::TryGetFunction(QStringView name, eSystemFunction &function) {
+    return TryGetFunction(SemanticNameKey(name), function);
+}
+
+bool SystemFunctionFacts::TryGetFunction(const SemanticNameKey &name, eSystemFunction &function) {
     const FunctionNames &names = functionNames();
     if (const eSystemFunction *member = names.members.find(name)) {
         function = *member;
         return true;
     }
     function = eSystemFunction::Cls;
-    if (name.trimmed().isEmpty())
+    // A written name that differs from its member name does so by its suffix, so a name
+    // without one is looked up no further.
+    const QStringView text = name.name();
+    if (text.isEmpty() || !isTypeSuffix(text.back()))
         return false;
-    const auto suffixed = names.suffixedNames.constFind(name.toString());
+    const auto suffixed =
+        names.suffixedNames.constFind(QString::fromRawData(text.data(), text.size()));
     if (suffixed == names.suffixedNames.cend())
         return false;
     function = *suffixed;
@@ -112,12 +135,12 @@ bool SystemFunctionFacts::TryGetFunction(QStringView name, eSystemFunction &func
 
 const std::vector<SystemFunctionSignature> &
 SystemFunctionFacts::GetSignatures(eSystemFunction function) {
-    const SystemFunctionCatalogue &catalogue = Signatures();
-    const auto entry = catalogue.find(function);
-    if (entry == catalogue.end())
+    const auto &byFunction = signaturesByFunction();
+    const auto value = std::size_t(function);
+    if (value >= byFunction.size() || !byFunction[value])
         throw InvalidOperationError(QStringLiteral("Unsupported system function '") +
                                     toString(function) + u'\'');
-    return entry->second;
+    return *byFunction[value];
 }
 
 int SystemFunctionFacts::GetExpectedArgumentCount(eSystemFunction function, int argumentCount) {

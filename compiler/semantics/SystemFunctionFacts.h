@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SemanticNameKey.h"
 #include "SystemFunctionSignature.h"
 #include "eSemanticType.h"
 #include "syntax/eSystemFunction.h"
@@ -28,6 +29,7 @@ public:
     // A member name in any letter case, or a suffixed written name exactly as written;
     // otherwise false with Cls in the out value.
     static bool TryGetFunction(QStringView name, eSystemFunction &function);
+    static bool TryGetFunction(const SemanticNameKey &name, eSystemFunction &function);
 
     static const std::vector<SystemFunctionSignature> &GetSignatures(eSystemFunction function);
 

@@ -328,3 +328,21 @@ TEST(CEmitterExpressions, ReportsTreesItCannotWrite) {
                   eSystemFunction::Cls, list({number, number}), eSemanticType::Void, std::nullopt)),
               u"MorvaneRuntime_Cls(4, 4)"_s);
 }
+
+// Names are looked up by where their text is stored first; an empty name, stored nowhere,
+// still gets the generated spelling, the first time and again.
+TEST(CEmitterExpressions, VariableWithAnEmptyNameGetsTheGeneratedSpelling) {
+    const auto program = bindSource(u"Dim n%\n"_s);
+    QString text;
+    QTextStream writer(&text);
+    CEmitter::State state(writer, program, u"/m.mv"_s, true);
+    for (const QString &name : {QString(), u""_s}) {
+        const BoundVariableExpression unnamed(
+            eSemanticType::Integer, std::nullopt,
+            std::make_shared<const DeclaredSymbol>(
+                DeclaredSymbol{name, eDeclaredSymbolKind::Variable, eSemanticType::Integer,
+                               u"/m.mv"_s, 1, 5, std::nullopt, 0}));
+        EXPECT_EQ(state.EmitExpression(unnamed).toStdString(), "mv_generated");
+        EXPECT_EQ(state.EmitExpression(unnamed).toStdString(), "mv_generated");
+    }
+}

@@ -190,3 +190,34 @@ TEST(CEmitterProgramFacts, ArrayDeclarationsOfAListAreItsOwnDims) {
         names += declaration->Symbol->Name;
     EXPECT_EQ(names, (QStringList{u"a%"_s, u"b$"_s}));
 }
+
+// Routine names ignore letter case: a call spelled otherwise than the declaration (the
+// binder spells it as declared; a tree made by hand need not) still calls the routine.
+TEST(CEmitterProgramFacts, RoutineCalledInAnotherLetterCaseIsNoExternalRoutine) {
+    const auto bound = bindSource(u"Sub Run()\nEnd Sub\n"_s);
+    const auto callOf = [](const QString &name) {
+        RoutineSymbol callee{name,
+                             eRoutineKind::Sub,
+                             eSemanticType::Void,
+                             std::make_shared<const std::vector<DeclaredSymbol>>(),
+                             std::make_shared<const std::vector<DeclaredSymbol>>(),
+                             QString(),
+                             0,
+                             0,
+                             std::nullopt};
+        const auto call = std::make_shared<const BoundInvocationExpression>(
+            std::make_shared<const BoundRoutineReferenceExpression>(
+                eSemanticType::Void, std::nullopt,
+                std::make_shared<const RoutineSymbol>(std::move(callee))),
+            listOf<BoundExpression>({}), eSemanticType::Void, std::nullopt);
+        return std::shared_ptr<const BoundStatement>(
+            std::make_shared<const BoundExpressionStatement>(BoundSourceLocation{u"/m.mv"_s, 3, 1},
+                                                             call));
+    };
+    Facts facts(std::make_shared<const BoundProgram>(
+        bound->SemanticModel, listOf<BoundStatement>({callOf(u"RUN"_s), callOf(u"Beep"_s)}),
+        bound->Routines));
+    const auto prototypes = facts.state().CollectExternalRoutinePrototypes();
+    ASSERT_EQ(prototypes.size(), 1u);
+    EXPECT_EQ(prototypes[0].Name, u"Beep"_s);
+}

@@ -2,6 +2,8 @@
 
 #include "support/Errors.h"
 
+#include <QBuffer>
+
 using namespace Morvane;
 using namespace Qt::StringLiterals;
 
@@ -160,4 +162,30 @@ TEST(CEmitterProgram, EnumeratedValuesAreIntegersForTheDebugger) {
         u"    { \"tint\", MORVANE_DEBUG_VALUE_INTEGER, offsetof(Brush, tint), NULL },\n"_s));
     EXPECT_TRUE(unit.contains(u"MorvaneRuntime_DebugRegisterInteger(\"current\", &current);"_s));
     EXPECT_TRUE(mainStatements(unit).contains(u"    current = Color_Blue;"_s));
+}
+
+// A stream over a device gets the unit in pieces, a stream over a string has it appended
+// in place; both get the same text, also past the size of one piece.
+TEST(CEmitterProgram, WritesTheSameUnitToADeviceAsToAString) {
+    QString source = u"Dim x%\n"_s;
+    for (int line = 0; line < 2000; ++line)
+        source += u"x = x + 1\n"_s;
+    const auto program = bindSource(source);
+    const QString inString = emitProgram(program);
+    ASSERT_GT(inString.size(), 100000);
+
+    QBuffer device;
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    {
+        QTextStream writer(&device);
+        CEmitter::Emit(&writer, program, u"/m.mv"_s, true);
+    }
+    EXPECT_TRUE(QString::fromUtf8(device.data()) == inString);
+
+    // Text already in the string stays before the unit.
+    QString text = u"// before\n"_s;
+    QTextStream writer(&text);
+    CEmitter::Emit(&writer, program, u"/m.mv"_s, true);
+    writer.flush();
+    EXPECT_TRUE(text == u"// before\n"_s + inString);
 }

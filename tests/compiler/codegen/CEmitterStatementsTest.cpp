@@ -1,5 +1,7 @@
 #include "EmitHelpers.h"
 
+#include "support/Errors.h"
+
 using namespace Morvane;
 using namespace Qt::StringLiterals;
 
@@ -194,4 +196,31 @@ TEST(CEmitterStatements, HooksCarryTheStatementsPosition) {
         unit.contains(u"    MorvaneRuntime_DebugStatement(\"/m.mv\", 12, 1);\n    Run();\n"_s));
     // The empty block of the If has no statement, so it gets no hook.
     EXPECT_TRUE(unit.contains(u"    if (true)\n    {\n    }\n"_s));
+}
+
+// A statement the emitter cannot write ends the emission; the writer still gets every line
+// finished before it, and nothing of the line it was building.
+TEST(CEmitterStatements, FailedStatementLeavesOnlyFinishedLines) {
+    const auto program = bindSource(u"Dim n%\n"_s);
+    const auto n = std::make_shared<const BoundVariableExpression>(
+        eSemanticType::Integer, std::nullopt,
+        std::make_shared<const DeclaredSymbol>(
+            DeclaredSymbol{u"n%"_s, eDeclaredSymbolKind::Variable, eSemanticType::Integer,
+                           u"/m.mv"_s, 1, 5, std::nullopt, 0}));
+    const auto number = std::make_shared<const BoundLiteralExpression>(
+        eSemanticType::Integer, std::nullopt, qint64(4), eSemanticType::Integer);
+    const auto unwritable = std::make_shared<const BoundIndexExpression>(
+        number,
+        std::make_shared<const std::vector<std::shared_ptr<const BoundExpression>>>(
+            std::vector<std::shared_ptr<const BoundExpression>>{number}),
+        eSemanticType::Integer, std::nullopt);
+    const BoundAssignmentStatement assignment(BoundSourceLocation{u"/m.mv"_s, 2, 1}, n, unwritable);
+    QString text;
+    QTextStream writer(&text);
+    {
+        CEmitter::State state(writer, program, u"/m.mv"_s, true);
+        EXPECT_THROW(state.EmitStatement(assignment, 1, false), InvalidOperationError);
+    }
+    writer.flush();
+    EXPECT_EQ(text.toStdString(), "    MorvaneRuntime_DebugStatement(\"/m.mv\", 2, 1);\n");
 }

@@ -279,6 +279,28 @@ TEST(EditorAnalysisBuilder, UnknownRoutineUnderline) {
     }
 }
 
+TEST(EditorAnalysisBuilder, RoutineAndHelperNamesIgnoreLetterCase) {
+    // Enough routines that the known names need a real index, called in other letter cases.
+    QString text;
+    for (int n = 1; n <= 40; ++n)
+        text += QStringLiteral("Sub Step%1()\nEnd Sub\n").arg(n);
+    const int firstCall = 81;
+    for (int n = 1; n <= 40; ++n)
+        text += (n % 2 ? QStringLiteral("STEP%1()\n") : QStringLiteral("step%1()\n")).arg(n);
+    text += QStringLiteral("sTeP41()\npressed = keydown(\"x\")\n");
+
+    const EditorAnalysis analysis = analyzeUntitled(text);
+    ASSERT_NE(analysis.SemanticModel, nullptr);
+    EXPECT_EQ(diagnosticsOf(analysis),
+              (std::vector<EditorDiagnostic>{
+                  {QStringLiteral("unknown routine 'sTeP41'"), firstCall + 40, 1, 8,
+                   QStringLiteral("<editor>")},
+                  {QStringLiteral("runtime helper 'KeyDown' expects argument 'keyCode' to be "
+                                  "Integer"),
+                   firstCall + 41, 11, 12, QStringLiteral("<editor>")},
+              }));
+}
+
 TEST(EditorAnalysisBuilder, DiagnosticsFollowTheWalkThroughNestedStatements) {
     const QString text = QStringLiteral("Function Twice(v)\n"
                                         "    Return One(v) * 2\n"
