@@ -8,12 +8,15 @@
 #include "support/Errors.h"
 #include "support/NameComparison.h"
 
+#include <QVarLengthArray>
+
 namespace Morvane {
 
 namespace {
 
+// A list's elements gather on the stack, so that the list is made once at its final size.
 template <typename T>
-using MutableList = std::shared_ptr<std::vector<std::shared_ptr<const T>>>;
+using ListItems = QVarLengthArray<std::shared_ptr<const T>, 8>;
 
 SyntaxErrorException errorAt(const SourceLine &line, int column, const QString &message) {
     return SyntaxErrorException(line.FileName, line.LineNumber, column, message);
@@ -60,12 +63,17 @@ SyntaxErrorException missingCloserError(const SourceLine &openingLine, QStringVi
     return errorAt(openingLine, firstColumn(openingLine), expectedQuoted(closer));
 }
 
-// Most operators are one character; comparing that unit keeps the hot paths cheap.
-bool isOperatorChar(const Token &token, char16_t c) {
+// Most operators are one character; comparing that unit keeps the hot paths cheap. Zero
+// for any other token.
+char16_t operatorUnit(const Token &token) {
     if (token.Type != eTokenType::Operator)
-        return false;
-    const QString &text = token.text();
-    return text.size() == 1 && text.front() == c;
+        return 0;
+    const QString *text = std::get_if<QString>(&token.Value);
+    return text && text->size() == 1 ? text->front().unicode() : 0;
+}
+
+bool isOperatorChar(const Token &token, char16_t c) {
+    return operatorUnit(token) == c;
 }
 
 int GetUnaryPrecedence(const Token &token) {
@@ -291,11 +299,14 @@ public:
         : Lines(std::move(lines)) {}
 
     std::shared_ptr<const ProgramSyntax> ParseProgram() {
-        auto statements = newList<StatementSyntax>();
+        ListItems<StatementSyntax> statements;
         while (Index < Lines.size())
-            statements->push_back(ParseStatement());
-        return make<ProgramSyntax>(std::move(statements));
+            statements.push_back(ParseStatement());
+        return make<ProgramSyntax>(makeList(statements));
     }
+
+    // Without them the label checks have nothing to find.
+    bool HasLabelsOrGotos = false;
 
 private:
     using Expression = std::shared_ptr<const ExpressionSyntax>;
@@ -304,16 +315,21 @@ private:
     const std::vector<SourceLine> Lines;
     std::size_t Index = 0;
     // The nodes and lists of one parse die together; see SyntaxArena.
-    const SyntaxArenaAllocator<SyntaxNode> m_allocator{std::make_shared<SyntaxArena>()};
+    const SyntaxArena::Open m_arena;
 
     template <typename T, typename... Arguments>
     std::shared_ptr<const T> make(Arguments &&...arguments) const {
-        return std::allocate_shared<T>(m_allocator, std::forward<Arguments>(arguments)...);
+        const SyntaxArena::Use use(m_arena);
+        return std::allocate_shared<T>(SyntaxArenaAllocator<T>(),
+                                       std::forward<Arguments>(arguments)...);
     }
 
     template <typename T>
-    MutableList<T> newList() const {
-        return std::allocate_shared<std::vector<std::shared_ptr<const T>>>(m_allocator);
+    SyntaxList<T> makeList(ListItems<T> &items) const {
+        const SyntaxArena::Use use(m_arena);
+        return std::allocate_shared<const std::vector<std::shared_ptr<const T>>>(
+            SyntaxArenaAllocator<T>(), std::make_move_iterator(items.begin()),
+            std::make_move_iterator(items.end()));
     }
 
     const SourceLine &CurrentLine() const { return Lines[Index]; }
@@ -392,12 +408,12 @@ private:
     template <typename IsEnd>
     SyntaxList<StatementSyntax> ParseStatementsUntil(IsEnd isEnd, const SourceLine &openingLine,
                                                      QStringView closer) {
-        auto statements = newList<StatementSyntax>();
+        ListItems<StatementSyntax> statements;
         while (!atEndOfLines()) {
             const SourceLine &line = CurrentLine();
             if (!line.Tokens->empty() && isEnd(line))
-                return statements;
-            statements->push_back(ParseStatement());
+                return makeList(statements);
+            statements.push_back(ParseStatement());
         }
         throw missingCloserError(openingLine, closer);
     }
@@ -430,14 +446,14 @@ private:
         ++Index;
         auto thenBlock = ParseBlockUntil(isIfPartEnd, ifLine, closer);
 
-        auto elseIfClauses = newList<ElseIfClauseSyntax>();
+        ListItems<ElseIfClauseSyntax> elseIfClauses;
         while (startsWithKeyword(CurrentLine(), eKeyword::ElseIf)) {
             const SourceLine &elseIfLine = CurrentLine();
             TokenReader elseIfReader(elseIfLine, 1);
             auto elseIfCondition = ParseConditionHeader(elseIfReader);
             ++Index;
             auto body = ParseBlockUntil(isIfPartEnd, ifLine, closer);
-            elseIfClauses->push_back(
+            elseIfClauses.push_back(
                 make<ElseIfClauseSyntax>(positionOf(elseIfLine, elseIfLine.Tokens->front()),
                                          std::move(elseIfCondition), std::move(body)));
         }
@@ -452,7 +468,7 @@ private:
         ParseKeywordLine(2);
         return make<IfStatementSyntax>(positionOf(ifLine, ifLine.Tokens->front()),
                                        std::move(condition), std::move(thenBlock),
-                                       std::move(elseIfClauses), std::move(elseBlock));
+                                       makeList(elseIfClauses), std::move(elseBlock));
     }
 
     Statement ParseSelectStatement() {
@@ -463,7 +479,7 @@ private:
         reader.ExpectEnd();
         ++Index;
 
-        auto cases = newList<CaseClauseSyntax>();
+        ListItems<CaseClauseSyntax> cases;
         std::shared_ptr<const BlockSyntax> defaultCase;
         while (!atEndOfLines() && !startsWithEnd(CurrentLine(), eKeyword::Select)) {
             const SourceLine &caseLine = CurrentLine();
@@ -479,21 +495,21 @@ private:
                     selectLine, closer);
                 break;
             }
-            auto items = newList<CaseItemSyntax>();
+            ListItems<CaseItemSyntax> items;
             do {
-                items->push_back(ParseCaseItem(caseReader));
+                items.push_back(ParseCaseItem(caseReader));
             } while (caseReader.MatchOperator(u','));
             caseReader.ExpectEnd();
             ++Index;
             auto body = ParseBlockUntil(isCasePartEnd, selectLine, closer);
-            cases->push_back(make<CaseClauseSyntax>(positionOf(caseLine, caseLine.Tokens->front()),
-                                                    std::move(items), std::move(body)));
+            cases.push_back(make<CaseClauseSyntax>(positionOf(caseLine, caseLine.Tokens->front()),
+                                                   makeList(items), std::move(body)));
         }
         if (atEndOfLines())
             throw missingCloserError(selectLine, closer);
         ParseKeywordLine(2);
         return make<SelectStatementSyntax>(positionOf(selectLine, selectLine.Tokens->front()),
-                                           std::move(expression), std::move(cases),
+                                           std::move(expression), makeList(cases),
                                            std::move(defaultCase));
     }
 
@@ -618,15 +634,15 @@ private:
 
     // The parentheses are required, also without parameters.
     SyntaxList<ParameterSyntax> ParseParameterList(TokenReader &reader) {
-        auto parameters = newList<ParameterSyntax>();
+        ListItems<ParameterSyntax> parameters;
         reader.ExpectOperator(u'(');
         if (reader.MatchOperator(u')'))
-            return parameters;
+            return makeList(parameters);
         do {
-            parameters->push_back(ParseParameter(reader));
+            parameters.push_back(ParseParameter(reader));
         } while (reader.MatchOperator(u','));
         reader.ExpectOperator(u')');
-        return parameters;
+        return makeList(parameters);
     }
 
     std::shared_ptr<const ParameterSyntax> ParseParameter(TokenReader &reader) {
@@ -661,7 +677,7 @@ private:
         reader.ExpectEnd();
         ++Index;
 
-        auto fields = newList<VariableDeclaratorSyntax>();
+        ListItems<VariableDeclaratorSyntax> fields;
         for (;; ++Index) {
             if (atEndOfLines())
                 throw missingCloserError(typeLine, u"End Type");
@@ -675,13 +691,13 @@ private:
                               QStringLiteral("syntax error: expected 'Field' or 'End Type'"));
             TokenReader fieldReader(line, 1);
             do {
-                fields->push_back(ParseVariableDeclarator(fieldReader));
+                fields.push_back(ParseVariableDeclarator(fieldReader));
             } while (fieldReader.MatchOperator(u','));
             fieldReader.ExpectEnd();
         }
         ParseKeywordLine(2);
         return make<TypeDeclarationStatementSyntax>(positionOf(typeLine, typeLine.Tokens->front()),
-                                                    name, std::move(fields));
+                                                    name, makeList(fields));
     }
 
     Statement ParseEnumDeclarationStatement() {
@@ -691,7 +707,7 @@ private:
         reader.ExpectEnd();
         ++Index;
 
-        auto members = newList<EnumMemberSyntax>();
+        ListItems<EnumMemberSyntax> members;
         for (;; ++Index) {
             if (atEndOfLines())
                 throw missingCloserError(enumLine, u"End Enum");
@@ -710,12 +726,12 @@ private:
             if (memberReader.MatchOperator(u'='))
                 value = ParseExpression(memberReader);
             memberReader.ExpectEnd();
-            members->push_back(make<EnumMemberSyntax>(positionOf(line, memberName),
-                                                      memberName.text(), std::move(value)));
+            members.push_back(make<EnumMemberSyntax>(positionOf(line, memberName),
+                                                     memberName.text(), std::move(value)));
         }
         ParseKeywordLine(2);
         return make<EnumDeclarationStatementSyntax>(positionOf(enumLine, enumLine.Tokens->front()),
-                                                    name, std::move(members));
+                                                    name, makeList(members));
     }
 
     Statement ParseRepeatStatement() {
@@ -751,14 +767,14 @@ private:
     Statement ParseConstStatement() {
         const SourceLine &line = CurrentLine();
         TokenReader reader(line, 1);
-        auto constants = newList<ConstantDeclaratorSyntax>();
+        ListItems<ConstantDeclaratorSyntax> constants;
         do {
-            constants->push_back(ParseConstantDeclarator(reader));
+            constants.push_back(ParseConstantDeclarator(reader));
         } while (reader.MatchOperator(u','));
         reader.ExpectEnd();
         ++Index;
         return make<ConstStatementSyntax>(positionOf(line, line.Tokens->front()),
-                                          std::move(constants));
+                                          makeList(constants));
     }
 
     std::shared_ptr<const ConstantDeclaratorSyntax> ParseConstantDeclarator(TokenReader &reader) {
@@ -773,14 +789,14 @@ private:
     Statement ParseDimStatement() {
         const SourceLine &line = CurrentLine();
         TokenReader reader(line, 1);
-        auto variables = newList<VariableDeclaratorSyntax>();
+        ListItems<VariableDeclaratorSyntax> variables;
         do {
-            variables->push_back(ParseVariableDeclarator(reader));
+            variables.push_back(ParseVariableDeclarator(reader));
         } while (reader.MatchOperator(u','));
         reader.ExpectEnd();
         ++Index;
         return make<DimStatementSyntax>(positionOf(line, line.Tokens->front()),
-                                        std::move(variables));
+                                        makeList(variables));
     }
 
     std::shared_ptr<const VariableDeclaratorSyntax> ParseVariableDeclarator(TokenReader &reader) {
@@ -796,19 +812,19 @@ private:
     // "()" marks an explicit array without dimensions.
     SyntaxList<ExpressionSyntax> ParseOptionalDimensions(TokenReader &reader,
                                                          bool &isExplicitArray) {
-        auto dimensions = newList<ExpressionSyntax>();
+        ListItems<ExpressionSyntax> dimensions;
         isExplicitArray = false;
         if (!reader.MatchOperator(u'('))
-            return dimensions;
+            return makeList(dimensions);
         if (reader.MatchOperator(u')')) {
             isExplicitArray = true;
-            return dimensions;
+            return makeList(dimensions);
         }
         do {
-            dimensions->push_back(ParseExpression(reader));
+            dimensions.push_back(ParseExpression(reader));
         } while (reader.MatchOperator(u','));
         reader.ExpectOperator(u')');
-        return dimensions;
+        return makeList(dimensions);
     }
 
     Statement ParseReturnStatement() {
@@ -829,6 +845,7 @@ private:
         const QString labelName = reader.ConsumeIdentifier().text();
         reader.ExpectEnd();
         ++Index;
+        HasLabelsOrGotos = true;
         return make<GotoStatementSyntax>(positionOf(line, line.Tokens->front()), labelName);
     }
 
@@ -836,6 +853,7 @@ private:
         const SourceLine &line = CurrentLine();
         TokenReader(line, 2).ExpectEnd();
         ++Index;
+        HasLabelsOrGotos = true;
         const Token &name = line.Tokens->front();
         return make<LabelStatementSyntax>(positionOf(line, name), name.text());
     }
@@ -905,13 +923,13 @@ private:
 
     // Command-form arguments: a trailing "," ends them.
     SyntaxList<ExpressionSyntax> ParseTrailingArguments(TokenReader &reader) {
-        auto arguments = newList<ExpressionSyntax>();
+        ListItems<ExpressionSyntax> arguments;
         while (!reader.atEnd()) {
-            arguments->push_back(ParseExpression(reader));
+            arguments.push_back(ParseExpression(reader));
             if (!reader.MatchOperator(u','))
                 break;
         }
-        return arguments;
+        return makeList(arguments);
     }
 
     // Precedence climbing; unary operators bind tighter than every binary operator and all
@@ -970,16 +988,26 @@ private:
                                    QStringLiteral("syntax error: expected expression, found '") +
                                        tokenValueText(token.Value) + u'\'');
         }
-        for (;;) {
-            if (reader.MatchOperator(u'('))
+        while (!reader.atEnd()) {
+            switch (operatorUnit(reader.Tokens[reader.Position])) {
+            case u'(':
+                ++reader.Position;
                 expression = ParseInvocationExpression(reader, expression);
-            else if (reader.MatchOperator(u'.') || reader.MatchOperator(u'\\'))
+                break;
+            case u'.':
+            case u'\\':
+                ++reader.Position;
                 expression = ParseMemberAccessExpression(reader, expression);
-            else if (reader.MatchOperator(u'['))
+                break;
+            case u'[':
+                ++reader.Position;
                 expression = ParseIndexExpression(reader, expression);
-            else
+                break;
+            default:
                 return expression;
+            }
         }
+        return expression;
     }
 
     Expression ParseParenthesizedExpression(TokenReader &reader) {
@@ -1009,24 +1037,24 @@ private:
 
     // After "[".
     Expression ParseIndexExpression(TokenReader &reader, const Expression &target) {
-        auto indices = newList<ExpressionSyntax>();
+        ListItems<ExpressionSyntax> indices;
         do {
-            indices->push_back(ParseExpression(reader));
+            indices.push_back(ParseExpression(reader));
         } while (reader.MatchOperator(u','));
         reader.ExpectOperator(u']');
-        return make<IndexExpressionSyntax>(target->position(), target, std::move(indices));
+        return make<IndexExpressionSyntax>(target->position(), target, makeList(indices));
     }
 
     // After "(": a trailing "," fails at the ")".
     SyntaxList<ExpressionSyntax> ParseArgumentList(TokenReader &reader) {
-        auto arguments = newList<ExpressionSyntax>();
+        ListItems<ExpressionSyntax> arguments;
         if (reader.MatchOperator(u')'))
-            return arguments;
+            return makeList(arguments);
         do {
-            arguments->push_back(ParseExpression(reader));
+            arguments.push_back(ParseExpression(reader));
         } while (reader.MatchOperator(u','));
         reader.ExpectOperator(u')');
-        return arguments;
+        return makeList(arguments);
     }
 };
 
@@ -1035,8 +1063,10 @@ std::shared_ptr<const ProgramSyntax> Parser::Parse(const SourceLineSequence &lin
 }
 
 std::shared_ptr<const ProgramSyntax> Parser::Parse(std::vector<SourceLine> lines) {
-    auto program = State(std::move(lines)).ParseProgram();
-    LabelValidator::Validate(*program);
+    State state(std::move(lines));
+    auto program = state.ParseProgram();
+    if (state.HasLabelsOrGotos)
+        LabelValidator::Validate(*program);
     return program;
 }
 

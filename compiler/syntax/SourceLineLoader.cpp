@@ -7,6 +7,7 @@
 #include "support/FullPath.h"
 #include "support/NameComparison.h"
 #include "support/PathRules.h"
+#include "support/PermanentText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +15,6 @@
 #include <QSet>
 #include <QStringConverter>
 #include <QStringDecoder>
-#include <QStringList>
 
 namespace Morvane {
 
@@ -27,55 +27,83 @@ QString editorFileName() {
     return QStringLiteral("<editor>");
 }
 
-bool isBlank(QStringView text) {
-    return text.trimmed().isEmpty();
-}
-
-QString withoutLeadingSpace(const QString &text) {
+QStringView withoutLeadingSpace(QStringView text) {
     qsizetype start = 0;
     while (start < text.size() && text[start].isSpace())
         ++start;
     return text.sliced(start);
 }
 
-QString withoutTrailingSpace(const QString &text) {
+QStringView withoutTrailingSpace(QStringView text) {
     qsizetype end = text.size();
     while (end > 0 && text[end - 1].isSpace())
         --end;
     return text.first(end);
 }
 
+QStringView trimmed(QStringView text) {
+    return withoutTrailingSpace(withoutLeadingSpace(text));
+}
+
+bool isBlank(QStringView text) {
+    return withoutLeadingSpace(text).isEmpty();
+}
+
+// The physical lines of a file: one text and where each line lies in it, so that a line
+// becomes a string of its own only when it is produced.
+struct PhysicalLines {
+    struct Span {
+        qsizetype Start = 0;
+        qsizetype Length = 0;
+    };
+
+    QString Text;
+    std::vector<Span> Lines;
+
+    qsizetype size() const { return qsizetype(Lines.size()); }
+    QStringView at(qsizetype index) const {
+        const Span &span = Lines[std::size_t(index)];
+        return QStringView(Text).sliced(span.Start, span.Length);
+    }
+};
+
+using SharedPhysicalLines = std::shared_ptr<const PhysicalLines>;
+
 // Editor texts: "\r\n" and "\n" end a line; a lone "\r" stays inside it.
-QStringList splitSourceText(const QString &text) {
-    QStringList lines;
+SharedPhysicalLines splitSourceText(const QString &text) {
+    auto lines = std::make_shared<PhysicalLines>();
+    lines->Text = text;
+    const QStringView units(text);
     qsizetype start = 0;
     for (;;) {
-        const qsizetype end = text.indexOf(u'\n', start);
+        const qsizetype end = units.indexOf(u'\n', start);
         if (end < 0)
             break;
-        const bool crlf = end > start && text[end - 1] == u'\r';
-        lines.append(text.sliced(start, end - start - (crlf ? 1 : 0)));
+        const bool crlf = end > start && units[end - 1] == u'\r';
+        lines->Lines.push_back({start, end - start - (crlf ? 1 : 0)});
         start = end + 1;
     }
-    lines.append(text.sliced(start));
+    lines->Lines.push_back({start, units.size() - start});
     return lines;
 }
 
 // File contents: "\r\n", "\n" and "\r" end a line; a final line break adds no empty line.
-QStringList splitFileText(const QString &text) {
-    QStringList lines;
+SharedPhysicalLines splitFileText(QString text) {
+    auto lines = std::make_shared<PhysicalLines>();
+    lines->Text = std::move(text);
+    const QStringView units(lines->Text);
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const QChar c = units[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        lines->Lines.push_back({start, i - start});
+        if (c == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    if (start < text.size())
-        lines.append(text.sliced(start));
+    if (start < units.size())
+        lines->Lines.push_back({start, units.size() - start});
     return lines;
 }
 
@@ -91,7 +119,7 @@ QString decodeSourceFile(const QByteArray &bytes) {
     return text.remove(0, marks);
 }
 
-QStringList readFileLines(const QString &path) {
+SharedPhysicalLines readFileLines(const QString &path) {
     const QFileInfo info(path);
     if (!info.exists())
         throw FileNotFoundError(path);
@@ -144,11 +172,11 @@ NormalizeSourceOverrides(const SourceOverrides &overrides) {
     return normalized;
 }
 
-std::optional<QStringList> TryGetSourceOverrideLines(const QString &fileName,
-                                                     const NormalizedOverrides &overrides) {
+SharedPhysicalLines TryGetSourceOverrideLines(const QString &fileName,
+                                              const NormalizedOverrides &overrides) {
     const auto it = overrides.constFind(pathKey(fileName));
     if (it == overrides.cend())
-        return std::nullopt;
+        return nullptr;
     return splitSourceText(*it);
 }
 
@@ -157,8 +185,7 @@ int columnOf(const Token &token) {
 }
 
 // A trailing " _" continues the line, unless the mark stands alone or text follows it.
-bool TryGetLineContinuation(const QString &line, const std::vector<Token> &tokens,
-                            qsizetype &offset) {
+bool TryGetLineContinuation(QStringView line, const std::vector<Token> &tokens, qsizetype &offset) {
     offset = 0;
     if (tokens.empty())
         return false;
@@ -168,7 +195,7 @@ bool TryGetLineContinuation(const QString &line, const std::vector<Token> &token
     const qsizetype k = last.Offset;
     if (k <= 0 || !line[k - 1].isSpace())
         return false;
-    if (!isBlank(QStringView(line).sliced(k + 1)) || isBlank(QStringView(line).first(k)))
+    if (!isBlank(line.sliced(k + 1)) || isBlank(line.first(k)))
         return false;
     offset = k;
     return true;
@@ -181,7 +208,7 @@ bool IsImportLine(const std::vector<Token> &tokens) {
 // The logical lines of one file, before imports are put in their place.
 class FileLines {
 public:
-    FileLines(QString fileName, QStringList physicalLines)
+    FileLines(QString fileName, SharedPhysicalLines physicalLines)
         : m_fileName(std::move(fileName))
         , m_physicalLines(std::move(physicalLines)) {}
 
@@ -199,59 +226,64 @@ private:
 
     SyntaxErrorException endOfFileError() const;
 
-    // The token lists of a file's lines are released together, like syntax nodes.
-    std::shared_ptr<const std::vector<Token>> tokenList(std::vector<Token> tokens) const {
-        return std::allocate_shared<const std::vector<Token>>(m_allocator, std::move(tokens));
+    // Tokenizes into a list of exactly the line's size; the token lists of a file's lines
+    // are released together, like syntax nodes.
+    std::shared_ptr<const std::vector<Token>> tokenize(QStringView text, int lineNumber) {
+        m_scratch.clear();
+        Tokenizer::tokenizeAll(text, m_fileName, lineNumber, m_words, m_scratch);
+        const SyntaxArena::Use use(m_arena);
+        return std::allocate_shared<const std::vector<Token>>(
+            SyntaxArenaAllocator<Token>(), std::make_move_iterator(m_scratch.begin()),
+            std::make_move_iterator(m_scratch.end()));
     }
 
     QString m_fileName;
-    QStringList m_physicalLines;
+    SharedPhysicalLines m_physicalLines;
     qsizetype m_index = 0;
     bool m_insideRem = false;
     std::optional<Continuation> m_continuation;
-    SyntaxArenaAllocator<Token> m_allocator{std::make_shared<SyntaxArena>()};
-    IdentifierTexts m_identifiers;
+    SyntaxArena::Open m_arena;
+    WordCache m_words;
+    std::vector<Token> m_scratch;
 };
 
 std::optional<SourceLine> FileLines::nextLogicalLine() {
-    while (m_index < m_physicalLines.size()) {
-        const QString &line = m_physicalLines.at(m_index);
+    while (m_index < m_physicalLines->size()) {
+        const QStringView line = m_physicalLines->at(m_index);
         const int lineNumber = int(++m_index);
-        const QStringView trimmed = QStringView(line).trimmed();
+        const QStringView code = trimmed(line);
 
         if (m_insideRem) {
-            if (namesEqual(trimmed, u"End Rem"))
+            if (namesEqual(code, u"End Rem"))
                 m_insideRem = false;
             continue;
         }
-        if (namesEqual(trimmed, u"Rem")) {
+        if (namesEqual(code, u"Rem")) {
             m_insideRem = true;
             continue;
         }
-        if (trimmed.isEmpty() || trimmed.startsWith(u'\''))
+        if (code.isEmpty() || code.startsWith(u'\''))
             continue;
 
-        std::vector<Token> tokens =
-            Tokenizer::tokenizeAll(line, m_fileName, lineNumber, m_identifiers);
+        std::shared_ptr<const std::vector<Token>> tokens = tokenize(line, lineNumber);
         qsizetype mark = 0;
-        if (TryGetLineContinuation(line, tokens, mark)) {
+        if (TryGetLineContinuation(line, *tokens, mark)) {
             if (!m_continuation)
                 m_continuation = Continuation{QString(), lineNumber, 0, 0};
-            m_continuation->text += withoutTrailingSpace(line.first(mark)) + u' ';
+            m_continuation->text += withoutTrailingSpace(line.first(mark));
+            m_continuation->text += u' ';
             m_continuation->markLineNumber = lineNumber;
             m_continuation->markColumnNumber = int(mark + 1);
             continue;
         }
         if (!m_continuation)
-            return SourceLine{m_fileName, lineNumber, line, tokenList(std::move(tokens))};
+            return SourceLine{m_fileName, lineNumber, line.toString(), std::move(tokens)};
 
-        const QString joined = m_continuation->text + withoutLeadingSpace(line);
+        const QString joined = std::move(m_continuation->text).append(withoutLeadingSpace(line));
         const int firstLineNumber = m_continuation->firstLineNumber;
         m_continuation.reset();
         // Errors that only the joined text shows are reported at its first line.
-        return SourceLine{
-            m_fileName, firstLineNumber, joined,
-            tokenList(Tokenizer::tokenizeAll(joined, m_fileName, firstLineNumber, m_identifiers))};
+        return SourceLine{m_fileName, firstLineNumber, joined, tokenize(joined, firstLineNumber)};
     }
     if (m_insideRem || m_continuation)
         throw endOfFileError();
@@ -260,10 +292,10 @@ std::optional<SourceLine> FileLines::nextLogicalLine() {
 
 SyntaxErrorException FileLines::endOfFileError() const {
     if (m_insideRem) {
-        const bool empty = m_physicalLines.isEmpty();
+        const qsizetype count = m_physicalLines->size();
         return SyntaxErrorException(
-            m_fileName, empty ? 1 : int(m_physicalLines.size()),
-            empty ? 1 : int(m_physicalLines.last().size() + 1),
+            m_fileName, count == 0 ? 1 : int(count),
+            count == 0 ? 1 : int(m_physicalLines->at(count - 1).size() + 1),
             QStringLiteral("syntax error: expected 'End Rem' before end of file"));
     }
     return SyntaxErrorException(m_fileName, m_continuation->markLineNumber,
@@ -300,15 +332,17 @@ FileLines LoadImportedFile(const QString &importingFile, const SourceLine &impor
     if (!fileExistsOnDisk(fileName))
         throw error(columnOf(pathToken), QStringLiteral("syntax error: imported file '") +
                                              importPath + QStringLiteral("' was not found"));
-    std::optional<QStringList> lines = TryGetSourceOverrideLines(fileName, overrides);
-    return FileLines(fileName, lines ? std::move(*lines) : readFileLines(fileName));
+    SharedPhysicalLines lines = TryGetSourceOverrideLines(fileName, overrides);
+    if (!lines)
+        lines = readFileLines(fileName);
+    return FileLines(permanentText(fileName), std::move(lines));
 }
 
 } // namespace
 
 struct SourceLineSequence::Root {
     QString fileName;
-    QStringList physicalLines;
+    SharedPhysicalLines physicalLines;
     std::shared_ptr<const NormalizedOverrides> overrides;
 };
 
@@ -379,7 +413,7 @@ SourceLineReader SourceLineSequence::reader() const {
 std::vector<SourceLine> SourceLineSequence::readAll() const {
     std::vector<SourceLine> lines;
     // Imports may add lines; the root's count spares most regrowth of a large list.
-    lines.reserve(std::size_t(m_root->physicalLines.size()));
+    lines.reserve(std::size_t(m_root->physicalLines->size()));
     SourceLineReader lineReader = reader();
     while (std::optional<SourceLine> line = lineReader.next())
         lines.push_back(std::move(*line));
@@ -392,17 +426,18 @@ SourceLineSequence SourceLineLoader::LoadFromFile(const QString &path,
         throw ArgumentError(QStringLiteral("path"), QStringLiteral("Value cannot be null."));
     const QString fileName = fullPath(path);
     std::shared_ptr<const NormalizedOverrides> normalized = NormalizeSourceOverrides(overrides);
-    std::optional<QStringList> lines = TryGetSourceOverrideLines(fileName, *normalized);
-    return SourceLineSequence(
-        std::make_shared<const SourceLineSequence::Root>(SourceLineSequence::Root{
-            fileName, lines ? std::move(*lines) : readFileLines(fileName), normalized}));
+    SharedPhysicalLines lines = TryGetSourceOverrideLines(fileName, *normalized);
+    if (!lines)
+        lines = readFileLines(fileName);
+    return SourceLineSequence(std::make_shared<const SourceLineSequence::Root>(
+        SourceLineSequence::Root{permanentText(fileName), std::move(lines), normalized}));
 }
 
 SourceLineSequence SourceLineLoader::LoadFromSource(const QString &source,
                                                     const QString &fileName) {
     if (source.isNull())
         throw ArgumentError(QStringLiteral("source"), QStringLiteral("Value cannot be null."));
-    const QString name = isBlank(fileName) ? editorFileName() : fullPath(fileName);
+    const QString name = permanentText(isBlank(fileName) ? editorFileName() : fullPath(fileName));
     return SourceLineSequence(std::make_shared<const SourceLineSequence::Root>(
         SourceLineSequence::Root{name, splitSourceText(source), NormalizeSourceOverrides({})}));
 }

@@ -6,14 +6,6 @@
 
 namespace Morvane {
 
-bool Token::isOperator(QStringView operatorText) const {
-    return Type == eTokenType::Operator && std::get<QString>(Value) == operatorText;
-}
-
-bool Token::isKeyword(eKeyword keyword) const {
-    return Type == eTokenType::Keyword && std::get<eKeyword>(Value) == keyword;
-}
-
 QString Token::toString() const {
     return QStringLiteral("Token { Type = ") + Morvane::toString(Type) +
            QStringLiteral(", Value = ") + tokenValueText(Value) + QStringLiteral(", Offset = ") +

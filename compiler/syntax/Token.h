@@ -22,8 +22,12 @@ struct Token {
 
     bool operator==(const Token &) const = default;
 
-    bool isOperator(QStringView text) const;
-    bool isKeyword(eKeyword keyword) const;
+    bool isOperator(QStringView text) const {
+        return Type == eTokenType::Operator && std::get<QString>(Value) == text;
+    }
+    bool isKeyword(eKeyword keyword) const {
+        return Type == eTokenType::Keyword && std::get<eKeyword>(Value) == keyword;
+    }
     const QString &text() const { return std::get<QString>(Value); }
 
     QString toString() const;

@@ -21,16 +21,48 @@ bool isTypeSuffix(QChar c) {
     return c == u'!' || c == u'#' || c == u'$' || c == u'%';
 }
 
-bool isWordStart(QChar c) {
-    return c.isLetter() || c == u'_';
-}
-
-bool isWordPart(QChar c) {
-    return c.isLetter() || c.isDigit() || c == u'_' || isTypeSuffix(c);
-}
-
 bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
+}
+
+// Character classes of the ASCII range, where nearly every character of a line falls; the
+// rest take QChar's Unicode tables.
+enum AsciiClass : quint8 { Space = 1, WordStart = 2, WordPart = 4, Digit = 8 };
+
+constexpr std::array<quint8, 128> asciiClasses = [] {
+    std::array<quint8, 128> classes{};
+    for (char16_t c = 9; c <= 13; ++c)
+        classes[c] = Space;
+    classes[u' '] = Space;
+    for (char16_t c = u'a'; c <= u'z'; ++c) {
+        classes[c] = WordStart | WordPart;
+        classes[c - 0x20] = WordStart | WordPart;
+    }
+    classes[u'_'] = WordStart | WordPart;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        classes[c] = WordPart | Digit;
+    for (char16_t c : {u'!', u'#', u'$', u'%'})
+        classes[c] = WordPart;
+    return classes;
+}();
+
+bool isSpace(char16_t unit) {
+    return unit < 128 ? (asciiClasses[unit] & Space) != 0 : QChar(unit).isSpace();
+}
+
+bool isWordStart(char16_t unit) {
+    return unit < 128 ? (asciiClasses[unit] & WordStart) != 0 : QChar(unit).isLetter();
+}
+
+bool isWordPart(char16_t unit) {
+    if (unit < 128)
+        return (asciiClasses[unit] & WordPart) != 0;
+    const QChar c(unit);
+    return c.isLetter() || c.isDigit();
+}
+
+bool isDigit(char16_t unit) {
+    return unit < 128 ? (asciiClasses[unit] & Digit) != 0 : QChar(unit).isDigit();
 }
 
 // Stops at the first non-space unit: the file name is checked for every line.
@@ -38,41 +70,52 @@ bool isBlank(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
-bool isTwoCharacterOperator(QChar first, QChar second) {
-    return (first == u'<' && (second == u'=' || second == u'>')) ||
-           (first == u'>' && second == u'=');
+void validateArguments(const QString &fileName, int lineNumber) {
+    if (fileName.isNull() || isBlank(fileName))
+        throw ArgumentError(QStringLiteral("fileName"),
+                            QStringLiteral("The value cannot be an empty string or composed "
+                                           "entirely of whitespace."));
+    if (lineNumber < 1)
+        throw ArgumentError(QStringLiteral("lineNumber"),
+                            QStringLiteral("The line number must be 1 or greater."));
 }
 
-// Operator tokens share one string per operator instead of allocating one per token; a
-// null result means the text is no operator.
-QString operatorText(QStringView text) {
-    static const std::array<QString, 19> operators{
-        QStringLiteral("("),  QStringLiteral(")"),  QStringLiteral("*"), QStringLiteral("+"),
-        QStringLiteral(","),  QStringLiteral("-"),  QStringLiteral("."), QStringLiteral("/"),
-        QStringLiteral(":"),  QStringLiteral("<"),  QStringLiteral("="), QStringLiteral(">"),
-        QStringLiteral("["),  QStringLiteral("\\"), QStringLiteral("]"), QStringLiteral("^"),
-        QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>")};
-    // Every operator starts with an ASCII character, so its first unit indexes a table.
-    static const std::array<qint8, 128> firstIndex = [] {
-        std::array<qint8, 128> index;
-        index.fill(-1);
-        for (qsizetype i = 0; i < qsizetype(operators.size()); ++i) {
-            if (operators[i].size() == 1)
-                index[operators[i].front().unicode()] = qint8(i);
-        }
-        return index;
+void validateArguments(const QString &text, const QString &fileName, int lineNumber) {
+    if (text.isNull())
+        throw ArgumentError(QStringLiteral("text"), QStringLiteral("Value cannot be null."));
+    validateArguments(fileName, lineNumber);
+}
+
+// Operator tokens share one string per operator instead of allocating one per token.
+const QString *oneCharacterOperator(char16_t unit) {
+    static const std::array<QString, 16> operators{
+        QStringLiteral("("), QStringLiteral(")"),  QStringLiteral("*"), QStringLiteral("+"),
+        QStringLiteral(","), QStringLiteral("-"),  QStringLiteral("."), QStringLiteral("/"),
+        QStringLiteral(":"), QStringLiteral("<"),  QStringLiteral("="), QStringLiteral(">"),
+        QStringLiteral("["), QStringLiteral("\\"), QStringLiteral("]"), QStringLiteral("^")};
+    // Every operator is an ASCII character, so the unit indexes a table.
+    static const std::array<qint8, 128> index = [] {
+        std::array<qint8, 128> table;
+        table.fill(-1);
+        for (qsizetype i = 0; i < qsizetype(operators.size()); ++i)
+            table[operators[i].front().unicode()] = qint8(i);
+        return table;
     }();
-    if (text.size() == 2) {
-        for (qsizetype i = 16; i < qsizetype(operators.size()); ++i) {
-            if (operators[i] == text)
-                return operators[i];
-        }
-        return QString();
-    }
-    const char16_t unit = text.front().unicode();
-    if (text.size() != 1 || unit >= 128 || firstIndex[unit] < 0)
-        return QString();
-    return operators[firstIndex[unit]];
+    if (unit >= 128 || index[unit] < 0)
+        return nullptr;
+    return &operators[index[unit]];
+}
+
+// "<=", ">=" or "<>", else null.
+const QString *twoCharacterOperator(char16_t first, char16_t second) {
+    static const QString lessOrEqual = QStringLiteral("<=");
+    static const QString greaterOrEqual = QStringLiteral(">=");
+    static const QString notEqual = QStringLiteral("<>");
+    if (first == u'<')
+        return second == u'=' ? &lessOrEqual : second == u'>' ? &notEqual : nullptr;
+    if (first == u'>' && second == u'=')
+        return &greaterOrEqual;
+    return nullptr;
 }
 
 // What a word means when it is no identifier; one lookup in place of one per table.
@@ -100,171 +143,180 @@ const QHash<FoldedNameKey, WordMeaning> &wordMeanings() {
     return meanings;
 }
 
-} // namespace
-
-TokenStream::TokenStream(QString text, QString fileName, int lineNumber)
-    : m_text(std::move(text))
-    , m_fileName(std::move(fileName))
-    , m_lineNumber(lineNumber) {}
-
-std::optional<Token> TokenStream::next() {
-    if (m_finished)
-        return std::nullopt;
-    try {
-        if (!m_validated) {
-            validateArguments();
-            m_validated = true;
+// The vocabulary tables, tried in the order Boolean, keyword, system function, required
+// suffix; anything else is an identifier.
+WordCache::Entry classifyWord(QStringView word) {
+    WordCache::Entry entry{word.toString(), eTokenType::Identifier, {}, {}};
+    const auto &meanings = wordMeanings();
+    const auto found = meanings.constFind(FoldedName(word).lookupKey());
+    if (found != meanings.cend()) {
+        const WordMeaning &meaning = *found;
+        if (meaning.boolean) {
+            entry.Type = eTokenType::Boolean;
+            entry.Value = *meaning.boolean;
+            return entry;
         }
-        std::optional<Token> token = readNext();
-        m_finished = !token;
-        return token;
-    } catch (...) {
-        m_finished = true;
-        throw;
+        if (meaning.keyword) {
+            entry.Type = eTokenType::Keyword;
+            entry.Value = *meaning.keyword;
+            return entry;
+        }
+        if (meaning.function) {
+            entry.Type = eTokenType::SystemFunction;
+            entry.Value = *meaning.function;
+            return entry;
+        }
+        entry.RequiredSuffix = meaning.requiredSuffix;
     }
+    entry.Value = entry.Word;
+    return entry;
 }
 
-void TokenStream::validateArguments() const {
-    if (m_text.isNull())
-        throw ArgumentError(QStringLiteral("text"), QStringLiteral("Value cannot be null."));
-    if (m_fileName.isNull() || isBlank(m_fileName))
-        throw ArgumentError(QStringLiteral("fileName"),
-                            QStringLiteral("The value cannot be an empty string or composed "
-                                           "entirely of whitespace."));
-    if (m_lineNumber < 1)
-        throw ArgumentError(QStringLiteral("lineNumber"),
-                            QStringLiteral("The line number must be 1 or greater."));
-}
+// Reads the tokens of one line from a position on. The text must outlive the scanner.
+class LineScanner {
+public:
+    LineScanner(QStringView text, const QString &fileName, int lineNumber, qsizetype position,
+                WordCache *words)
+        : m_units(text.utf16())
+        , m_size(text.size())
+        , m_fileName(fileName)
+        , m_lineNumber(lineNumber)
+        , m_position(position)
+        , m_words(words) {}
 
-std::optional<Token> TokenStream::readNext() {
-    if (!atTokenStart())
-        return std::nullopt;
-    return readToken();
-}
+    qsizetype position() const { return m_position; }
 
-bool TokenStream::atTokenStart() {
-    while (m_position < m_text.size()) {
-        const QChar c = charAt(m_position);
-        if (!c.isSpace())
-            return c != u'\'';
-        ++m_position;
+    // Skips blanks; false at the end of the line or at a comment.
+    bool atTokenStart() {
+        while (m_position < m_size) {
+            const char16_t c = m_units[m_position];
+            if (!isSpace(c))
+                return c != u'\'';
+            ++m_position;
+        }
+        return false;
     }
-    return false;
-}
 
-Token TokenStream::readToken() {
-    const QChar c = charAt(m_position);
-    if (c == u'"')
-        return readString();
-    if (isWordStart(c))
-        return readWord();
-    const QChar following = m_position + 1 < m_text.size() ? charAt(m_position + 1) : QChar();
-    if (c == u'&' && (following == u'H' || following == u'h'))
-        return readHexInteger();
-    if (c.isDigit() || (c == u'.' && following.isDigit()))
-        return readDecimal();
-    return readOperator();
-}
+    // Appends the token at the position; tokens are made in place in their list.
+    void readToken(std::vector<Token> &tokens) {
+        const char16_t c = m_units[m_position];
+        if (c == u'"')
+            return readString(tokens);
+        if (isWordStart(c))
+            return readWord(tokens);
+        const char16_t following = m_position + 1 < m_size ? m_units[m_position + 1] : 0;
+        if (c == u'&' && (following == u'H' || following == u'h'))
+            return readHexInteger(tokens);
+        if (isDigit(c) || (c == u'.' && isDigit(following)))
+            return readDecimal(tokens);
+        return readOperator(tokens);
+    }
 
-Token TokenStream::readString() {
+private:
+    QStringView text(qsizetype start, qsizetype end) const {
+        return QStringView(m_units + start, end - start);
+    }
+
+    void readString(std::vector<Token> &tokens);
+    void readWord(std::vector<Token> &tokens);
+    void addWord(std::vector<Token> &tokens, const WordCache::Entry &entry, qsizetype start,
+                 qsizetype end);
+    void readHexInteger(std::vector<Token> &tokens);
+    void readDecimal(std::vector<Token> &tokens);
+    void readOperator(std::vector<Token> &tokens);
+    SyntaxErrorException errorAt(qsizetype position, const QString &message) const {
+        return SyntaxErrorException(m_fileName, m_lineNumber, int(position + 1), message);
+    }
+
+    const char16_t *m_units;
+    qsizetype m_size;
+    const QString &m_fileName;
+    int m_lineNumber;
+    qsizetype m_position;
+    WordCache *m_words;
+};
+
+void LineScanner::readString(std::vector<Token> &tokens) {
     const qsizetype start = m_position;
     // Empty but not null: a null string stands for an absent argument.
     QString value = QStringLiteral("");
     qsizetype runStart = start + 1;
     while (true) {
-        const qsizetype quote = m_text.indexOf(u'"', runStart);
-        if (quote < 0)
+        qsizetype quote = runStart;
+        while (quote < m_size && m_units[quote] != u'"')
+            ++quote;
+        if (quote == m_size)
             throw errorAt(start, QStringLiteral("syntax error: unterminated string literal"));
-        value += QStringView(m_text).sliced(runStart, quote - runStart);
-        if (quote + 1 < m_text.size() && charAt(quote + 1) == u'"') {
+        value += text(runStart, quote);
+        if (quote + 1 < m_size && m_units[quote + 1] == u'"') {
             value += u'"';
             runStart = quote + 2;
             continue;
         }
         m_position = quote + 1;
-        return Token{eTokenType::String, value, int(start)};
+        tokens.emplace_back(eTokenType::String, std::move(value), int(start));
+        return;
     }
 }
 
-Token TokenStream::readWord() {
+void LineScanner::readWord(std::vector<Token> &tokens) {
     const qsizetype start = m_position;
+    size_t hash = WordCache::hashStep(WordCache::HashSeed, m_units[start]);
     qsizetype end = start + 1;
-    while (end < m_text.size() && isWordPart(charAt(end)))
+    while (end < m_size && isWordPart(m_units[end])) {
+        hash = WordCache::hashStep(hash, m_units[end]);
         ++end;
-    // The folded word lives on the stack: only identifiers need a string of their own.
-    QVarLengthArray<QChar, 64> foldedUnits(end - start);
-    for (qsizetype i = start; i < end; ++i)
-        foldedUnits[i - start] = foldNameChar(charAt(i));
-    const QString folded = QString::fromRawData(foldedUnits.constData(), foldedUnits.size());
-    const auto wordText = [&] { return m_text.sliced(start, end - start); };
+    }
+    const QStringView word = text(start, end);
+    if (!m_words)
+        return addWord(tokens, classifyWord(word), start, end);
+    if (const WordCache::Entry *known = m_words->find(word, hash))
+        return addWord(tokens, *known, start, end);
+    return addWord(tokens, m_words->insert(classifyWord(word), hash), start, end);
+}
 
-    const auto &meanings = wordMeanings();
-    const auto found = meanings.constFind(FoldedNameKey(folded));
-    if (found != meanings.cend()) {
-        const WordMeaning &meaning = *found;
-        if (meaning.boolean) {
-            m_position = end;
-            return Token{eTokenType::Boolean, *meaning.boolean, int(start)};
-        }
-        if (meaning.keyword) {
-            m_position = end;
-            return Token{eTokenType::Keyword, *meaning.keyword, int(start)};
-        }
-        if (meaning.function) {
-            m_position = end;
-            return Token{eTokenType::SystemFunction, *meaning.function, int(start)};
-        }
+void LineScanner::addWord(std::vector<Token> &tokens, const WordCache::Entry &entry,
+                          qsizetype start, qsizetype end) {
+    if (!entry.RequiredSuffix.isNull()) {
         qsizetype next = end;
-        while (next < m_text.size() && charAt(next).isSpace())
+        while (next < m_size && isSpace(m_units[next]))
             ++next;
-        if (next < m_text.size() && charAt(next) == u'(')
-            throw errorAt(start, QStringLiteral("syntax error: expected '") + wordText() +
-                                     meaning.requiredSuffix + u'\'');
+        if (next < m_size && m_units[next] == u'(')
+            throw errorAt(start, QStringLiteral("syntax error: expected '") + entry.Word +
+                                     entry.RequiredSuffix + u'\'');
     }
     m_position = end;
-    if (m_identifiers) {
-        // Looked up from a copy on the stack: Qt's hashing reads whole 16-byte words, which
-        // may run past the end of the line's own buffer.
-        const QVarLengthArray<QChar, 64> units(m_text.constData() + start,
-                                               m_text.constData() + end);
-        const QString text = QString::fromRawData(units.constData(), units.size());
-        auto known = m_identifiers->constFind(text);
-        if (known == m_identifiers->cend())
-            known = m_identifiers->insert(wordText());
-        return Token{eTokenType::Identifier, *known, int(start)};
-    }
-    return Token{eTokenType::Identifier, wordText(), int(start)};
+    tokens.emplace_back(entry.Type, entry.Value, int(start));
 }
 
-Token TokenStream::readHexInteger() {
+void LineScanner::readHexInteger(std::vector<Token> &tokens) {
     const qsizetype start = m_position;
     const qsizetype digitsStart = start + 2;
     qsizetype end = digitsStart;
-    while (end < m_text.size() && Tokenizer::IsHexDigit(charAt(end)))
+    while (end < m_size && Tokenizer::IsHexDigit(m_units[end]))
         ++end;
     if (end == digitsStart)
         throw errorAt(start,
                       QStringLiteral("syntax error: expected hexadecimal digits after '&H'"));
-    const qint64 value =
-        Tokenizer::ParseHexInteger(QStringView(m_text).sliced(digitsStart, end - digitsStart),
-                                   m_fileName, m_lineNumber, int(start + 1));
+    const qint64 value = Tokenizer::ParseHexInteger(text(digitsStart, end), m_fileName,
+                                                    m_lineNumber, int(start + 1));
     m_position = end;
-    return Token{eTokenType::Number, value, int(start)};
+    tokens.emplace_back(eTokenType::Number, value, int(start));
 }
 
-Token TokenStream::readDecimal() {
+void LineScanner::readDecimal(std::vector<Token> &tokens) {
     const qsizetype start = m_position;
     qsizetype end = start;
     bool sawPoint = false;
     bool asciiOnly = true;
     bool integerPartNonZero = false;
-    while (end < m_text.size()) {
-        const QChar c = charAt(end);
+    while (end < m_size) {
+        const char16_t c = m_units[end];
         if (c == u'.') {
             if (sawPoint)
                 break;
             sawPoint = true;
-        } else if (c.isDigit()) {
+        } else if (isDigit(c)) {
             asciiOnly = asciiOnly && isAsciiDigit(c);
             integerPartNonZero = integerPartNonZero || (!sawPoint && c != u'0');
         } else {
@@ -280,42 +332,75 @@ Token TokenStream::readDecimal() {
     if (!asciiOnly)
         throw tooLarge();
 
-    QVarLengthArray<char, 32> digits(end - start);
-    for (qsizetype i = start; i < end; ++i)
-        digits[i - start] = char(charAt(i).unicode());
     double value = 0;
     if (sawPoint) {
+        QVarLengthArray<char, 32> digits(end - start);
+        for (qsizetype i = start; i < end; ++i)
+            digits[i - start] = char(m_units[i]);
         const auto [ptr, error] = std::from_chars(digits.cbegin(), digits.cend(), value);
         if (error == std::errc::result_out_of_range)
             value = integerPartNonZero ? std::numeric_limits<double>::infinity() : 0.0;
     } else {
-        qint64 integer = 0;
-        const auto [ptr, error] = std::from_chars(digits.cbegin(), digits.cend(), integer);
-        if (error != std::errc())
-            throw tooLarge();
-        value = double(integer);
+        quint64 integer = 0;
+        for (qsizetype i = start; i < end; ++i) {
+            const unsigned digit = m_units[i] - u'0';
+            if (integer > (quint64(std::numeric_limits<qint64>::max()) - digit) / 10)
+                throw tooLarge();
+            integer = integer * 10 + digit;
+        }
+        value = double(qint64(integer));
     }
     m_position = end;
-    return Token{eTokenType::Number, value, int(start)};
+    tokens.emplace_back(eTokenType::Number, value, int(start));
 }
 
-Token TokenStream::readOperator() {
+void LineScanner::readOperator(std::vector<Token> &tokens) {
     const qsizetype start = m_position;
-    if (m_text.size() - start >= 2 && isTwoCharacterOperator(charAt(start), charAt(start + 1))) {
-        m_position += 2;
-        return Token{eTokenType::Operator, operatorText(QStringView(m_text).sliced(start, 2)),
-                     int(start)};
+    const char16_t c = m_units[start];
+    if (m_size - start >= 2) {
+        if (const QString *text = twoCharacterOperator(c, m_units[start + 1])) {
+            m_position += 2;
+            tokens.emplace_back(eTokenType::Operator, *text, int(start));
+            return;
+        }
     }
-    const QChar c = charAt(start);
-    QString text = operatorText(QStringView(&c, 1));
-    if (text.isNull())
-        throw errorAt(start, QStringLiteral("syntax error: unexpected character '") + c + u'\'');
+    const QString *text = oneCharacterOperator(c);
+    if (!text)
+        throw errorAt(start,
+                      QStringLiteral("syntax error: unexpected character '") + QChar(c) + u'\'');
     m_position += 1;
-    return Token{eTokenType::Operator, std::move(text), int(start)};
+    tokens.emplace_back(eTokenType::Operator, *text, int(start));
 }
 
-SyntaxErrorException TokenStream::errorAt(qsizetype position, const QString &message) const {
-    return SyntaxErrorException(m_fileName, m_lineNumber, int(position + 1), message);
+} // namespace
+
+TokenStream::TokenStream(QString text, QString fileName, int lineNumber)
+    : m_text(std::move(text))
+    , m_fileName(std::move(fileName))
+    , m_lineNumber(lineNumber) {}
+
+std::optional<Token> TokenStream::next() {
+    if (m_finished)
+        return std::nullopt;
+    try {
+        if (!m_validated) {
+            validateArguments(m_text, m_fileName, m_lineNumber);
+            m_validated = true;
+        }
+        LineScanner scanner(m_text, m_fileName, m_lineNumber, m_position, nullptr);
+        std::optional<Token> token;
+        if (scanner.atTokenStart()) {
+            m_read.clear();
+            scanner.readToken(m_read);
+            token = std::move(m_read.back());
+        }
+        m_position = scanner.position();
+        m_finished = !token;
+        return token;
+    } catch (...) {
+        m_finished = true;
+        throw;
+    }
 }
 
 TokenStream Tokenizer::Tokenize(const QString &text, const QString &fileName, int lineNumber) {
@@ -324,36 +409,33 @@ TokenStream Tokenizer::Tokenize(const QString &text, const QString &fileName, in
 
 // Reads the tokens straight into the list: a line is tokenized whole far more often than
 // token by token, and skipping the per-token optional saves a copy of each.
-std::vector<Token> TokenStream::readAll() {
+std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
+                                          int lineNumber) {
+    validateArguments(text, fileName, lineNumber);
     std::vector<Token> tokens;
     tokens.reserve(16);
-    validateArguments();
-    while (atTokenStart())
-        tokens.push_back(readToken());
+    LineScanner scanner(text, fileName, lineNumber, 0, nullptr);
+    while (scanner.atTokenStart())
+        scanner.readToken(tokens);
     return tokens;
 }
 
-std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
-                                          int lineNumber) {
-    TokenStream stream = Tokenize(text, fileName, lineNumber);
-    return stream.readAll();
-}
-
-std::vector<Token> Tokenizer::tokenizeAll(const QString &text, const QString &fileName,
-                                          int lineNumber, IdentifierTexts &identifiers) {
-    TokenStream stream = Tokenize(text, fileName, lineNumber);
-    stream.m_identifiers = &identifiers;
-    return stream.readAll();
+void Tokenizer::tokenizeAll(QStringView text, const QString &fileName, int lineNumber,
+                            WordCache &words, std::vector<Token> &tokens) {
+    validateArguments(fileName, lineNumber);
+    LineScanner scanner(text, fileName, lineNumber, 0, &words);
+    while (scanner.atTokenStart())
+        scanner.readToken(tokens);
 }
 
 TokenizeOutcome Tokenizer::tokenizeUntilError(const QString &text, const QString &fileName,
                                               int lineNumber) {
     TokenizeOutcome outcome;
-    TokenStream stream = Tokenize(text, fileName, lineNumber);
-    stream.validateArguments();
+    validateArguments(text, fileName, lineNumber);
+    LineScanner scanner(text, fileName, lineNumber, 0, nullptr);
     try {
-        while (stream.atTokenStart())
-            outcome.tokens.push_back(stream.readToken());
+        while (scanner.atTokenStart())
+            scanner.readToken(outcome.tokens);
     } catch (const SyntaxErrorException &error) {
         outcome.error = error;
     }

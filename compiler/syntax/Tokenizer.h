@@ -2,19 +2,14 @@
 
 #include "SyntaxErrorException.h"
 #include "Token.h"
+#include "WordCache.h"
 
 #include "support/NameMap.h"
-
-#include <QSet>
 
 #include <optional>
 #include <vector>
 
 namespace Morvane {
-
-// Identifier texts made for earlier lines, so that a name repeated across lines is one
-// shared string instead of one allocation per occurrence.
-using IdentifierTexts = QSet<QString>;
 
 // The tokens of one line, produced one at a time: the checks and errors for a token
 // happen only when that token is requested.
@@ -28,30 +23,14 @@ public:
     std::optional<Token> next();
 
 private:
-    friend class Tokenizer;
-
-    void validateArguments() const;
-    std::optional<Token> readNext();
-    // Skips blanks; false at the end of the line or at a comment.
-    bool atTokenStart();
-    Token readToken();
-    std::vector<Token> readAll();
-    // Read access only: the non-const operator[] would detach the shared line text.
-    QChar charAt(qsizetype position) const { return m_text[position]; }
-    Token readString();
-    Token readWord();
-    Token readHexInteger();
-    Token readDecimal();
-    Token readOperator();
-    SyntaxErrorException errorAt(qsizetype position, const QString &message) const;
-
     QString m_text;
     QString m_fileName;
     int m_lineNumber;
     qsizetype m_position = 0;
     bool m_validated = false;
     bool m_finished = false;
-    IdentifierTexts *m_identifiers = nullptr;
+    // Holds the token being read; reused from token to token.
+    std::vector<Token> m_read;
 };
 
 // The tokens read before a syntax error, together with that error.
@@ -70,9 +49,10 @@ public:
     static std::vector<Token> tokenizeAll(const QString &text, const QString &fileName,
                                           int lineNumber);
 
-    // The same, sharing the texts of identifiers with earlier lines.
-    static std::vector<Token> tokenizeAll(const QString &text, const QString &fileName,
-                                          int lineNumber, IdentifierTexts &identifiers);
+    // The same, appended to tokens, with the words of earlier lines looked up in words
+    // first. The text is never absent here.
+    static void tokenizeAll(QStringView text, const QString &fileName, int lineNumber,
+                            WordCache &words, std::vector<Token> &tokens);
 
     // The tokens up to the first syntax error and that error; argument errors still throw.
     static TokenizeOutcome tokenizeUntilError(const QString &text, const QString &fileName,

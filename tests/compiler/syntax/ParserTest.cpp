@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace Morvane;
 using namespace Qt::StringLiterals;
 
@@ -440,4 +442,18 @@ TEST(Parser, PartsOfATreeOutliveTheProgram) {
     const QStringList expected = dumpLines(*last);
     program.reset();
     EXPECT_EQ(dumpLines(*last), expected);
+}
+
+// A tree is made on a worker thread and read and released on another.
+TEST(Parser, ATreeMadeOnOneThreadIsReleasedOnAnother) {
+    std::shared_ptr<const ProgramSyntax> program;
+    QStringList expected;
+    std::thread worker([&] {
+        program =
+            parseSource(QStringLiteral("Dim a%(3)\nFor i = 0 To 2\n    a[i] = i * 2\nNext\n"));
+        expected = dumpLines(*program);
+    });
+    worker.join();
+    EXPECT_EQ(dumpLines(*program), expected);
+    program.reset();
 }

@@ -262,6 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Errors that only the joined text shows are placed in it, at its first line.
         LoaderErrorCase{u"y = 0\nx = mid _\n  (s, 2)",
                         u"<editor>:2:5: syntax error: expected 'mid$'"},
+        // A word met as a plain identifier still fails where "(" follows it.
+        LoaderErrorCase{u"mid = 3\nx = mid (s, 2)", u"<editor>:2:5: syntax error: expected 'mid$'"},
         LoaderErrorCase{u"x = 1 _\ny = \"abc",
                         u"<editor>:2:5: syntax error: unterminated string literal"}));
 
