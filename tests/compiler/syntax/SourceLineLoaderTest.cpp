@@ -298,6 +298,25 @@ TEST(SourceLineLoader, EachEnumerationReadsAgain) {
     EXPECT_EQ(lines[0].Text, u"b = 2"_s);
 }
 
+// Line texts share the loader's buffer: each must end in '\0', outlive the sequence and
+// copy itself before a change, leaving the caller's text and the other lines alone.
+TEST(SourceLineLoader, LineTextsAreTerminatedAndIndependent) {
+    const QString source = u"a = 1\r\nb = 2\nc = 3 ' \r mark\nd = 4"_s;
+    std::vector<SourceLine> lines =
+        SourceLineLoader::LoadFromSource(source, u"/buffer.mv"_s).readAll();
+    ASSERT_EQ(lines.size(), 4u);
+    for (const SourceLine &line : lines)
+        EXPECT_EQ(line.Text.utf16()[line.Text.size()], 0) << line.Text.toStdString();
+    lines[0].Text.append(u" + 9"_s);
+    lines[1].Text.prepend(u"x"_s);
+    lines[2].Text[0] = u'z';
+    EXPECT_EQ(lines[0].Text, u"a = 1 + 9"_s);
+    EXPECT_EQ(lines[1].Text, u"xb = 2"_s);
+    EXPECT_EQ(lines[2].Text, u"z = 3 ' \r mark"_s);
+    EXPECT_EQ(lines[3].Text, u"d = 4"_s);
+    EXPECT_EQ(source, u"a = 1\r\nb = 2\nc = 3 ' \r mark\nd = 4"_s);
+}
+
 TEST(SourceLineLoader, DecodesFilesByTheirByteOrderMark) {
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -323,8 +342,10 @@ TEST(SourceLineLoader, DecodesFilesByTheirByteOrderMark) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         writeFile(path, c.bytes);
         QStringList texts;
-        for (const SourceLine &line : SourceLineLoader::LoadFromFile(path).readAll())
+        for (const SourceLine &line : SourceLineLoader::LoadFromFile(path).readAll()) {
             texts << line.Text;
+            EXPECT_EQ(line.Text.utf16()[line.Text.size()], 0) << c.name;
+        }
         EXPECT_EQ(joined(texts), joined(c.expected)) << c.name;
     }
 }
