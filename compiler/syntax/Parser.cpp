@@ -76,6 +76,11 @@ bool isOperatorChar(const Token &token, char16_t c) {
     return operatorUnit(token) == c;
 }
 
+// Compares units, not a literal whose length a call would measure on every comparison.
+bool isTwoUnits(const QString &text, char16_t first, char16_t second) {
+    return text.size() == 2 && text[0] == first && text[1] == second;
+}
+
 int GetUnaryPrecedence(const Token &token) {
     if (isOperatorChar(token, u'+') || isOperatorChar(token, u'-') ||
         token.isKeyword(eKeyword::Not))
@@ -139,11 +144,11 @@ eBinaryOperator GetBinaryOperator(const Token &token) {
         return eBinaryOperator::Mod;
     if (token.Type == eTokenType::Operator) {
         const QString &text = token.text();
-        if (text == u"<>")
+        if (isTwoUnits(text, u'<', u'>'))
             return eBinaryOperator::NotEqual;
-        if (text == u"<=")
+        if (isTwoUnits(text, u'<', u'='))
             return eBinaryOperator::LessOrEqual;
-        if (text == u">=")
+        if (isTwoUnits(text, u'>', u'='))
             return eBinaryOperator::GreaterOrEqual;
         switch (text.size() == 1 ? text.front().unicode() : 0) {
         case u'=':
