@@ -165,7 +165,7 @@ public:
     std::vector<DeclaredSymbol>
     CollectImplicitLocalSymbols(const CEmitterProgramScan::Scope &routineScope) const;
 
-    const QSet<DeclaredSymbol> ResizableArrays;
+    const DeclaredSymbolSet &ResizableArrays;
     const QSet<FieldSymbol> ResizableArrayFields;
     const NameSet TypesWithResizableArrayFields;
     NameSet EmittedGlobalNames;
