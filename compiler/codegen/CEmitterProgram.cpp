@@ -75,8 +75,14 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
     , ResizableArrays(m_scan.ResizableArrays)
     , ResizableArrayFields(m_scan.ResizableArrayFields)
     , TypesWithResizableArrayFields(CollectTypesWithResizableArrayFields()) {
-    if (&m_pending == &m_buffer)
+    if (&m_pending == &m_buffer) {
         m_buffer.reserve(PendingLimit + 1024);
+    } else {
+        // Room for the whole unit from the start: growing a long string step by step
+        // copies it each time.
+        m_pending.reserve(m_pending.size() + UnitPreambleSize +
+                          qsizetype(m_scan.StatementCount) * TextPerStatement);
+    }
 }
 
 CEmitter::State::~State() {

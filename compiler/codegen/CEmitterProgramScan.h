@@ -68,6 +68,8 @@ struct CEmitterProgramScan {
     DeclaredSymbolSet ResizableArrays;
     // One-dimensional fields that Resize or LoadImagePixels take.
     QSet<FieldSymbol> ResizableArrayFields;
+    // Statements at every depth, a measure of how long the unit will be.
+    std::size_t StatementCount = 0;
 
 private:
     void scan(const BoundList<BoundStatement> &statements, Scope &scope,
