@@ -494,6 +494,8 @@ void CEmitter::State::EmitRoutineSignature(const RoutineSymbol &routine, bool pr
         QString signature = QStringLiteral("static ") %
                             MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) % u' ' %
                             routineName(routine.Name) % u'(';
+        // Room for the parameters, which would otherwise grow the text one by one.
+        signature.reserve(signature.size() + 128);
         if (routine.Parameters->empty())
             signature += u"void";
         else
