@@ -58,6 +58,8 @@ void CIdentifierNames::Claims::insert(const QString &identifier, const QString &
             return;
         }
     }
+    if (m_few.empty())
+        m_few.reserve(InPlaceLimit + 1);
     m_few.emplace_back(identifier, programName);
     if (m_few.size() <= InPlaceLimit)
         return;
