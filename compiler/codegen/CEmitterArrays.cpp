@@ -52,6 +52,7 @@ bool CEmitter::State::TryGetIndexedArrayRoot(const BoundExpression &expression,
         root.ElementType = symbol.Type;
         root.ElementUserDefinedTypeName = symbol.UserDefinedTypeName;
         if (symbol.Kind == eDeclaredSymbolKind::Parameter) {
+            root.LengthExpressions.reserve(symbol.ArrayRank);
             for (int d = 0; d < symbol.ArrayRank; ++d)
                 root.LengthExpressions += GetArrayParameterLengthName(root.Storage, d);
             root.IsParameter = true;

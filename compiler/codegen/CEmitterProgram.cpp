@@ -75,8 +75,14 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
     , ResizableArrays(m_scan.ResizableArrays)
     , ResizableArrayFields(m_scan.ResizableArrayFields)
     , TypesWithResizableArrayFields(CollectTypesWithResizableArrayFields()) {
-    if (&m_pending == &m_buffer)
+    if (&m_pending == &m_buffer) {
         m_buffer.reserve(PendingLimit + 1024);
+    } else {
+        // Room for the whole unit from the start: growing a long string step by step
+        // copies it each time.
+        m_pending.reserve(m_pending.size() + UnitPreambleSize +
+                          qsizetype(m_scan.StatementCount) * TextPerStatement);
+    }
 }
 
 CEmitter::State::~State() {
@@ -488,6 +494,8 @@ void CEmitter::State::EmitRoutineSignature(const RoutineSymbol &routine, bool pr
         QString signature = QStringLiteral("static ") %
                             MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) % u' ' %
                             routineName(routine.Name) % u'(';
+        // Room for the parameters, which would otherwise grow the text one by one.
+        signature.reserve(signature.size() + 128);
         if (routine.Parameters->empty())
             signature += u"void";
         else

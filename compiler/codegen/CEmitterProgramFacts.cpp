@@ -30,7 +30,7 @@ public:
     std::vector<DeclaredSymbol> inFirstSeenOrder() && { return std::move(m_symbols); }
 
 private:
-    QSet<DeclaredSymbol> m_seen;
+    DeclaredSymbolSet m_seen;
     std::vector<DeclaredSymbol> m_symbols;
 };
 

@@ -80,6 +80,7 @@ void CEmitterProgramScan::scan(const BoundList<BoundStatement> &statements, Scop
     };
     for (const auto &statement : *statements) {
         EnumerateStatements(*statement, [&](const BoundStatement &nested) {
+            ++StatementCount;
             switch (nested.kind()) {
             case eBoundNodeKind::BoundConstStatement:
                 for (const auto &constant :

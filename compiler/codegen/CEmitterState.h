@@ -50,6 +50,9 @@ private:
     QHash<const RoutineSymbol *, QString> m_routineSignatures;
     // The text the writer has not been given yet; handed over in pieces of about this size.
     static constexpr qsizetype PendingLimit = 65536;
+    // About what a unit takes before its statements, and per statement (hooks included).
+    static constexpr qsizetype UnitPreambleSize = 4096;
+    static constexpr qsizetype TextPerStatement = 192;
     QString m_buffer;
     // Where lines are written: m_buffer, or the string under the writer when it has one,
     // since a stream over a string only appends to it and the copy is then saved.
@@ -165,7 +168,7 @@ public:
     std::vector<DeclaredSymbol>
     CollectImplicitLocalSymbols(const CEmitterProgramScan::Scope &routineScope) const;
 
-    const QSet<DeclaredSymbol> ResizableArrays;
+    const DeclaredSymbolSet &ResizableArrays;
     const QSet<FieldSymbol> ResizableArrayFields;
     const NameSet TypesWithResizableArrayFields;
     NameSet EmittedGlobalNames;

@@ -83,11 +83,11 @@ QString CEmitter::State::SanitizeIdentifier(const QString &name, bool prefixLibr
     } else {
         if (QStringView(name).trimmed().isEmpty())
             return QStringLiteral("mv_generated");
-        identifier.reserve(name.size() + 3);
-        if (!isIdentifierStart(name.front()))
-            identifier += QStringLiteral("mv_");
+        const QStringView prefix = isIdentifierStart(name.front()) ? u"" : u"mv_";
+        identifier.resize(prefix.size() + name.size());
+        QChar *out = std::copy(prefix.cbegin(), prefix.cend(), identifier.data());
         for (QChar c : name)
-            identifier += isIdentifierPart(c) ? c : QChar(u'_');
+            *out++ = isIdentifierPart(c) ? c : QChar(u'_');
     }
     if (isCKeyword(identifier) || (prefixLibraryNames && isCLibraryName(identifier)))
         identifier.prepend(QStringLiteral("mv_"));

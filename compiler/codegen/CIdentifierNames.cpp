@@ -34,11 +34,12 @@ QString suffixTag(QStringView programName) {
 } // namespace
 
 QString CIdentifierNames::sanitizedName(const QString &name) const {
-    // The slot only hints: a text stored anew where an old one was still compares equal.
+    // A slot that owns a share of its text keeps any other text from its address: the same
+    // address and length are the same name. Texts it does not own (capacity 0) are compared.
     RecentName &recent =
         m_recentNames[(quintptr(name.constData()) / sizeof(QChar)) % RecentNameSlots];
     if (!recent.Sanitized.isNull() && recent.Name.constData() == name.constData() &&
-        recent.Name == name)
+        recent.Name.size() == name.size() && (recent.Name.capacity() > 0 || recent.Name == name))
         return recent.Sanitized;
     auto known = m_sanitizedNames.constFind(name);
     if (known == m_sanitizedNames.cend())
@@ -47,11 +48,44 @@ QString CIdentifierNames::sanitizedName(const QString &name) const {
     return *known;
 }
 
+void CIdentifierNames::Claims::insert(const QString &identifier, const QString &programName) {
+    if (!m_many.isEmpty()) {
+        m_many.insert(identifier, programName);
+        return;
+    }
+    for (auto &[claimed, holder] : m_few) {
+        if (claimed == identifier) {
+            holder = programName;
+            return;
+        }
+    }
+    if (m_few.empty())
+        m_few.reserve(InPlaceLimit + 1);
+    m_few.emplace_back(identifier, programName);
+    if (m_few.size() <= InPlaceLimit)
+        return;
+    m_many.reserve(qsizetype(m_few.size()) * 2);
+    for (const auto &[claimed, holder] : m_few)
+        m_many.insert(claimed, holder);
+    m_few.clear();
+}
+
+const QString *CIdentifierNames::Claims::ownHolder(const QString &identifier) const {
+    if (!m_many.isEmpty()) {
+        const auto found = m_many.constFind(identifier);
+        return found != m_many.cend() ? &*found : nullptr;
+    }
+    for (const auto &[claimed, holder] : m_few) {
+        if (claimed == identifier)
+            return &holder;
+    }
+    return nullptr;
+}
+
 const QString *CIdentifierNames::Claims::holder(const QString &identifier) const {
     for (const Claims *claims = this; claims; claims = claims->parent) {
-        const auto found = claims->own.constFind(identifier);
-        if (found != claims->own.cend())
-            return &*found;
+        if (const QString *found = claims->ownHolder(identifier))
+            return found;
     }
     return nullptr;
 }
@@ -65,7 +99,7 @@ CIdentifierNames::CIdentifierNames(const BoundProgram &program, const CEmitterPr
         const QString &name =
             static_cast<const BoundRoutineReferenceExpression &>(*call->Target).Symbol->Name;
         const QString cName = CEmitter::State::SanitizeIdentifier(name, false);
-        globals.own.insert(cName, name);
+        globals.insert(cName, name);
         m_routines.insert(foldName(name), cName);
     }
     for (const TypeSymbol &type : *model.Types)
@@ -74,7 +108,7 @@ CIdentifierNames::CIdentifierNames(const BoundProgram &program, const CEmitterPr
         for (const EnumMemberSymbol &member : *enumSymbol.Members) {
             const QString macro =
                 sanitizedName(enumSymbol.Name) + u'_' + sanitizedName(member.Name);
-            globals.own.insert(macro, typeClaim(macro));
+            globals.insert(macro, typeClaim(macro));
         }
     }
     for (const DeclaredSymbol &symbol : *model.GlobalSymbols)
@@ -134,7 +168,7 @@ void CIdentifierNames::claimSymbol(Claims &claims, const DeclaredSymbol &symbol)
     if (!m_symbols.isEmpty()) {
         const auto renamed = m_symbols.constFind(symbol);
         if (renamed != m_symbols.cend()) {
-            claims.own.insert(*renamed, symbol.Name);
+            claims.insert(*renamed, symbol.Name);
             return;
         }
     }
@@ -148,14 +182,14 @@ QString CIdentifierNames::claim(Claims &claims, const QString &programName,
                                 const QString &spelling) {
     const QString *holder = claims.holder(spelling);
     if (!holder) {
-        claims.own.insert(spelling, programName);
+        claims.insert(spelling, programName);
         return spelling;
     }
     if (namesEqual(*holder, programName))
         return spelling;
     const QString cName = uniqueSpelling(claims, programName, spelling);
     m_taken.insert(cName);
-    claims.own.insert(cName, programName);
+    claims.insert(cName, programName);
     return cName;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace Morvane {
@@ -31,11 +32,20 @@ public:
 
 private:
     // C identifier -> the program name that holds it; a routine's scope sees the globals.
-    struct Claims {
-        QHash<QString, QString> own;
+    class Claims {
+    public:
         const Claims *parent = nullptr;
 
+        void insert(const QString &identifier, const QString &programName);
         const QString *holder(const QString &identifier) const;
+
+    private:
+        const QString *ownHolder(const QString &identifier) const;
+
+        // Most scopes claim a handful of names: searched in place until there are too many.
+        static constexpr std::size_t InPlaceLimit = 16;
+        std::vector<std::pair<QString, QString>> m_few;
+        QHash<QString, QString> m_many;
     };
 
     void claimFields(const TypeSymbol &type);
