@@ -5,7 +5,6 @@
 #include "SemanticErrorException.h"
 #include "SemanticNameTable.h"
 #include "StatementWalk.h"
-#include "SyntaxNodeAs.h"
 
 #include <array>
 

@@ -17,15 +17,7 @@ public:
 
     // Whether a name equals this one ignoring case; called once the hashes agree, when the
     // names are mostly written alike.
-    bool matches(QStringView name) const {
-        if (name.size() != m_name.size())
-            return false;
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            if (name[i] != m_name[i] && foldNameChar(name[i]) != foldNameChar(m_name[i]))
-                return false;
-        }
-        return true;
-    }
+    bool matches(QStringView name) const { return namesEqual(name, m_name); }
 
 private:
     // A hash that names equal ignoring case share: FNV-1a over each unit's fold, with the ASCII

@@ -10,16 +10,6 @@ QString foldName(QStringView name) {
     return folded;
 }
 
-bool namesEqual(QStringView a, QStringView b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && foldNameChar(a[i]) != foldNameChar(b[i]))
-            return false;
-    }
-    return true;
-}
-
 int compareNames(QStringView a, QStringView b) {
     const qsizetype common = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < common; ++i) {

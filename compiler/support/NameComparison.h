@@ -18,7 +18,18 @@ inline QChar foldNameChar(QChar c) {
 }
 
 QString foldName(QStringView name);
-bool namesEqual(QStringView a, QStringView b);
+
+// Inline: the lookups of every name table compare with it in their hot loops.
+inline bool namesEqual(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && foldNameChar(a[i]) != foldNameChar(b[i]))
+            return false;
+    }
+    return true;
+}
+
 int compareNames(QStringView a, QStringView b);
 bool nameEndsWith(QStringView name, QStringView suffix);
 

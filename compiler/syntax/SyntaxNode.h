@@ -119,4 +119,10 @@ std::shared_ptr<const T> syntaxCast(const std::shared_ptr<const From> &node) {
     return nullptr;
 }
 
+// The same without sharing ownership, for hot walks that must touch no reference counts.
+template <typename T, typename From>
+const T *syntaxAs(const std::shared_ptr<const From> &node) {
+    return node && node->kind() == T::Kind ? static_cast<const T *>(node.get()) : nullptr;
+}
+
 } // namespace Morvane
