@@ -12,12 +12,9 @@
 namespace Morvane {
 
 DebugSocketFolder::DebugSocketFolder() {
-    const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtimeFolder.isEmpty() && QDir::isAbsolutePath(runtimeFolder) &&
-        isPrivateFolder(runtimeFolder)) {
-        m_path = QDir::cleanPath(runtimeFolder);
+    m_path = privateRuntimeFolder();
+    if (!m_path.isEmpty())
         return;
-    }
     m_ownFolder =
         std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/morvane-debug-XXXXXX"));
     if (!m_ownFolder->isValid())
@@ -38,6 +35,14 @@ bool isPrivateFolder(const QString &path) {
         return false;
     return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
            (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+QString privateRuntimeFolder() {
+    const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtimeFolder.isEmpty() || !QDir::isAbsolutePath(runtimeFolder) ||
+        !isPrivateFolder(runtimeFolder))
+        return {};
+    return QDir::cleanPath(runtimeFolder);
 }
 
 bool isPeerCurrentUser(int socket) {

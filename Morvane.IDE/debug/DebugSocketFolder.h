@@ -24,6 +24,9 @@ private:
 // A real folder (not a link) owned by the current user that nobody else may enter or list.
 bool isPrivateFolder(const QString &path);
 
+// $XDG_RUNTIME_DIR, cleaned, when it is an absolute private folder; else empty.
+QString privateRuntimeFolder();
+
 // Whether the process at the other end of a connected Unix socket runs as the current user.
 bool isPeerCurrentUser(int socket);
 
