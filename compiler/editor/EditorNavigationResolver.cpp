@@ -1,9 +1,9 @@
 #include "EditorNavigationResolver.h"
 
 #include "EditorFileName.h"
+#include "EditorRoutineRange.h"
 #include "semantics/RuntimeConstants.h"
 #include "semantics/SystemFunctionFacts.h"
-#include "support/FullPath.h"
 #include "support/NameComparison.h"
 #include "support/PathRules.h"
 #include "syntax/SyntaxTree.h"
@@ -28,14 +28,8 @@ bool IsIdentifierCharacter(QChar c) {
            c == u'%';
 }
 
-QString NormalizeFileName(const QString &fileName) {
-    if (QStringView(fileName).trimmed().isEmpty() || fileName == editorFileName())
-        return editorFileName();
-    return fullPath(fileName);
-}
-
 bool sameFile(const QString &fileName, const QString &normalizedFile) {
-    return samePath(NormalizeFileName(fileName), normalizedFile);
+    return samePath(normalizedEditorFileName(fileName), normalizedFile);
 }
 
 std::optional<HoveredIdentifier> TryGetHoveredIdentifier(const QString &lineText,
@@ -79,99 +73,6 @@ std::optional<QString> TryGetRuntimeConstantHelpSlug(const QString &name) {
         if (name.startsWith(prefix, Qt::CaseInsensitive))
             return slug;
     return std::nullopt;
-}
-
-int GetStatementLastLine(const StatementSyntax &statement);
-
-// 0 for an empty block.
-int GetBlockLastLine(const BlockSyntax *block) {
-    int last = 0;
-    if (block)
-        for (const auto &statement : *block->Statements)
-            last = std::max(last, GetStatementLastLine(*statement));
-    return last;
-}
-
-int GetStatementLastLine(const StatementSyntax &statement) {
-    const int line = statement.LineNumber;
-    switch (statement.kind()) {
-    case eSyntaxKind::FunctionDeclarationStatementSyntax:
-        return std::max(
-            line,
-            GetBlockLastLine(
-                static_cast<const FunctionDeclarationStatementSyntax &>(statement).Body.get()));
-    case eSyntaxKind::SubDeclarationStatementSyntax:
-        return std::max(
-            line, GetBlockLastLine(
-                      static_cast<const SubDeclarationStatementSyntax &>(statement).Body.get()));
-    case eSyntaxKind::ForStatementSyntax:
-        return std::max(
-            line, GetBlockLastLine(static_cast<const ForStatementSyntax &>(statement).Body.get()));
-    case eSyntaxKind::RepeatStatementSyntax:
-        return std::max(
-            line,
-            GetBlockLastLine(static_cast<const RepeatStatementSyntax &>(statement).Body.get()));
-    case eSyntaxKind::DoLoopStatementSyntax:
-        return std::max(
-            line,
-            GetBlockLastLine(static_cast<const DoLoopStatementSyntax &>(statement).Body.get()));
-    case eSyntaxKind::WhileStatementSyntax: {
-        int last = line;
-        for (const auto &inner : *static_cast<const WhileStatementSyntax &>(statement).Statements)
-            last = std::max(last, GetStatementLastLine(*inner));
-        return last;
-    }
-    case eSyntaxKind::IfStatementSyntax: {
-        const auto &ifStatement = static_cast<const IfStatementSyntax &>(statement);
-        int last = std::max(line, GetBlockLastLine(ifStatement.ThenBlock.get()));
-        for (const auto &clause : *ifStatement.ElseIfClauses)
-            last = std::max({last, clause->LineNumber, GetBlockLastLine(clause->Body.get())});
-        return std::max(last, GetBlockLastLine(ifStatement.ElseBlock.get()));
-    }
-    case eSyntaxKind::SelectStatementSyntax: {
-        const auto &select = static_cast<const SelectStatementSyntax &>(statement);
-        int last = line;
-        for (const auto &clause : *select.Cases)
-            last = std::max({last, clause->LineNumber, GetBlockLastLine(clause->Body.get())});
-        return std::max(last, GetBlockLastLine(select.DefaultCase.get()));
-    }
-    default:
-        return line;
-    }
-}
-
-// The routine whose range, from its declaration line to the last line of its body, holds the
-// line; the closing End line lies outside it.
-const RoutineSymbol *FindEnclosingRoutine(const SemanticModel &model, const QString &file,
-                                          int line) {
-    if (!model.Program)
-        return nullptr;
-    for (const auto &statement : *model.Program->Statements) {
-        const BlockSyntax *body = nullptr;
-        const QString *name = nullptr;
-        if (const auto function = syntaxCast<FunctionDeclarationStatementSyntax>(statement)) {
-            body = function->Body.get();
-            name = &function->Name;
-        } else if (const auto sub = syntaxCast<SubDeclarationStatementSyntax>(statement)) {
-            body = sub->Body.get();
-            name = &sub->Name;
-        } else {
-            continue;
-        }
-        if (!sameFile(statement->FileName, file))
-            continue;
-        const int first = statement->LineNumber;
-        if (line < first || line > std::max(first, GetBlockLastLine(body)))
-            continue;
-        if (!model.Routines)
-            return nullptr;
-        const auto &routines = *model.Routines;
-        const auto routine = std::find_if(routines.begin(), routines.end(), [&](const auto &r) {
-            return namesEqual(r.Name, *name) && sameFile(r.FileName, file) && r.LineNumber == first;
-        });
-        return routine == routines.end() ? nullptr : &*routine;
-    }
-    return nullptr;
 }
 
 // Keys in order, each preferring the higher value: declared in this file on this very line; in
@@ -309,7 +210,7 @@ std::optional<EditorNavigationTarget> resolve(const EditorAnalysis *analysis,
                                               int columnNumber, const QString &lineText) {
     if (lineNumber < 1 || columnNumber < 1 || lineText.isEmpty())
         return std::nullopt;
-    const QString file = NormalizeFileName(fileName);
+    const QString file = normalizedEditorFileName(fileName);
     const std::optional<HoveredIdentifier> hovered =
         TryGetHoveredIdentifier(lineText, file, lineNumber, columnNumber);
     if (!hovered)
