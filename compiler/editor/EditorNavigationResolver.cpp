@@ -2,6 +2,7 @@
 
 #include "EditorFileName.h"
 #include "EditorRoutineRange.h"
+#include "EditorSymbolLookup.h"
 #include "semantics/RuntimeConstants.h"
 #include "semantics/SystemFunctionFacts.h"
 #include "support/NameComparison.h"
@@ -110,33 +111,6 @@ const DeclaredSymbol *TryResolveVariable(const SemanticModel &model, const Routi
     return SelectBestSymbol(model.GlobalSymbols, name, file, line);
 }
 
-const TypeSymbol *TryGetType(const SemanticModel &model, const QString &typeName) {
-    if (!model.Types)
-        return nullptr;
-    const auto &types = *model.Types;
-    const auto type = std::find_if(types.begin(), types.end(), [&](const TypeSymbol &t) {
-        return namesEqual(t.Name, typeName);
-    });
-    return type == types.end() ? nullptr : &*type;
-}
-
-const FieldSymbol *findField(const TypeSymbol &type, const QString &name) {
-    if (!type.Fields)
-        return nullptr;
-    const auto &fields = *type.Fields;
-    const auto field = std::find_if(fields.begin(), fields.end(),
-                                    [&](const FieldSymbol &f) { return namesEqual(f.Name, name); });
-    return field == fields.end() ? nullptr : &*field;
-}
-
-// The user type that a value of this declaration holds, when it holds one.
-const TypeSymbol *userTypeOf(const SemanticModel &model, eSemanticType type,
-                             const std::optional<QString> &typeName) {
-    if (type != eSemanticType::UserDefined || !typeName || typeName->trimmed().isEmpty())
-        return nullptr;
-    return TryGetType(model, *typeName);
-}
-
 // The names before the hovered one in a chain joined by ".", outermost first (a, b for c in
 // a.b.c). A member access written with "\" or through an index does not count.
 std::optional<QStringList> TryGetMemberTargetSegments(const QString &lineText, int tokenOffset) {
@@ -176,12 +150,12 @@ const FieldSymbol *TryResolveMemberField(const SemanticModel &model, const Routi
         TryResolveVariable(model, routine, file, line, segments->front());
     if (!variable)
         return nullptr;
-    const TypeSymbol *type = userTypeOf(model, variable->Type, variable->UserDefinedTypeName);
+    const TypeSymbol *type = findUserType(model, variable->Type, variable->UserDefinedTypeName);
     for (qsizetype k = 1; type && k < segments->size(); ++k) {
-        const FieldSymbol *field = findField(*type, segments->at(k));
-        type = field ? userTypeOf(model, field->Type, field->UserDefinedTypeName) : nullptr;
+        const FieldSymbol *field = findFieldSymbol(*type, segments->at(k));
+        type = field ? findUserType(model, field->Type, field->UserDefinedTypeName) : nullptr;
     }
-    return type ? findField(*type, name) : nullptr;
+    return type ? findFieldSymbol(*type, name) : nullptr;
 }
 
 EditorNavigationTarget helpTarget(const HoveredIdentifier &hovered, const QString &slug) {

@@ -5,6 +5,7 @@
 #include "TextLines.h"
 #include "VisibleSymbols.h"
 
+#include "editor/EditorSymbolLookup.h"
 #include "support/NameComparison.h"
 
 #include <QStringList>
@@ -12,31 +13,6 @@
 #include <algorithm>
 
 namespace Morvane {
-
-namespace {
-
-bool isBlank(const std::optional<QString> &text) {
-    return !text || text->trimmed().isEmpty();
-}
-
-// The type that a value of a user type holds, when it names one of the model's types.
-bool TryFindUserType(const SemanticModel &model, eSemanticType type,
-                     const std::optional<QString> &typeName, std::optional<TypeSymbol> &found) {
-    found.reset();
-    return type == eSemanticType::UserDefined && !isBlank(typeName) &&
-           TryFindTypeSymbol(model, *typeName, found);
-}
-
-const FieldSymbol *findField(const TypeSymbol &type, QStringView name) {
-    if (!type.Fields)
-        return nullptr;
-    const auto &fields = *type.Fields;
-    const auto field = std::find_if(fields.begin(), fields.end(),
-                                    [&](const FieldSymbol &f) { return namesEqual(f.Name, name); });
-    return field == fields.end() ? nullptr : &*field;
-}
-
-} // namespace
 
 bool TryGetMemberCompletionItems(const EditorAnalysis &analysis, const QString &fileName,
                                  const QString &text, int startOffset, int caretLine,
@@ -103,29 +79,21 @@ bool TryResolveUserDefinedType(const EditorAnalysis &analysis, const QString &fi
 
     const NameMap<DeclaredSymbol> visible = CollectVisibleSymbols(analysis, fileName, caretLine);
     const DeclaredSymbol *symbol = visible.find(parts.front());
-    std::optional<TypeSymbol> current;
-    if (!symbol || !TryFindUserType(model, symbol->Type, symbol->UserDefinedTypeName, current))
-        return false;
-    for (qsizetype k = 1; k < parts.size(); ++k) {
-        const FieldSymbol *field = findField(*current, parts[k]);
-        std::optional<TypeSymbol> fieldType;
-        if (!field || !TryFindUserType(model, field->Type, field->UserDefinedTypeName, fieldType))
-            return false;
-        current = std::move(fieldType);
+    const TypeSymbol *current =
+        symbol ? findUserType(model, symbol->Type, symbol->UserDefinedTypeName) : nullptr;
+    for (qsizetype k = 1; current && k < parts.size(); ++k) {
+        const FieldSymbol *field = findFieldSymbol(*current, parts[k]);
+        current = field ? findUserType(model, field->Type, field->UserDefinedTypeName) : nullptr;
     }
-    type = std::move(current);
-    return true;
+    if (current)
+        type = *current;
+    return type.has_value();
 }
 
 bool TryFindTypeSymbol(const SemanticModel &semanticModel, const QString &name,
                        std::optional<TypeSymbol> &type) {
     type.reset();
-    if (!semanticModel.Types)
-        return false;
-    const auto &types = *semanticModel.Types;
-    const auto found = std::find_if(types.begin(), types.end(),
-                                    [&](const TypeSymbol &t) { return namesEqual(t.Name, name); });
-    if (found != types.end())
+    if (const TypeSymbol *found = findTypeSymbol(semanticModel, name))
         type = *found;
     return type.has_value();
 }
