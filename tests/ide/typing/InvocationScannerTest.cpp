@@ -1,3 +1,5 @@
+#include "CaretText.h"
+
 #include "workbench/typing/InvocationScanner.h"
 #include "workbench/typing/StringLiteralScan.h"
 
@@ -13,9 +15,7 @@ namespace {
 
 // "name index @offset" of the call the caret ("|") is in, or "none".
 std::string contextAt(const char *marked) {
-    QString text = QString::fromUtf8(marked);
-    const int caret = int(text.indexOf(u'|'));
-    text.remove(caret, 1);
+    const auto [text, caret] = Testing::withCaret(marked);
     std::optional<InvocationContext> context;
     if (!TryGetInvocationContext(text, caret, context))
         return "none";

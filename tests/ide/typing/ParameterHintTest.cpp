@@ -1,3 +1,5 @@
+#include "CaretText.h"
+
 #include "workbench/typing/ParameterHint.h"
 #include "workbench/typing/ParameterHintText.h"
 
@@ -13,9 +15,7 @@ namespace {
 
 // The plain form of the hint at the caret ("|"), or "none".
 std::string hintAt(const char *marked, const EditorAnalysis &analysis = EditorAnalysis()) {
-    QString text = QString::fromUtf8(marked);
-    const int caret = int(text.indexOf(u'|'));
-    text.remove(caret, 1);
+    const auto [text, caret] = Testing::withCaret(marked);
     std::vector<ParameterHintSignature> signatures;
     int active = -1;
     const bool found = TryComputeParameterHint(text, caret, analysis, signatures, active);

@@ -1,3 +1,5 @@
+#include "CaretText.h"
+
 #include "workbench/typing/AutoIndent.h"
 #include "workbench/typing/BlockAutoClose.h"
 #include "workbench/typing/ReservedWordCapitalization.h"
@@ -14,18 +16,8 @@ using namespace Morvane;
 
 namespace {
 
-// Texts in these tables mark the caret with "|".
-struct CaretText {
-    QString text;
-    int caret = 0;
-};
-
-CaretText withCaret(const char *marked) {
-    QString text = QString::fromUtf8(marked);
-    const int caret = int(text.indexOf(u'|'));
-    text.remove(caret, 1);
-    return {text, caret};
-}
+using Testing::CaretText;
+using Testing::withCaret;
 
 // The text after the edit, with the caret marked; the unchanged input without an edit.
 std::string afterEdit(const CaretText &input, const std::optional<TypingEdit> &edit) {
