@@ -69,11 +69,7 @@ bool TryResolveUserDefinedType(const EditorAnalysis &analysis, const QString &fi
     if (!analysis.SemanticModel || path.trimmed().isEmpty())
         return false;
     const SemanticModel &model = *analysis.SemanticModel;
-    QStringList parts;
-    for (const QStringView part : QStringView(path).split(u'.')) {
-        if (!part.trimmed().isEmpty())
-            parts.append(part.trimmed().toString());
-    }
+    const QStringList parts = NormalizeMemberExpressionPath(path).split(u'.', Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return false;
 

@@ -6,7 +6,7 @@
 
 namespace Morvane {
 
-// A piece of the hint's rich text: the active parameter is the only bold run.
+// A run of the hint's rich text: the active parameter is the only bold one.
 struct ParameterHintRun {
     QString Text;
     bool Bold = false;
