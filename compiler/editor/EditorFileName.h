@@ -9,4 +9,7 @@ inline QString editorFileName() {
     return QStringLiteral("<editor>");
 }
 
+// The name the analysis gives the file: its full path, or "<editor>" for a blank name.
+QString normalizedEditorFileName(const QString &fileName);
+
 } // namespace Morvane

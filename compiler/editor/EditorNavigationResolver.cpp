@@ -1,9 +1,10 @@
 #include "EditorNavigationResolver.h"
 
 #include "EditorFileName.h"
+#include "EditorRoutineRange.h"
+#include "EditorSymbolLookup.h"
 #include "semantics/RuntimeConstants.h"
 #include "semantics/SystemFunctionFacts.h"
-#include "support/FullPath.h"
 #include "support/NameComparison.h"
 #include "support/PathRules.h"
 #include "syntax/SyntaxTree.h"
@@ -28,14 +29,8 @@ bool IsIdentifierCharacter(QChar c) {
            c == u'%';
 }
 
-QString NormalizeFileName(const QString &fileName) {
-    if (QStringView(fileName).trimmed().isEmpty() || fileName == editorFileName())
-        return editorFileName();
-    return fullPath(fileName);
-}
-
 bool sameFile(const QString &fileName, const QString &normalizedFile) {
-    return samePath(NormalizeFileName(fileName), normalizedFile);
+    return samePath(normalizedEditorFileName(fileName), normalizedFile);
 }
 
 std::optional<HoveredIdentifier> TryGetHoveredIdentifier(const QString &lineText,
@@ -81,99 +76,6 @@ std::optional<QString> TryGetRuntimeConstantHelpSlug(const QString &name) {
     return std::nullopt;
 }
 
-int GetStatementLastLine(const StatementSyntax &statement);
-
-// 0 for an empty block.
-int GetBlockLastLine(const BlockSyntax *block) {
-    int last = 0;
-    if (block)
-        for (const auto &statement : *block->Statements)
-            last = std::max(last, GetStatementLastLine(*statement));
-    return last;
-}
-
-int GetStatementLastLine(const StatementSyntax &statement) {
-    const int line = statement.LineNumber;
-    switch (statement.kind()) {
-    case eSyntaxKind::FunctionDeclarationStatementSyntax:
-        return std::max(
-            line,
-            GetBlockLastLine(
-                static_cast<const FunctionDeclarationStatementSyntax &>(statement).Body.get()));
-    case eSyntaxKind::SubDeclarationStatementSyntax:
-        return std::max(
-            line, GetBlockLastLine(
-                      static_cast<const SubDeclarationStatementSyntax &>(statement).Body.get()));
-    case eSyntaxKind::ForStatementSyntax:
-        return std::max(
-            line, GetBlockLastLine(static_cast<const ForStatementSyntax &>(statement).Body.get()));
-    case eSyntaxKind::RepeatStatementSyntax:
-        return std::max(
-            line,
-            GetBlockLastLine(static_cast<const RepeatStatementSyntax &>(statement).Body.get()));
-    case eSyntaxKind::DoLoopStatementSyntax:
-        return std::max(
-            line,
-            GetBlockLastLine(static_cast<const DoLoopStatementSyntax &>(statement).Body.get()));
-    case eSyntaxKind::WhileStatementSyntax: {
-        int last = line;
-        for (const auto &inner : *static_cast<const WhileStatementSyntax &>(statement).Statements)
-            last = std::max(last, GetStatementLastLine(*inner));
-        return last;
-    }
-    case eSyntaxKind::IfStatementSyntax: {
-        const auto &ifStatement = static_cast<const IfStatementSyntax &>(statement);
-        int last = std::max(line, GetBlockLastLine(ifStatement.ThenBlock.get()));
-        for (const auto &clause : *ifStatement.ElseIfClauses)
-            last = std::max({last, clause->LineNumber, GetBlockLastLine(clause->Body.get())});
-        return std::max(last, GetBlockLastLine(ifStatement.ElseBlock.get()));
-    }
-    case eSyntaxKind::SelectStatementSyntax: {
-        const auto &select = static_cast<const SelectStatementSyntax &>(statement);
-        int last = line;
-        for (const auto &clause : *select.Cases)
-            last = std::max({last, clause->LineNumber, GetBlockLastLine(clause->Body.get())});
-        return std::max(last, GetBlockLastLine(select.DefaultCase.get()));
-    }
-    default:
-        return line;
-    }
-}
-
-// The routine whose range, from its declaration line to the last line of its body, holds the
-// line; the closing End line lies outside it.
-const RoutineSymbol *FindEnclosingRoutine(const SemanticModel &model, const QString &file,
-                                          int line) {
-    if (!model.Program)
-        return nullptr;
-    for (const auto &statement : *model.Program->Statements) {
-        const BlockSyntax *body = nullptr;
-        const QString *name = nullptr;
-        if (const auto function = syntaxCast<FunctionDeclarationStatementSyntax>(statement)) {
-            body = function->Body.get();
-            name = &function->Name;
-        } else if (const auto sub = syntaxCast<SubDeclarationStatementSyntax>(statement)) {
-            body = sub->Body.get();
-            name = &sub->Name;
-        } else {
-            continue;
-        }
-        if (!sameFile(statement->FileName, file))
-            continue;
-        const int first = statement->LineNumber;
-        if (line < first || line > std::max(first, GetBlockLastLine(body)))
-            continue;
-        if (!model.Routines)
-            return nullptr;
-        const auto &routines = *model.Routines;
-        const auto routine = std::find_if(routines.begin(), routines.end(), [&](const auto &r) {
-            return namesEqual(r.Name, *name) && sameFile(r.FileName, file) && r.LineNumber == first;
-        });
-        return routine == routines.end() ? nullptr : &*routine;
-    }
-    return nullptr;
-}
-
 // Keys in order, each preferring the higher value: declared in this file on this very line; in
 // this file on this line or before; the declaration line when at most the line (any file).
 const DeclaredSymbol *SelectBestSymbol(const DeclaredSymbolList &symbols, const QString &name,
@@ -207,33 +109,6 @@ const DeclaredSymbol *TryResolveVariable(const SemanticModel &model, const Routi
             return parameter;
     }
     return SelectBestSymbol(model.GlobalSymbols, name, file, line);
-}
-
-const TypeSymbol *TryGetType(const SemanticModel &model, const QString &typeName) {
-    if (!model.Types)
-        return nullptr;
-    const auto &types = *model.Types;
-    const auto type = std::find_if(types.begin(), types.end(), [&](const TypeSymbol &t) {
-        return namesEqual(t.Name, typeName);
-    });
-    return type == types.end() ? nullptr : &*type;
-}
-
-const FieldSymbol *findField(const TypeSymbol &type, const QString &name) {
-    if (!type.Fields)
-        return nullptr;
-    const auto &fields = *type.Fields;
-    const auto field = std::find_if(fields.begin(), fields.end(),
-                                    [&](const FieldSymbol &f) { return namesEqual(f.Name, name); });
-    return field == fields.end() ? nullptr : &*field;
-}
-
-// The user type that a value of this declaration holds, when it holds one.
-const TypeSymbol *userTypeOf(const SemanticModel &model, eSemanticType type,
-                             const std::optional<QString> &typeName) {
-    if (type != eSemanticType::UserDefined || !typeName || typeName->trimmed().isEmpty())
-        return nullptr;
-    return TryGetType(model, *typeName);
 }
 
 // The names before the hovered one in a chain joined by ".", outermost first (a, b for c in
@@ -275,12 +150,12 @@ const FieldSymbol *TryResolveMemberField(const SemanticModel &model, const Routi
         TryResolveVariable(model, routine, file, line, segments->front());
     if (!variable)
         return nullptr;
-    const TypeSymbol *type = userTypeOf(model, variable->Type, variable->UserDefinedTypeName);
+    const TypeSymbol *type = findUserType(model, variable->Type, variable->UserDefinedTypeName);
     for (qsizetype k = 1; type && k < segments->size(); ++k) {
-        const FieldSymbol *field = findField(*type, segments->at(k));
-        type = field ? userTypeOf(model, field->Type, field->UserDefinedTypeName) : nullptr;
+        const FieldSymbol *field = findFieldSymbol(*type, segments->at(k));
+        type = field ? findUserType(model, field->Type, field->UserDefinedTypeName) : nullptr;
     }
-    return type ? findField(*type, name) : nullptr;
+    return type ? findFieldSymbol(*type, name) : nullptr;
 }
 
 EditorNavigationTarget helpTarget(const HoveredIdentifier &hovered, const QString &slug) {
@@ -309,7 +184,7 @@ std::optional<EditorNavigationTarget> resolve(const EditorAnalysis *analysis,
                                               int columnNumber, const QString &lineText) {
     if (lineNumber < 1 || columnNumber < 1 || lineText.isEmpty())
         return std::nullopt;
-    const QString file = NormalizeFileName(fileName);
+    const QString file = normalizedEditorFileName(fileName);
     const std::optional<HoveredIdentifier> hovered =
         TryGetHoveredIdentifier(lineText, file, lineNumber, columnNumber);
     if (!hovered)
