@@ -186,6 +186,27 @@ double MorvaneRuntime_Pow(double baseValue, double exponent) {
     return pow(baseValue, exponent);
 }
 
+static void requireDivisor(long long divisor, const char *fileName, int lineNumber,
+                           int columnNumber) {
+    if (divisor == 0)
+        reportRuntimeError(fileName, lineNumber, columnNumber, "division by zero");
+}
+
+/* The one quotient that overflows, LLONG_MIN / -1, wraps like + - * do instead of trapping. */
+long long MorvaneRuntime_DivideInteger(long long dividend, long long divisor, const char *fileName,
+                                       int lineNumber, int columnNumber) {
+    requireDivisor(divisor, fileName, lineNumber, columnNumber);
+    if (divisor == -1)
+        return (long long)(0ULL - (unsigned long long)dividend);
+    return dividend / divisor;
+}
+
+long long MorvaneRuntime_ModInteger(long long dividend, long long divisor, const char *fileName,
+                                    int lineNumber, int columnNumber) {
+    requireDivisor(divisor, fileName, lineNumber, columnNumber);
+    return divisor == -1 ? 0 : dividend % divisor;
+}
+
 /* ---- Random numbers: one SplitMix64 generator ---- */
 
 static struct {

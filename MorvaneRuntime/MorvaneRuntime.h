@@ -303,6 +303,12 @@ long long MorvaneRuntime_Round(double value);
 double MorvaneRuntime_Sqrt(double value);
 double MorvaneRuntime_Pow(double baseValue, double exponent);
 
+/* Integer division and remainder: a zero divisor is a runtime error at the given position. */
+long long MorvaneRuntime_DivideInteger(long long dividend, long long divisor, const char *fileName,
+                                       int lineNumber, int columnNumber);
+long long MorvaneRuntime_ModInteger(long long dividend, long long divisor, const char *fileName,
+                                    int lineNumber, int columnNumber);
+
 /* Random numbers: one seedable generator. */
 float MorvaneRuntime_RndFloat(void);
 double MorvaneRuntime_RndDouble(void);

@@ -376,6 +376,8 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
         out += u')';
         return;
     }
+    if (isCheckedIntegerDivision(expression))
+        return emitCheckedIntegerDivision(out, expression);
     if (op == eBinaryOperator::Mod) {
         if (isIntegral(left) && isIntegral(right))
             return emitArithmeticExpression(out, expression, u"%");
@@ -431,6 +433,31 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
         return;
     }
     emitArithmeticExpression(out, expression, binaryOperatorText(op));
+}
+
+// C leaves an integer division by zero undefined, and traps on the smallest integer divided by
+// -1: unless the divisor is a literal that can do neither, the runtime divides and checks.
+bool CEmitter::State::isCheckedIntegerDivision(const BoundBinaryExpression &expression) const {
+    const eSemanticType type = expression.ResultType;
+    const bool dividesIntegers =
+        expression.Operator == eBinaryOperator::Mod ||
+        (expression.Operator == eBinaryOperator::Divide && type != eSemanticType::Double &&
+         type != eSemanticType::Float && !isFloatingInC(*expression.Left) &&
+         !isFloatingInC(*expression.Right));
+    qint64 divisor = 0;
+    return dividesIntegers &&
+           !(TryGetIntegerLiteral(*expression.Right, divisor) && divisor != 0 && divisor != -1);
+}
+
+void CEmitter::State::emitCheckedIntegerDivision(QString &out,
+                                                 const BoundBinaryExpression &expression) {
+    out += expression.Operator == eBinaryOperator::Mod
+               ? QStringView(u"MorvaneRuntime_ModInteger(")
+               : QStringView(u"MorvaneRuntime_DivideInteger(");
+    EmitCoercedExpression(out, *expression.Left, eSemanticType::Integer);
+    out += u", ";
+    EmitCoercedExpression(out, *expression.Right, eSemanticType::Integer);
+    out += u", " % locationArguments() % u')';
 }
 
 // C computes "7 / 2" in int: an expression typed Double or Float has one operand made

@@ -452,7 +452,8 @@ bool CEmitter::State::isFileScopeConstant(const BoundExpression &expression,
                                    eSemanticType::Unknown);
     case eBoundNodeKind::BoundBinaryExpression: {
         const auto &binary = static_cast<const BoundBinaryExpression &>(expression);
-        if (isString || binary.Operator == eBinaryOperator::Power)
+        if (isString || binary.Operator == eBinaryOperator::Power ||
+            isCheckedIntegerDivision(binary))
             return false;
         return isFileScopeConstant(*binary.Left, eSemanticType::Unknown) &&
                isFileScopeConstant(*binary.Right, eSemanticType::Unknown);

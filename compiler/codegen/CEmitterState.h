@@ -234,6 +234,8 @@ private:
     void emitBinaryExpression(QString &out, const BoundBinaryExpression &expression);
     void emitArithmeticExpression(QString &out, const BoundBinaryExpression &expression,
                                   QStringView op);
+    bool isCheckedIntegerDivision(const BoundBinaryExpression &expression) const;
+    void emitCheckedIntegerDivision(QString &out, const BoundBinaryExpression &expression);
     void emitStringOperand(QString &out, const BoundExpression &expression);
     void emitMemberAccessExpression(QString &out, const BoundMemberAccessExpression &expression);
     void emitNewExpression(QString &out, const BoundNewExpression &expression);

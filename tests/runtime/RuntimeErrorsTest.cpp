@@ -72,6 +72,10 @@ TEST_F(RuntimeErrorsTest, FailedChecksReportTheirLocationAndExitWithOne) {
          },
          "arrays.mv:12:1: runtime error: out of memory for 70368744177664 elements of array "
          "'items'\n"},
+        {"integer division by zero", [] { MorvaneRuntime_DivideInteger(7, 0, "numbers.mv", 3, 5); },
+         "numbers.mv:3:5: runtime error: division by zero\n"},
+        {"Mod by zero", [] { MorvaneRuntime_ModInteger(-7, 0, "numbers.mv", 4, 1); },
+         "numbers.mv:4:1: runtime error: division by zero\n"},
         {"physics world handle 0",
          [] {
              MorvaneRuntime_DebugStatement("main.mv", 4, 1);
