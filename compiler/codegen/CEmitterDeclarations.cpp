@@ -37,7 +37,8 @@ bool isConstantDimension(const BoundExpression &dimension, const NameSet &enumCo
 } // namespace
 
 bool CEmitter::State::isRuntimeManagedVariable(const DeclaredSymbol &symbol) const {
-    return symbol.ArrayRank == 1 && ResizableArrays.contains(symbol);
+    return symbol.ArrayRank == 1 &&
+           (ResizableArrays.contains(symbol) || m_arraysSizedAtDim.contains(symbol));
 }
 
 QString CEmitter::State::GetResizableArrayLengthVariableName(const DeclaredSymbol &symbol) const {
@@ -120,6 +121,8 @@ void CEmitter::State::emitHoistedResizableArrays(const BoundVariableDeclarations
                                                  int indent) {
     for (const auto &declaration : declarations) {
         const DeclaredSymbol &symbol = *declaration->Symbol;
+        if (isSizedWhenDimRuns(*declaration, false))
+            m_arraysSizedAtDim.insert(symbol);
         if (!isRuntimeManagedVariable(symbol))
             continue;
         beginLine(indent);
@@ -148,7 +151,7 @@ void CEmitter::State::EmitResizableArrayInitialization(const BoundVariableDeclar
     if (declaration.Dimensions->empty())
         m_pending += u'0';
     else
-        EmitExpression(m_pending, *declaration.Dimensions->front());
+        EmitCoercedExpression(m_pending, *declaration.Dimensions->front(), eSemanticType::Integer);
     m_pending += u", ";
     EmitLiteral(m_pending, symbol.Name);
     m_pending += QStringLiteral(", ") % fileNameLiteral(symbol.FileName) % QStringLiteral(", ") %

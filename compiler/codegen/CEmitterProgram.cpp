@@ -358,8 +358,11 @@ void CEmitter::State::EmitGlobalDeclarations() {
                 EmitGlobalConstant(*constant, statement->Location);
         } else if (statement->kind() == eBoundNodeKind::BoundDimStatement) {
             for (const auto &variable :
-                 *static_cast<const BoundDimStatement &>(*statement).Variables)
+                 *static_cast<const BoundDimStatement &>(*statement).Variables) {
+                if (isSizedWhenDimRuns(*variable, true))
+                    m_arraysSizedAtDim.insert(*variable->Symbol);
                 EmitGlobalVariable(*variable->Symbol, variable->Dimensions);
+            }
         }
     }
     for (const DeclaredSymbol &symbol : *m_model.GlobalSymbols) {
@@ -393,6 +396,7 @@ void CEmitter::State::EmitGlobalConstant(const BoundConstantDeclaration &constan
                   u' ' + name + QStringLiteral(" = ") +
                   EmitCoercedExpression(*constant.Value, symbol.Type, symbol.UserDefinedTypeName) +
                   u';');
+    m_constantObjectNames.insert(name);
 }
 
 bool CEmitter::State::TryEmitGlobalConstantAsEnum(const BoundConstantDeclaration &constant,
@@ -433,7 +437,8 @@ bool CEmitter::State::TryEmitGlobalConstantAsEnum(const BoundConstantDeclaration
 }
 
 bool CEmitter::State::isFileScopeConstant(const BoundExpression &expression,
-                                          eSemanticType targetType) const {
+                                          eSemanticType targetType,
+                                          bool foldsConstantObjects) const {
     const bool isString = expression.Type == eSemanticType::String;
     if ((targetType == eSemanticType::String) != isString)
         return false;
@@ -444,23 +449,35 @@ bool CEmitter::State::isFileScopeConstant(const BoundExpression &expression,
     case eBoundNodeKind::BoundVariableExpression: {
         const DeclaredSymbol &symbol =
             *static_cast<const BoundVariableExpression &>(expression).Symbol;
+        const QString name = symbolName(symbol);
         return RuntimeConstants::Names().contains(symbol.Name) ||
-               EnumConstantNames.contains(symbolName(symbol));
+               EnumConstantNames.contains(name) ||
+               (foldsConstantObjects && m_constantObjectNames.contains(name));
     }
     case eBoundNodeKind::BoundUnaryExpression:
         return isFileScopeConstant(*static_cast<const BoundUnaryExpression &>(expression).Operand,
-                                   eSemanticType::Unknown);
+                                   eSemanticType::Unknown, foldsConstantObjects);
     case eBoundNodeKind::BoundBinaryExpression: {
         const auto &binary = static_cast<const BoundBinaryExpression &>(expression);
         if (isString || binary.Operator == eBinaryOperator::Power ||
             isCheckedIntegerDivision(binary))
             return false;
-        return isFileScopeConstant(*binary.Left, eSemanticType::Unknown) &&
-               isFileScopeConstant(*binary.Right, eSemanticType::Unknown);
+        return isFileScopeConstant(*binary.Left, eSemanticType::Unknown, foldsConstantObjects) &&
+               isFileScopeConstant(*binary.Right, eSemanticType::Unknown, foldsConstantObjects);
     }
     default:
         return false;
     }
+}
+
+bool CEmitter::State::isSizedWhenDimRuns(const BoundVariableDeclaration &declaration,
+                                         bool topLevel) const {
+    if (declaration.Symbol->ArrayRank != 1 || declaration.Dimensions->empty())
+        return false;
+    const BoundExpression &size = *declaration.Dimensions->front();
+    if (requiresCoercion(size, eSemanticType::Integer, std::nullopt))
+        return true;
+    return topLevel && !isFileScopeConstant(size, eSemanticType::Integer, true);
 }
 
 void CEmitter::State::EmitGlobalVariable(const DeclaredSymbol &symbol,

@@ -39,6 +39,11 @@ private:
     const CIdentifierNames m_names;
     std::vector<DeferredConstant> m_deferredConstants;
     std::optional<std::vector<DeclaredSymbol>> m_implicitGlobals;
+    // Top-level constants written as constant objects at file scope.
+    NameSet m_constantObjectNames;
+    // Arrays given their storage when their Dim runs (isSizedWhenDimRuns), marked before the
+    // first line that names them.
+    DeclaredSymbolSet m_arraysSizedAtDim;
     // The location arguments of CurrentLocation, made again only when it changes.
     mutable BoundSourceLocation m_locationArgumentsOf;
     mutable QString m_locationArguments;
@@ -260,7 +265,14 @@ private:
     bool isNullReference(const BoundExpression &expression) const;
     bool isFloatingInC(const BoundExpression &expression) const;
     bool isIntInC(const BoundExpression &expression) const;
-    bool isFileScopeConstant(const BoundExpression &expression, eSemanticType targetType) const;
+    // Whether C computes the value at file scope. Clang also folds constant objects there when
+    // they size an array, not when they initialise another object.
+    bool isFileScopeConstant(const BoundExpression &expression, eSemanticType targetType,
+                             bool foldsConstantObjects = false) const;
+    // A one-dimensional array whose size is known only when its Dim runs: a size converted from
+    // another type, which may come out negative, or at top level one that C cannot fix at file
+    // scope. Such an array is runtime-managed.
+    bool isSizedWhenDimRuns(const BoundVariableDeclaration &declaration, bool topLevel) const;
 
     // Declarations at the start of a routine or block.
     void emitHoistedResizableArrays(const BoundVariableDeclarations &declarations, int indent);

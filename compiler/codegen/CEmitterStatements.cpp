@@ -344,7 +344,7 @@ void CEmitter::State::EmitVariableDeclarator(QString &out, const DeclaredSymbol 
     if (!runtimeManaged && dimensions) {
         for (const auto &dimension : *dimensions) {
             out += u'[';
-            EmitExpression(out, *dimension);
+            EmitCoercedExpression(out, *dimension, eSemanticType::Integer);
             out += u']';
         }
     }
