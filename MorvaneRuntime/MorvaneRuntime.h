@@ -291,6 +291,11 @@ void MorvaneRuntime_ResizeArray(void **arrayPointer, size_t elementSize, long lo
                                 long long newLength, const char *arrayName, const char *fileName,
                                 int lineNumber, int columnNumber);
 void MorvaneRuntime_FreeArray(void **arrayPointer, long long *lengthPointer);
+/* Fresh zeroed storage for a multi-dimensional array sized when its Dim runs: the sizes, one per
+   dimension, are checked and kept in lengths, which the index checks read. */
+void MorvaneRuntime_AllocateArray(void **arrayPointer, size_t elementSize, long long *lengths,
+                                  const long long *sizes, int rank, const char *arrayName,
+                                  const char *fileName, int lineNumber, int columnNumber);
 
 /* Numeric helpers. */
 double MorvaneRuntime_Min(double left, double right);

@@ -43,6 +43,12 @@ bool CEmitter::State::TryGetIndexedArrayRoot(const BoundExpression &expression,
             root.LengthExpressions += length;
             root.StorageAddress = u'&' + root.Storage;
             root.LengthAddress = u'&' + length;
+        } else if (isFlatArrayVariable(symbol)) {
+            const QString lengths = GetResizableArrayLengthVariableName(symbol);
+            for (int d = 0; d < symbol.ArrayRank; ++d)
+                root.LengthExpressions += lengths % u'[' % Decimal(d) % u']';
+            // Laid out as an array parameter's elements are, and indexed the same way.
+            root.IsParameter = true;
         }
         leadingIndexCount = 0;
         return true;

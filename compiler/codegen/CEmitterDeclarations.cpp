@@ -41,6 +41,10 @@ bool CEmitter::State::isRuntimeManagedVariable(const DeclaredSymbol &symbol) con
            (ResizableArrays.contains(symbol) || m_arraysSizedAtDim.contains(symbol));
 }
 
+bool CEmitter::State::isFlatArrayVariable(const DeclaredSymbol &symbol) const {
+    return symbol.ArrayRank > 1 && m_arraysSizedAtDim.contains(symbol);
+}
+
 QString CEmitter::State::GetResizableArrayLengthVariableName(const DeclaredSymbol &symbol) const {
     return QStringLiteral("__morvane_len_") + symbolName(symbol);
 }
@@ -135,8 +139,28 @@ void CEmitter::State::emitHoistedResizableArrays(const BoundVariableDeclarations
 
 void CEmitter::State::EmitTopLevelResizableArrayInitialization(
     const BoundVariableDeclaration &declaration, int indent) {
-    if (isRuntimeManagedVariable(*declaration.Symbol))
+    const DeclaredSymbol &symbol = *declaration.Symbol;
+    if (isRuntimeManagedVariable(symbol)) {
         EmitResizableArrayInitialization(declaration, indent);
+        return;
+    }
+    if (!isFlatArrayVariable(symbol))
+        return;
+    const QString name = symbolName(symbol);
+    beginLine(indent);
+    m_pending += QStringLiteral("MorvaneRuntime_AllocateArray((void**)&") % name %
+                 QStringLiteral(", sizeof(") % MapType(symbol.Type, symbol.UserDefinedTypeName) %
+                 QStringLiteral("), __morvane_len_") % name % QStringLiteral(", (long long[]){ ");
+    for (const auto &size : *declaration.Dimensions) {
+        if (&size != &declaration.Dimensions->front())
+            m_pending += u", ";
+        EmitCoercedExpression(m_pending, *size, eSemanticType::Integer);
+    }
+    m_pending += QStringLiteral(" }, ") % Decimal(symbol.ArrayRank) % QStringLiteral(", ");
+    EmitLiteral(m_pending, symbol.Name);
+    m_pending += QStringLiteral(", ") % fileNameLiteral(symbol.FileName) % QStringLiteral(", ") %
+                 Decimal(symbol.LineNumber) % QStringLiteral(", ") % Decimal(symbol.ColumnNumber);
+    endLine(u");");
 }
 
 // The first length is the declared one, or none.

@@ -472,12 +472,19 @@ bool CEmitter::State::isFileScopeConstant(const BoundExpression &expression,
 
 bool CEmitter::State::isSizedWhenDimRuns(const BoundVariableDeclaration &declaration,
                                          bool topLevel) const {
-    if (declaration.Symbol->ArrayRank != 1 || declaration.Dimensions->empty())
+    const auto &sizes = *declaration.Dimensions;
+    const auto converted = [this](const auto &size) {
+        return requiresCoercion(*size, eSemanticType::Integer, std::nullopt);
+    };
+    const auto fixedInC = [this](const auto &size) {
+        return isFileScopeConstant(*size, eSemanticType::Integer, true);
+    };
+    if (sizes.empty())
         return false;
-    const BoundExpression &size = *declaration.Dimensions->front();
-    if (requiresCoercion(size, eSemanticType::Integer, std::nullopt))
-        return true;
-    return topLevel && !isFileScopeConstant(size, eSemanticType::Integer, true);
+    if (!topLevel)
+        return declaration.Symbol->ArrayRank == 1 && converted(sizes.front());
+    return std::any_of(sizes.cbegin(), sizes.cend(), converted) ||
+           !std::all_of(sizes.cbegin(), sizes.cend(), fixedInC);
 }
 
 void CEmitter::State::EmitGlobalVariable(const DeclaredSymbol &symbol,
@@ -486,13 +493,17 @@ void CEmitter::State::EmitGlobalVariable(const DeclaredSymbol &symbol,
     if (!EmittedGlobalNames.insert(name))
         return;
     const bool runtimeManaged = isRuntimeManagedVariable(symbol);
+    const bool flat = isFlatArrayVariable(symbol);
     beginLine(0);
     m_pending += u"static ";
     EmitVariableDeclarator(m_pending, symbol, dimensions);
-    endLine(runtimeManaged ? QStringView(u" = NULL;") : QStringView(u";"));
+    endLine(runtimeManaged || flat ? QStringView(u" = NULL;") : QStringView(u";"));
     if (runtimeManaged) {
         writeLine(0, QStringLiteral("static long long __morvane_len_") % name %
                          QStringLiteral(" = 0;"));
+    } else if (flat) {
+        writeLine(0, QStringLiteral("static long long __morvane_len_") % name % u'[' %
+                         Decimal(symbol.ArrayRank) % QStringLiteral("];"));
     }
 }
 

@@ -231,6 +231,9 @@ private:
     // CollectImplicitGlobalSymbols, made once for the declarations and the registrations.
     const std::vector<DeclaredSymbol> &implicitGlobalSymbols();
     bool isRuntimeManagedVariable(const DeclaredSymbol &symbol) const;
+    // A top-level array of several dimensions sized when its Dim runs: a pointer to its elements
+    // laid out flat, as an array parameter's are, and an array of its lengths.
+    bool isFlatArrayVariable(const DeclaredSymbol &symbol) const;
 
     // Expression parts, appended to out.
     void emitVariableExpression(QString &out, const BoundVariableExpression &expression);
@@ -269,9 +272,9 @@ private:
     // they size an array, not when they initialise another object.
     bool isFileScopeConstant(const BoundExpression &expression, eSemanticType targetType,
                              bool foldsConstantObjects = false) const;
-    // A one-dimensional array whose size is known only when its Dim runs: a size converted from
-    // another type, which may come out negative, or at top level one that C cannot fix at file
-    // scope. Such an array is runtime-managed.
+    // An array whose size is known only when its Dim runs: a size converted from another type,
+    // which may come out negative, or at top level one that C cannot fix at file scope. Such an
+    // array of one dimension is runtime-managed; of several, only at top level, flat.
     bool isSizedWhenDimRuns(const BoundVariableDeclaration &declaration, bool topLevel) const;
 
     // Declarations at the start of a routine or block.

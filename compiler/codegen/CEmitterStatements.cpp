@@ -338,10 +338,10 @@ void CEmitter::State::EmitDebugVariableRegistration(const DeclaredSymbol &symbol
 
 void CEmitter::State::EmitVariableDeclarator(QString &out, const DeclaredSymbol &symbol,
                                              const BoundList<BoundExpression> &dimensions) {
-    const bool runtimeManaged = isRuntimeManagedVariable(symbol);
+    const bool pointer = isRuntimeManagedVariable(symbol) || isFlatArrayVariable(symbol);
     out += MapType(symbol.Type, symbol.UserDefinedTypeName) %
-           (runtimeManaged ? QStringView(u"* ") : QStringView(u" ")) % symbolName(symbol);
-    if (!runtimeManaged && dimensions) {
+           (pointer ? QStringView(u"* ") : QStringView(u" ")) % symbolName(symbol);
+    if (!pointer && dimensions) {
         for (const auto &dimension : *dimensions) {
             out += u'[';
             EmitCoercedExpression(out, *dimension, eSemanticType::Integer);
