@@ -273,7 +273,7 @@ void CEmitter::State::EmitResizeCall(QString &out, const BoundSystemFunctionCall
     }
     out += QStringLiteral("MorvaneRuntime_ResizeArray((void**)") % *root.StorageAddress %
            QStringLiteral(", sizeof(") %
-           MapType(root.ElementType, root.ElementUserDefinedTypeName) % QStringLiteral("), ") %
+           cTypeOf(root.ElementType, root.ElementUserDefinedTypeName) % QStringLiteral("), ") %
            *root.LengthAddress % QStringLiteral(", ");
     EmitCoercedExpression(out, *call.Arguments->at(1), eSemanticType::Integer);
     out += u", ";

@@ -56,7 +56,7 @@ QString CEmitter::State::GetArrayParameterLengthName(const QString &cName, int d
 void CEmitter::State::EmitSingleParameter(QString &out, eSemanticType type,
                                           const std::optional<QString> &userDefinedTypeName,
                                           int arrayRank, const QString &cName) {
-    out += MapType(type, userDefinedTypeName);
+    out += cTypeOf(type, userDefinedTypeName);
     if (arrayRank == 0) {
         out += u' ' % cName;
         return;
@@ -149,7 +149,7 @@ void CEmitter::State::EmitTopLevelResizableArrayInitialization(
     const QString name = symbolName(symbol);
     beginLine(indent);
     m_pending += QStringLiteral("MorvaneRuntime_AllocateArray((void**)&") % name %
-                 QStringLiteral(", sizeof(") % MapType(symbol.Type, symbol.UserDefinedTypeName) %
+                 QStringLiteral(", sizeof(") % cTypeOf(symbol.Type, symbol.UserDefinedTypeName) %
                  QStringLiteral("), __morvane_len_") % name % QStringLiteral(", (long long[]){ ");
     for (const auto &size : *declaration.Dimensions) {
         if (&size != &declaration.Dimensions->front())
@@ -170,7 +170,7 @@ void CEmitter::State::EmitResizableArrayInitialization(const BoundVariableDeclar
     const QString name = symbolName(symbol);
     beginLine(indent);
     m_pending += QStringLiteral("MorvaneRuntime_ResizeArray((void**)&") % name %
-                 QStringLiteral(", sizeof(") % MapType(symbol.Type, symbol.UserDefinedTypeName) %
+                 QStringLiteral(", sizeof(") % cTypeOf(symbol.Type, symbol.UserDefinedTypeName) %
                  QStringLiteral("), &__morvane_len_") % name % QStringLiteral(", ");
     if (declaration.Dimensions->empty())
         m_pending += u'0';

@@ -266,7 +266,8 @@ void CEmitter::State::EmitCoercedExpression(
     case eSemanticType::String:
         return wrapped(u"((const char*)(", u"))");
     case eSemanticType::UserDefined:
-        out += QStringLiteral("((") % SanitizeIdentifier(*targetUserDefinedTypeName) %
+        out += QStringLiteral("((") %
+               SanitizeIdentifier(declaredTypeName(*targetUserDefinedTypeName)) %
                QStringLiteral("*)(");
         EmitExpression(out, expression);
         out += u"))";
@@ -550,7 +551,8 @@ bool CEmitter::State::isIntInC(const BoundExpression &expression) const {
 
 void CEmitter::State::EmitRequiredObjectExpression(QString &out,
                                                    const BoundExpression &expression) {
-    const QString typeName = expression.UserDefinedTypeName.value_or(QStringLiteral("Object"));
+    const QString typeName =
+        declaredTypeName(expression.UserDefinedTypeName.value_or(QStringLiteral("Object")));
     out += QStringLiteral("((") % sanitizedName(typeName) %
            QStringLiteral("*)MorvaneRuntime_RequireObject(");
     EmitExpression(out, expression);
@@ -570,7 +572,7 @@ void CEmitter::State::emitMemberAccessExpression(QString &out,
 }
 
 void CEmitter::State::emitNewExpression(QString &out, const BoundNewExpression &expression) {
-    const QString type = SanitizeIdentifier(expression.TypeName);
+    const QString type = SanitizeIdentifier(declaredTypeName(expression.TypeName));
     const bool initialized = hasObjectArrayHelpers(expression.TypeName);
     if (initialized)
         out += QStringLiteral("MorvaneRuntime_InitializeObject_") % type % u'(';
@@ -620,7 +622,7 @@ QString CEmitter::State::emitObjectReferenceAddress(const BoundExpression &expre
 }
 
 void CEmitter::State::emitFreeCall(QString &out, const BoundExpression &objectValue) {
-    const std::optional<QString> &typeName = objectValue.UserDefinedTypeName;
+    const std::optional<QString> typeName = declaredTypeName(objectValue.UserDefinedTypeName);
     const QString address = emitObjectReferenceAddress(objectValue);
     if (typeName && namesEqual(*typeName, u"TiledMap")) {
         out += QStringLiteral("MorvaneRuntime_FreeLoadedTiledMap((TiledMap**)") % address % u')';

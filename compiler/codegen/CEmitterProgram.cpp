@@ -75,6 +75,8 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
     , ResizableArrays(m_scan.ResizableArrays)
     , ResizableArrayFields(m_scan.ResizableArrayFields)
     , TypesWithResizableArrayFields(CollectTypesWithResizableArrayFields()) {
+    for (const TypeSymbol &type : *m_model.Types)
+        m_typeSpellings.insert(type.Name, type.Name);
     if (&m_pending == &m_buffer) {
         m_buffer.reserve(PendingLimit + 1024);
     } else {
@@ -218,7 +220,7 @@ void CEmitter::State::EmitTypeDefinitions() {
         writeLine(0, QStringLiteral("{"));
         for (const FieldSymbol &field : *type->Fields) {
             const QString name = fieldName(field);
-            const QString cType = MapType(field.Type, field.UserDefinedTypeName);
+            const QString cType = cTypeOf(field.Type, field.UserDefinedTypeName);
             if (IsResizableArrayField(field)) {
                 writeLine(1, cType + QStringLiteral("* ") + name + u';');
                 writeLine(1, QStringLiteral("long long __morvane_len_") + name + u';');
@@ -259,7 +261,7 @@ void CEmitter::State::EmitTypeObjectArrayHelpers() {
                                               : QStringLiteral("0");
             writeLine(1, QStringLiteral("MorvaneRuntime_ResizeArray((void**)&object->") + member +
                              QStringLiteral(", sizeof(") +
-                             MapType(field->Type, field->UserDefinedTypeName) +
+                             cTypeOf(field->Type, field->UserDefinedTypeName) +
                              QStringLiteral("), &object->__morvane_len_") + member +
                              QStringLiteral(", ") + initialLength + QStringLiteral(", ") +
                              EmitLiteral(field->Name) + QStringLiteral(", ") +
@@ -310,7 +312,8 @@ void CEmitter::State::EmitDebugTypeDefinitions() {
                 }
                 const QString objectType =
                     field.Type == eSemanticType::UserDefined && !isBlank(field.UserDefinedTypeName)
-                        ? u'&' + GetDebugTypeDescriptorName(*field.UserDefinedTypeName)
+                        ? u'&' + GetDebugTypeDescriptorName(
+                                     declaredTypeName(*field.UserDefinedTypeName))
                         : QStringLiteral("NULL");
                 writeLine(1, QStringLiteral("{ ") + EmitLiteral(field.Name) + QStringLiteral(", ") +
                                  kind + QStringLiteral(", offsetof(") + name +
@@ -336,7 +339,7 @@ void CEmitter::State::EmitExternalRoutinePrototypes() {
     const std::vector<ExternalRoutinePrototype> prototypes = CollectExternalRoutinePrototypes();
     for (const ExternalRoutinePrototype &prototype : prototypes) {
         beginLine(0);
-        m_pending += MapType(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) % u' ' %
+        m_pending += cTypeOf(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) % u' ' %
                      routineName(prototype.Name) % u'(';
         if (prototype.Parameters->empty())
             m_pending += u"void";
@@ -386,13 +389,14 @@ void CEmitter::State::EmitGlobalConstant(const BoundConstantDeclaration &constan
     // File-scope C initialisers must be constant: any other value is assigned when the
     // program starts.
     if (!isFileScopeConstant(*constant.Value, symbol.Type)) {
-        writeLine(0, QStringLiteral("static ") + MapType(symbol.Type, symbol.UserDefinedTypeName) +
+        writeLine(0, QStringLiteral("static ") + cTypeOf(symbol.Type, symbol.UserDefinedTypeName) +
                          u' ' + name + u';');
         m_deferredConstants.push_back({&constant, location});
         return;
     }
     writeLine(0,
-              QStringLiteral("static ") + MapConstantType(symbol.Type, symbol.UserDefinedTypeName) +
+              QStringLiteral("static ") +
+                  MapConstantType(symbol.Type, declaredTypeName(symbol.UserDefinedTypeName)) +
                   u' ' + name + QStringLiteral(" = ") +
                   EmitCoercedExpression(*constant.Value, symbol.Type, symbol.UserDefinedTypeName) +
                   u';');
@@ -521,7 +525,7 @@ void CEmitter::State::EmitRoutineSignature(const RoutineSymbol &routine, bool pr
     auto known = m_routineSignatures.constFind(&routine);
     if (known == m_routineSignatures.cend()) {
         QString signature = QStringLiteral("static ") %
-                            MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) % u' ' %
+                            cTypeOf(routine.ReturnType, routine.ReturnUserDefinedTypeName) % u' ' %
                             routineName(routine.Name) % u'(';
         // Room for the parameters, which would otherwise grow the text one by one.
         signature.reserve(signature.size() + 128);
@@ -562,7 +566,7 @@ void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine,
     writeLine(0, QStringLiteral("{"));
     if (CurrentResultVariable) {
         writeLine(
-            1, MapType(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) + u' ' +
+            1, cTypeOf(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) + u' ' +
                    *CurrentResultVariable + QStringLiteral(" = ") +
                    GetDefaultValueExpression(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) +
                    u';');
@@ -570,7 +574,7 @@ void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine,
     // Undeclared names of the routine are its own locals, fresh for every call.
     const std::vector<DeclaredSymbol> implicitLocals = CollectImplicitLocalSymbols(scope);
     for (const DeclaredSymbol &local : implicitLocals) {
-        writeLine(1, MapType(local.Type, local.UserDefinedTypeName) + u' ' + symbolName(local) +
+        writeLine(1, cTypeOf(local.Type, local.UserDefinedTypeName) + u' ' + symbolName(local) +
                          QStringLiteral(" = ") +
                          GetDefaultValueExpression(local.Type, local.UserDefinedTypeName) + u';');
     }

@@ -39,6 +39,8 @@ private:
     const CIdentifierNames m_names;
     std::vector<DeferredConstant> m_deferredConstants;
     std::optional<std::vector<DeclaredSymbol>> m_implicitGlobals;
+    // The declared spelling of each type, user and built-in.
+    NameMap<QString> m_typeSpellings;
     // Top-level constants written as constant objects at file scope.
     NameSet m_constantObjectNames;
     // Arrays given their storage when their Dim runs (isSizedWhenDimRuns), marked before the
@@ -218,6 +220,13 @@ private:
     // directly; an error before endLine drops the open line.
     void beginLine(int indent);
     void endLine(QStringView tail);
+
+    // A user type named in another letter case than its declaration's, spelled as declared,
+    // since C names are case-sensitive; any other name as it is.
+    QString declaredTypeName(const QString &name) const;
+    std::optional<QString> declaredTypeName(const std::optional<QString> &name) const;
+    // MapType, with a user type spelled as declared.
+    QString cTypeOf(eSemanticType type, const std::optional<QString> &userDefinedTypeName) const;
 
     // Names of program symbols in C (suffix clashes renamed, reserved names prefixed).
     QString symbolName(const DeclaredSymbol &symbol) const;
