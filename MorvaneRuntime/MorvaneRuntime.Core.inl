@@ -136,6 +136,30 @@ void MorvaneRuntime_FreeArray(void **arrayPointer, long long *lengthPointer) {
     *lengthPointer = 0;
 }
 
+void MorvaneRuntime_AllocateArray(void **arrayPointer, size_t elementSize, long long *lengths,
+                                  const long long *sizes, int rank, const char *arrayName,
+                                  const char *fileName, int lineNumber, int columnNumber) {
+    long long count = 1;
+    for (int d = 0; d < rank; ++d) {
+        if (sizes[d] < 0)
+            reportRuntimeError(fileName, lineNumber, columnNumber,
+                               "size %lld of array '%s' is negative", sizes[d],
+                               textOrEmpty(arrayName));
+    }
+    for (int d = 0; d < rank && count > 0; ++d) {
+        if (sizes[d] > 0 && count > LLONG_MAX / sizes[d])
+            reportRuntimeError(fileName, lineNumber, columnNumber,
+                               "out of memory for the elements of array '%s'",
+                               textOrEmpty(arrayName));
+        count *= sizes[d];
+    }
+    long long storedCount = 0;
+    *arrayPointer = NULL;
+    MorvaneRuntime_ResizeArray(arrayPointer, elementSize, &storedCount, count, arrayName, fileName,
+                               lineNumber, columnNumber);
+    memcpy(lengths, sizes, (size_t)rank * sizeof *lengths);
+}
+
 /* ---- Numbers ---- */
 
 static long long clampToInteger(double value) {
@@ -184,6 +208,27 @@ double MorvaneRuntime_Sqrt(double value) {
 
 double MorvaneRuntime_Pow(double baseValue, double exponent) {
     return pow(baseValue, exponent);
+}
+
+static void requireDivisor(long long divisor, const char *fileName, int lineNumber,
+                           int columnNumber) {
+    if (divisor == 0)
+        reportRuntimeError(fileName, lineNumber, columnNumber, "division by zero");
+}
+
+/* The one quotient that overflows, LLONG_MIN / -1, wraps like + - * do instead of trapping. */
+long long MorvaneRuntime_DivideInteger(long long dividend, long long divisor, const char *fileName,
+                                       int lineNumber, int columnNumber) {
+    requireDivisor(divisor, fileName, lineNumber, columnNumber);
+    if (divisor == -1)
+        return (long long)(0ULL - (unsigned long long)dividend);
+    return dividend / divisor;
+}
+
+long long MorvaneRuntime_ModInteger(long long dividend, long long divisor, const char *fileName,
+                                    int lineNumber, int columnNumber) {
+    requireDivisor(divisor, fileName, lineNumber, columnNumber);
+    return divisor == -1 ? 0 : dividend % divisor;
 }
 
 /* ---- Random numbers: one SplitMix64 generator ---- */

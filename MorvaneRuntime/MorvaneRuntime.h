@@ -291,6 +291,11 @@ void MorvaneRuntime_ResizeArray(void **arrayPointer, size_t elementSize, long lo
                                 long long newLength, const char *arrayName, const char *fileName,
                                 int lineNumber, int columnNumber);
 void MorvaneRuntime_FreeArray(void **arrayPointer, long long *lengthPointer);
+/* Fresh zeroed storage for a multi-dimensional array sized when its Dim runs: the sizes, one per
+   dimension, are checked and kept in lengths, which the index checks read. */
+void MorvaneRuntime_AllocateArray(void **arrayPointer, size_t elementSize, long long *lengths,
+                                  const long long *sizes, int rank, const char *arrayName,
+                                  const char *fileName, int lineNumber, int columnNumber);
 
 /* Numeric helpers. */
 double MorvaneRuntime_Min(double left, double right);
@@ -302,6 +307,12 @@ long long MorvaneRuntime_Ceil(double value);
 long long MorvaneRuntime_Round(double value);
 double MorvaneRuntime_Sqrt(double value);
 double MorvaneRuntime_Pow(double baseValue, double exponent);
+
+/* Integer division and remainder: a zero divisor is a runtime error at the given position. */
+long long MorvaneRuntime_DivideInteger(long long dividend, long long divisor, const char *fileName,
+                                       int lineNumber, int columnNumber);
+long long MorvaneRuntime_ModInteger(long long dividend, long long divisor, const char *fileName,
+                                    int lineNumber, int columnNumber);
 
 /* Random numbers: one seedable generator. */
 float MorvaneRuntime_RndFloat(void);

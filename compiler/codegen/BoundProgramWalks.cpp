@@ -6,6 +6,7 @@
 #include "support/NameComparison.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Morvane {
 
@@ -44,6 +45,22 @@ bool ProgramRoutineNames::contains(const QString &name) {
 bool isExternalRoutineName(ProgramRoutineNames &programRoutines, const QString &name) {
     eSystemFunction function;
     return !programRoutines.contains(name) && !SystemFunctionFacts::TryGetFunction(name, function);
+}
+
+bool TryGetIntegerLiteral(const BoundExpression &expression, qint64 &value) {
+    if (expression.kind() != eBoundNodeKind::BoundLiteralExpression)
+        return false;
+    const LiteralValue &literal = static_cast<const BoundLiteralExpression &>(expression).Value;
+    if (const qint64 *integer = std::get_if<qint64>(&literal)) {
+        value = *integer;
+        return true;
+    }
+    const double *number = std::get_if<double>(&literal);
+    if (!number || std::trunc(*number) != *number || *number < -9223372036854775808.0 ||
+        *number >= 9223372036854775808.0)
+        return false;
+    value = qint64(*number);
+    return true;
 }
 
 int GetIndexableArrayRank(const BoundExpression &expression) {

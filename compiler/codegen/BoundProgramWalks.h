@@ -366,6 +366,9 @@ private:
 // an external C routine.
 bool isExternalRoutineName(ProgramRoutineNames &programRoutines, const QString &name);
 
+// A literal holding a 64-bit integer, or a whole double within the range of one.
+bool TryGetIntegerLiteral(const BoundExpression &expression, qint64 &value);
+
 // The number of array dimensions still open on the expression.
 int GetIndexableArrayRank(const BoundExpression &expression);
 

@@ -6,8 +6,6 @@
 
 #include "support/Errors.h"
 
-#include <cmath>
-
 namespace Morvane {
 
 namespace {
@@ -17,22 +15,6 @@ void appendFirstElements(QString &out, const QString &storage, int count) {
     out += storage;
     for (int i = 0; i < count; ++i)
         out += u"[0]";
-}
-
-bool tryGetIntegerLiteral(const BoundExpression &expression, qint64 &value) {
-    if (expression.kind() != eBoundNodeKind::BoundLiteralExpression)
-        return false;
-    const LiteralValue &literal = static_cast<const BoundLiteralExpression &>(expression).Value;
-    if (const qint64 *integer = std::get_if<qint64>(&literal)) {
-        value = *integer;
-        return true;
-    }
-    const double *number = std::get_if<double>(&literal);
-    if (!number || std::trunc(*number) != *number || *number < -9223372036854775808.0 ||
-        *number >= 9223372036854775808.0)
-        return false;
-    value = qint64(*number);
-    return true;
 }
 
 } // namespace
@@ -61,6 +43,12 @@ bool CEmitter::State::TryGetIndexedArrayRoot(const BoundExpression &expression,
             root.LengthExpressions += length;
             root.StorageAddress = u'&' + root.Storage;
             root.LengthAddress = u'&' + length;
+        } else if (isFlatArrayVariable(symbol)) {
+            const QString lengths = GetResizableArrayLengthVariableName(symbol);
+            for (int d = 0; d < symbol.ArrayRank; ++d)
+                root.LengthExpressions += lengths % u'[' % Decimal(d) % u']';
+            // Laid out as an array parameter's elements are, and indexed the same way.
+            root.IsParameter = true;
         }
         leadingIndexCount = 0;
         return true;
@@ -196,7 +184,7 @@ void CEmitter::State::emitArrayLenCall(QString &out,
         return emitTotalArrayLengthExpression(out, root);
     const BoundExpression &dimension = *call.Arguments->at(1);
     qint64 literal = 0;
-    if (tryGetIntegerLiteral(dimension, literal) && literal >= 0 && literal < root.Rank)
+    if (TryGetIntegerLiteral(dimension, literal) && literal >= 0 && literal < root.Rank)
         return EmitSpecificArrayDimensionLengthExpression(out, root, int(literal));
     out += u"((long long)((long long[]){ ";
     for (int d = 0; d < root.Rank; ++d) {
@@ -285,7 +273,7 @@ void CEmitter::State::EmitResizeCall(QString &out, const BoundSystemFunctionCall
     }
     out += QStringLiteral("MorvaneRuntime_ResizeArray((void**)") % *root.StorageAddress %
            QStringLiteral(", sizeof(") %
-           MapType(root.ElementType, root.ElementUserDefinedTypeName) % QStringLiteral("), ") %
+           cTypeOf(root.ElementType, root.ElementUserDefinedTypeName) % QStringLiteral("), ") %
            *root.LengthAddress % QStringLiteral(", ");
     EmitCoercedExpression(out, *call.Arguments->at(1), eSemanticType::Integer);
     out += u", ";

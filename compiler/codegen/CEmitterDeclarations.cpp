@@ -37,7 +37,12 @@ bool isConstantDimension(const BoundExpression &dimension, const NameSet &enumCo
 } // namespace
 
 bool CEmitter::State::isRuntimeManagedVariable(const DeclaredSymbol &symbol) const {
-    return symbol.ArrayRank == 1 && ResizableArrays.contains(symbol);
+    return symbol.ArrayRank == 1 &&
+           (ResizableArrays.contains(symbol) || m_arraysSizedAtDim.contains(symbol));
+}
+
+bool CEmitter::State::isFlatArrayVariable(const DeclaredSymbol &symbol) const {
+    return symbol.ArrayRank > 1 && m_arraysSizedAtDim.contains(symbol);
 }
 
 QString CEmitter::State::GetResizableArrayLengthVariableName(const DeclaredSymbol &symbol) const {
@@ -51,7 +56,7 @@ QString CEmitter::State::GetArrayParameterLengthName(const QString &cName, int d
 void CEmitter::State::EmitSingleParameter(QString &out, eSemanticType type,
                                           const std::optional<QString> &userDefinedTypeName,
                                           int arrayRank, const QString &cName) {
-    out += MapType(type, userDefinedTypeName);
+    out += cTypeOf(type, userDefinedTypeName);
     if (arrayRank == 0) {
         out += u' ' % cName;
         return;
@@ -120,6 +125,8 @@ void CEmitter::State::emitHoistedResizableArrays(const BoundVariableDeclarations
                                                  int indent) {
     for (const auto &declaration : declarations) {
         const DeclaredSymbol &symbol = *declaration->Symbol;
+        if (isSizedWhenDimRuns(*declaration, false))
+            m_arraysSizedAtDim.insert(symbol);
         if (!isRuntimeManagedVariable(symbol))
             continue;
         beginLine(indent);
@@ -132,8 +139,28 @@ void CEmitter::State::emitHoistedResizableArrays(const BoundVariableDeclarations
 
 void CEmitter::State::EmitTopLevelResizableArrayInitialization(
     const BoundVariableDeclaration &declaration, int indent) {
-    if (isRuntimeManagedVariable(*declaration.Symbol))
+    const DeclaredSymbol &symbol = *declaration.Symbol;
+    if (isRuntimeManagedVariable(symbol)) {
         EmitResizableArrayInitialization(declaration, indent);
+        return;
+    }
+    if (!isFlatArrayVariable(symbol))
+        return;
+    const QString name = symbolName(symbol);
+    beginLine(indent);
+    m_pending += QStringLiteral("MorvaneRuntime_AllocateArray((void**)&") % name %
+                 QStringLiteral(", sizeof(") % cTypeOf(symbol.Type, symbol.UserDefinedTypeName) %
+                 QStringLiteral("), __morvane_len_") % name % QStringLiteral(", (long long[]){ ");
+    for (const auto &size : *declaration.Dimensions) {
+        if (&size != &declaration.Dimensions->front())
+            m_pending += u", ";
+        EmitCoercedExpression(m_pending, *size, eSemanticType::Integer);
+    }
+    m_pending += QStringLiteral(" }, ") % Decimal(symbol.ArrayRank) % QStringLiteral(", ");
+    EmitLiteral(m_pending, symbol.Name);
+    m_pending += QStringLiteral(", ") % fileNameLiteral(symbol.FileName) % QStringLiteral(", ") %
+                 Decimal(symbol.LineNumber) % QStringLiteral(", ") % Decimal(symbol.ColumnNumber);
+    endLine(u");");
 }
 
 // The first length is the declared one, or none.
@@ -143,12 +170,12 @@ void CEmitter::State::EmitResizableArrayInitialization(const BoundVariableDeclar
     const QString name = symbolName(symbol);
     beginLine(indent);
     m_pending += QStringLiteral("MorvaneRuntime_ResizeArray((void**)&") % name %
-                 QStringLiteral(", sizeof(") % MapType(symbol.Type, symbol.UserDefinedTypeName) %
+                 QStringLiteral(", sizeof(") % cTypeOf(symbol.Type, symbol.UserDefinedTypeName) %
                  QStringLiteral("), &__morvane_len_") % name % QStringLiteral(", ");
     if (declaration.Dimensions->empty())
         m_pending += u'0';
     else
-        EmitExpression(m_pending, *declaration.Dimensions->front());
+        EmitCoercedExpression(m_pending, *declaration.Dimensions->front(), eSemanticType::Integer);
     m_pending += u", ";
     EmitLiteral(m_pending, symbol.Name);
     m_pending += QStringLiteral(", ") % fileNameLiteral(symbol.FileName) % QStringLiteral(", ") %

@@ -266,7 +266,8 @@ void CEmitter::State::EmitCoercedExpression(
     case eSemanticType::String:
         return wrapped(u"((const char*)(", u"))");
     case eSemanticType::UserDefined:
-        out += QStringLiteral("((") % SanitizeIdentifier(*targetUserDefinedTypeName) %
+        out += QStringLiteral("((") %
+               SanitizeIdentifier(declaredTypeName(*targetUserDefinedTypeName)) %
                QStringLiteral("*)(");
         EmitExpression(out, expression);
         out += u"))";
@@ -376,6 +377,8 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
         out += u')';
         return;
     }
+    if (isCheckedIntegerDivision(expression))
+        return emitCheckedIntegerDivision(out, expression);
     if (op == eBinaryOperator::Mod) {
         if (isIntegral(left) && isIntegral(right))
             return emitArithmeticExpression(out, expression, u"%");
@@ -431,6 +434,31 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
         return;
     }
     emitArithmeticExpression(out, expression, binaryOperatorText(op));
+}
+
+// C leaves an integer division by zero undefined, and traps on the smallest integer divided by
+// -1: unless the divisor is a literal that can do neither, the runtime divides and checks.
+bool CEmitter::State::isCheckedIntegerDivision(const BoundBinaryExpression &expression) const {
+    const eSemanticType type = expression.ResultType;
+    const bool dividesIntegers =
+        expression.Operator == eBinaryOperator::Mod ||
+        (expression.Operator == eBinaryOperator::Divide && type != eSemanticType::Double &&
+         type != eSemanticType::Float && !isFloatingInC(*expression.Left) &&
+         !isFloatingInC(*expression.Right));
+    qint64 divisor = 0;
+    return dividesIntegers &&
+           !(TryGetIntegerLiteral(*expression.Right, divisor) && divisor != 0 && divisor != -1);
+}
+
+void CEmitter::State::emitCheckedIntegerDivision(QString &out,
+                                                 const BoundBinaryExpression &expression) {
+    out += expression.Operator == eBinaryOperator::Mod
+               ? QStringView(u"MorvaneRuntime_ModInteger(")
+               : QStringView(u"MorvaneRuntime_DivideInteger(");
+    EmitCoercedExpression(out, *expression.Left, eSemanticType::Integer);
+    out += u", ";
+    EmitCoercedExpression(out, *expression.Right, eSemanticType::Integer);
+    out += u", " % locationArguments() % u')';
 }
 
 // C computes "7 / 2" in int: an expression typed Double or Float has one operand made
@@ -523,7 +551,8 @@ bool CEmitter::State::isIntInC(const BoundExpression &expression) const {
 
 void CEmitter::State::EmitRequiredObjectExpression(QString &out,
                                                    const BoundExpression &expression) {
-    const QString typeName = expression.UserDefinedTypeName.value_or(QStringLiteral("Object"));
+    const QString typeName =
+        declaredTypeName(expression.UserDefinedTypeName.value_or(QStringLiteral("Object")));
     out += QStringLiteral("((") % sanitizedName(typeName) %
            QStringLiteral("*)MorvaneRuntime_RequireObject(");
     EmitExpression(out, expression);
@@ -543,7 +572,7 @@ void CEmitter::State::emitMemberAccessExpression(QString &out,
 }
 
 void CEmitter::State::emitNewExpression(QString &out, const BoundNewExpression &expression) {
-    const QString type = SanitizeIdentifier(expression.TypeName);
+    const QString type = SanitizeIdentifier(declaredTypeName(expression.TypeName));
     const bool initialized = hasObjectArrayHelpers(expression.TypeName);
     if (initialized)
         out += QStringLiteral("MorvaneRuntime_InitializeObject_") % type % u'(';
@@ -593,7 +622,7 @@ QString CEmitter::State::emitObjectReferenceAddress(const BoundExpression &expre
 }
 
 void CEmitter::State::emitFreeCall(QString &out, const BoundExpression &objectValue) {
-    const std::optional<QString> &typeName = objectValue.UserDefinedTypeName;
+    const std::optional<QString> typeName = declaredTypeName(objectValue.UserDefinedTypeName);
     const QString address = emitObjectReferenceAddress(objectValue);
     if (typeName && namesEqual(*typeName, u"TiledMap")) {
         out += QStringLiteral("MorvaneRuntime_FreeLoadedTiledMap((TiledMap**)") % address % u')';

@@ -75,6 +75,8 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
     , ResizableArrays(m_scan.ResizableArrays)
     , ResizableArrayFields(m_scan.ResizableArrayFields)
     , TypesWithResizableArrayFields(CollectTypesWithResizableArrayFields()) {
+    for (const TypeSymbol &type : *m_model.Types)
+        m_typeSpellings.insert(type.Name, type.Name);
     if (&m_pending == &m_buffer) {
         m_buffer.reserve(PendingLimit + 1024);
     } else {
@@ -218,7 +220,7 @@ void CEmitter::State::EmitTypeDefinitions() {
         writeLine(0, QStringLiteral("{"));
         for (const FieldSymbol &field : *type->Fields) {
             const QString name = fieldName(field);
-            const QString cType = MapType(field.Type, field.UserDefinedTypeName);
+            const QString cType = cTypeOf(field.Type, field.UserDefinedTypeName);
             if (IsResizableArrayField(field)) {
                 writeLine(1, cType + QStringLiteral("* ") + name + u';');
                 writeLine(1, QStringLiteral("long long __morvane_len_") + name + u';');
@@ -259,7 +261,7 @@ void CEmitter::State::EmitTypeObjectArrayHelpers() {
                                               : QStringLiteral("0");
             writeLine(1, QStringLiteral("MorvaneRuntime_ResizeArray((void**)&object->") + member +
                              QStringLiteral(", sizeof(") +
-                             MapType(field->Type, field->UserDefinedTypeName) +
+                             cTypeOf(field->Type, field->UserDefinedTypeName) +
                              QStringLiteral("), &object->__morvane_len_") + member +
                              QStringLiteral(", ") + initialLength + QStringLiteral(", ") +
                              EmitLiteral(field->Name) + QStringLiteral(", ") +
@@ -310,7 +312,8 @@ void CEmitter::State::EmitDebugTypeDefinitions() {
                 }
                 const QString objectType =
                     field.Type == eSemanticType::UserDefined && !isBlank(field.UserDefinedTypeName)
-                        ? u'&' + GetDebugTypeDescriptorName(*field.UserDefinedTypeName)
+                        ? u'&' + GetDebugTypeDescriptorName(
+                                     declaredTypeName(*field.UserDefinedTypeName))
                         : QStringLiteral("NULL");
                 writeLine(1, QStringLiteral("{ ") + EmitLiteral(field.Name) + QStringLiteral(", ") +
                                  kind + QStringLiteral(", offsetof(") + name +
@@ -336,7 +339,7 @@ void CEmitter::State::EmitExternalRoutinePrototypes() {
     const std::vector<ExternalRoutinePrototype> prototypes = CollectExternalRoutinePrototypes();
     for (const ExternalRoutinePrototype &prototype : prototypes) {
         beginLine(0);
-        m_pending += MapType(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) % u' ' %
+        m_pending += cTypeOf(prototype.ReturnType, prototype.ReturnUserDefinedTypeName) % u' ' %
                      routineName(prototype.Name) % u'(';
         if (prototype.Parameters->empty())
             m_pending += u"void";
@@ -358,8 +361,11 @@ void CEmitter::State::EmitGlobalDeclarations() {
                 EmitGlobalConstant(*constant, statement->Location);
         } else if (statement->kind() == eBoundNodeKind::BoundDimStatement) {
             for (const auto &variable :
-                 *static_cast<const BoundDimStatement &>(*statement).Variables)
+                 *static_cast<const BoundDimStatement &>(*statement).Variables) {
+                if (isSizedWhenDimRuns(*variable, true))
+                    m_arraysSizedAtDim.insert(*variable->Symbol);
                 EmitGlobalVariable(*variable->Symbol, variable->Dimensions);
+            }
         }
     }
     for (const DeclaredSymbol &symbol : *m_model.GlobalSymbols) {
@@ -383,16 +389,18 @@ void CEmitter::State::EmitGlobalConstant(const BoundConstantDeclaration &constan
     // File-scope C initialisers must be constant: any other value is assigned when the
     // program starts.
     if (!isFileScopeConstant(*constant.Value, symbol.Type)) {
-        writeLine(0, QStringLiteral("static ") + MapType(symbol.Type, symbol.UserDefinedTypeName) +
+        writeLine(0, QStringLiteral("static ") + cTypeOf(symbol.Type, symbol.UserDefinedTypeName) +
                          u' ' + name + u';');
         m_deferredConstants.push_back({&constant, location});
         return;
     }
     writeLine(0,
-              QStringLiteral("static ") + MapConstantType(symbol.Type, symbol.UserDefinedTypeName) +
+              QStringLiteral("static ") +
+                  MapConstantType(symbol.Type, declaredTypeName(symbol.UserDefinedTypeName)) +
                   u' ' + name + QStringLiteral(" = ") +
                   EmitCoercedExpression(*constant.Value, symbol.Type, symbol.UserDefinedTypeName) +
                   u';');
+    m_constantObjectNames.insert(name);
 }
 
 bool CEmitter::State::TryEmitGlobalConstantAsEnum(const BoundConstantDeclaration &constant,
@@ -433,7 +441,8 @@ bool CEmitter::State::TryEmitGlobalConstantAsEnum(const BoundConstantDeclaration
 }
 
 bool CEmitter::State::isFileScopeConstant(const BoundExpression &expression,
-                                          eSemanticType targetType) const {
+                                          eSemanticType targetType,
+                                          bool foldsConstantObjects) const {
     const bool isString = expression.Type == eSemanticType::String;
     if ((targetType == eSemanticType::String) != isString)
         return false;
@@ -444,22 +453,42 @@ bool CEmitter::State::isFileScopeConstant(const BoundExpression &expression,
     case eBoundNodeKind::BoundVariableExpression: {
         const DeclaredSymbol &symbol =
             *static_cast<const BoundVariableExpression &>(expression).Symbol;
+        const QString name = symbolName(symbol);
         return RuntimeConstants::Names().contains(symbol.Name) ||
-               EnumConstantNames.contains(symbolName(symbol));
+               EnumConstantNames.contains(name) ||
+               (foldsConstantObjects && m_constantObjectNames.contains(name));
     }
     case eBoundNodeKind::BoundUnaryExpression:
         return isFileScopeConstant(*static_cast<const BoundUnaryExpression &>(expression).Operand,
-                                   eSemanticType::Unknown);
+                                   eSemanticType::Unknown, foldsConstantObjects);
     case eBoundNodeKind::BoundBinaryExpression: {
         const auto &binary = static_cast<const BoundBinaryExpression &>(expression);
-        if (isString || binary.Operator == eBinaryOperator::Power)
+        if (isString || binary.Operator == eBinaryOperator::Power ||
+            isCheckedIntegerDivision(binary))
             return false;
-        return isFileScopeConstant(*binary.Left, eSemanticType::Unknown) &&
-               isFileScopeConstant(*binary.Right, eSemanticType::Unknown);
+        return isFileScopeConstant(*binary.Left, eSemanticType::Unknown, foldsConstantObjects) &&
+               isFileScopeConstant(*binary.Right, eSemanticType::Unknown, foldsConstantObjects);
     }
     default:
         return false;
     }
+}
+
+bool CEmitter::State::isSizedWhenDimRuns(const BoundVariableDeclaration &declaration,
+                                         bool topLevel) const {
+    const auto &sizes = *declaration.Dimensions;
+    const auto converted = [this](const auto &size) {
+        return requiresCoercion(*size, eSemanticType::Integer, std::nullopt);
+    };
+    const auto fixedInC = [this](const auto &size) {
+        return isFileScopeConstant(*size, eSemanticType::Integer, true);
+    };
+    if (sizes.empty())
+        return false;
+    if (!topLevel)
+        return declaration.Symbol->ArrayRank == 1 && converted(sizes.front());
+    return std::any_of(sizes.cbegin(), sizes.cend(), converted) ||
+           !std::all_of(sizes.cbegin(), sizes.cend(), fixedInC);
 }
 
 void CEmitter::State::EmitGlobalVariable(const DeclaredSymbol &symbol,
@@ -468,13 +497,17 @@ void CEmitter::State::EmitGlobalVariable(const DeclaredSymbol &symbol,
     if (!EmittedGlobalNames.insert(name))
         return;
     const bool runtimeManaged = isRuntimeManagedVariable(symbol);
+    const bool flat = isFlatArrayVariable(symbol);
     beginLine(0);
     m_pending += u"static ";
     EmitVariableDeclarator(m_pending, symbol, dimensions);
-    endLine(runtimeManaged ? QStringView(u" = NULL;") : QStringView(u";"));
+    endLine(runtimeManaged || flat ? QStringView(u" = NULL;") : QStringView(u";"));
     if (runtimeManaged) {
         writeLine(0, QStringLiteral("static long long __morvane_len_") % name %
                          QStringLiteral(" = 0;"));
+    } else if (flat) {
+        writeLine(0, QStringLiteral("static long long __morvane_len_") % name % u'[' %
+                         Decimal(symbol.ArrayRank) % QStringLiteral("];"));
     }
 }
 
@@ -492,7 +525,7 @@ void CEmitter::State::EmitRoutineSignature(const RoutineSymbol &routine, bool pr
     auto known = m_routineSignatures.constFind(&routine);
     if (known == m_routineSignatures.cend()) {
         QString signature = QStringLiteral("static ") %
-                            MapType(routine.ReturnType, routine.ReturnUserDefinedTypeName) % u' ' %
+                            cTypeOf(routine.ReturnType, routine.ReturnUserDefinedTypeName) % u' ' %
                             routineName(routine.Name) % u'(';
         // Room for the parameters, which would otherwise grow the text one by one.
         signature.reserve(signature.size() + 128);
@@ -533,7 +566,7 @@ void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine,
     writeLine(0, QStringLiteral("{"));
     if (CurrentResultVariable) {
         writeLine(
-            1, MapType(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) + u' ' +
+            1, cTypeOf(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) + u' ' +
                    *CurrentResultVariable + QStringLiteral(" = ") +
                    GetDefaultValueExpression(symbol.ReturnType, symbol.ReturnUserDefinedTypeName) +
                    u';');
@@ -541,7 +574,7 @@ void CEmitter::State::EmitRoutineDefinition(const BoundRoutine &routine,
     // Undeclared names of the routine are its own locals, fresh for every call.
     const std::vector<DeclaredSymbol> implicitLocals = CollectImplicitLocalSymbols(scope);
     for (const DeclaredSymbol &local : implicitLocals) {
-        writeLine(1, MapType(local.Type, local.UserDefinedTypeName) + u' ' + symbolName(local) +
+        writeLine(1, cTypeOf(local.Type, local.UserDefinedTypeName) + u' ' + symbolName(local) +
                          QStringLiteral(" = ") +
                          GetDefaultValueExpression(local.Type, local.UserDefinedTypeName) + u';');
     }

@@ -39,6 +39,13 @@ private:
     const CIdentifierNames m_names;
     std::vector<DeferredConstant> m_deferredConstants;
     std::optional<std::vector<DeclaredSymbol>> m_implicitGlobals;
+    // The declared spelling of each type, user and built-in.
+    NameMap<QString> m_typeSpellings;
+    // Top-level constants written as constant objects at file scope.
+    NameSet m_constantObjectNames;
+    // Arrays given their storage when their Dim runs (isSizedWhenDimRuns), marked before the
+    // first line that names them.
+    DeclaredSymbolSet m_arraysSizedAtDim;
     // The location arguments of CurrentLocation, made again only when it changes.
     mutable BoundSourceLocation m_locationArgumentsOf;
     mutable QString m_locationArguments;
@@ -214,6 +221,13 @@ private:
     void beginLine(int indent);
     void endLine(QStringView tail);
 
+    // A user type named in another letter case than its declaration's, spelled as declared,
+    // since C names are case-sensitive; any other name as it is.
+    QString declaredTypeName(const QString &name) const;
+    std::optional<QString> declaredTypeName(const std::optional<QString> &name) const;
+    // MapType, with a user type spelled as declared.
+    QString cTypeOf(eSemanticType type, const std::optional<QString> &userDefinedTypeName) const;
+
     // Names of program symbols in C (suffix clashes renamed, reserved names prefixed).
     QString symbolName(const DeclaredSymbol &symbol) const;
     QString sanitizedName(const QString &name) const;
@@ -226,6 +240,9 @@ private:
     // CollectImplicitGlobalSymbols, made once for the declarations and the registrations.
     const std::vector<DeclaredSymbol> &implicitGlobalSymbols();
     bool isRuntimeManagedVariable(const DeclaredSymbol &symbol) const;
+    // A top-level array of several dimensions sized when its Dim runs: a pointer to its elements
+    // laid out flat, as an array parameter's are, and an array of its lengths.
+    bool isFlatArrayVariable(const DeclaredSymbol &symbol) const;
 
     // Expression parts, appended to out.
     void emitVariableExpression(QString &out, const BoundVariableExpression &expression);
@@ -234,6 +251,8 @@ private:
     void emitBinaryExpression(QString &out, const BoundBinaryExpression &expression);
     void emitArithmeticExpression(QString &out, const BoundBinaryExpression &expression,
                                   QStringView op);
+    bool isCheckedIntegerDivision(const BoundBinaryExpression &expression) const;
+    void emitCheckedIntegerDivision(QString &out, const BoundBinaryExpression &expression);
     void emitStringOperand(QString &out, const BoundExpression &expression);
     void emitMemberAccessExpression(QString &out, const BoundMemberAccessExpression &expression);
     void emitNewExpression(QString &out, const BoundNewExpression &expression);
@@ -258,7 +277,14 @@ private:
     bool isNullReference(const BoundExpression &expression) const;
     bool isFloatingInC(const BoundExpression &expression) const;
     bool isIntInC(const BoundExpression &expression) const;
-    bool isFileScopeConstant(const BoundExpression &expression, eSemanticType targetType) const;
+    // Whether C computes the value at file scope. Clang also folds constant objects there when
+    // they size an array, not when they initialise another object.
+    bool isFileScopeConstant(const BoundExpression &expression, eSemanticType targetType,
+                             bool foldsConstantObjects = false) const;
+    // An array whose size is known only when its Dim runs: a size converted from another type,
+    // which may come out negative, or at top level one that C cannot fix at file scope. Such an
+    // array of one dimension is runtime-managed; of several, only at top level, flat.
+    bool isSizedWhenDimRuns(const BoundVariableDeclaration &declaration, bool topLevel) const;
 
     // Declarations at the start of a routine or block.
     void emitHoistedResizableArrays(const BoundVariableDeclarations &declarations, int indent);

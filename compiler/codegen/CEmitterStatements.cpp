@@ -98,7 +98,7 @@ int CEmitter::State::EmitStatement(const BoundStatement &statement, int indent, 
             const QString type =
                 symbol.Type == eSemanticType::String
                     ? QStringLiteral("const char*")
-                    : QStringLiteral("const ") + MapType(symbol.Type, symbol.UserDefinedTypeName);
+                    : QStringLiteral("const ") + cTypeOf(symbol.Type, symbol.UserDefinedTypeName);
             beginLine(indent);
             m_pending += type % u' ' % symbolName(symbol) % QStringLiteral(" = ");
             EmitCoercedExpression(m_pending, *constant->Value, symbol.Type,
@@ -223,7 +223,7 @@ void CEmitter::State::EmitForStatement(const BoundForStatement &statement, int i
                               QStringLiteral(" <= ") + end + QStringLiteral(" : ") + name +
                               QStringLiteral(" >= ") + end + u')';
     beginLine(indent);
-    m_pending += QStringLiteral("for (") % MapType(variable.Type, variable.UserDefinedTypeName) %
+    m_pending += QStringLiteral("for (") % cTypeOf(variable.Type, variable.UserDefinedTypeName) %
                  u' ' % name % QStringLiteral(" = ");
     EmitCoercedExpression(m_pending, *statement.StartValue, variable.Type,
                           variable.UserDefinedTypeName);
@@ -268,7 +268,7 @@ void CEmitter::State::EmitSelectStatement(const BoundSelectStatement &statement,
         selector.kind() != eBoundNodeKind::BoundLiteralExpression) {
         const QString temporary =
             QStringLiteral("__morvane_select_") + decimalText(++m_selectCounter);
-        writeLine(indent, MapType(selector.Type, selector.UserDefinedTypeName) + u' ' + temporary +
+        writeLine(indent, cTypeOf(selector.Type, selector.UserDefinedTypeName) + u' ' + temporary +
                               QStringLiteral(" = ") + selectorText + u';');
         selectorText = temporary;
     }
@@ -326,8 +326,8 @@ void CEmitter::State::EmitDebugVariableRegistration(const DeclaredSymbol &symbol
         m_pending += u"MorvaneRuntime_DebugRegisterObject(";
         EmitLiteral(m_pending, symbol.Name);
         m_pending += QStringLiteral(", (void* const*)&") % cName % QStringLiteral(", &") %
-                     GetDebugTypeDescriptorName(
-                         symbol.UserDefinedTypeName.value_or(QStringLiteral("Object")));
+                     GetDebugTypeDescriptorName(declaredTypeName(
+                         symbol.UserDefinedTypeName.value_or(QStringLiteral("Object"))));
     } else {
         m_pending += GetDebugRegisterFunctionName(symbol.Type) % u'(';
         EmitLiteral(m_pending, symbol.Name);
@@ -338,13 +338,13 @@ void CEmitter::State::EmitDebugVariableRegistration(const DeclaredSymbol &symbol
 
 void CEmitter::State::EmitVariableDeclarator(QString &out, const DeclaredSymbol &symbol,
                                              const BoundList<BoundExpression> &dimensions) {
-    const bool runtimeManaged = isRuntimeManagedVariable(symbol);
-    out += MapType(symbol.Type, symbol.UserDefinedTypeName) %
-           (runtimeManaged ? QStringView(u"* ") : QStringView(u" ")) % symbolName(symbol);
-    if (!runtimeManaged && dimensions) {
+    const bool pointer = isRuntimeManagedVariable(symbol) || isFlatArrayVariable(symbol);
+    out += cTypeOf(symbol.Type, symbol.UserDefinedTypeName) %
+           (pointer ? QStringView(u"* ") : QStringView(u" ")) % symbolName(symbol);
+    if (!pointer && dimensions) {
         for (const auto &dimension : *dimensions) {
             out += u'[';
-            EmitExpression(out, *dimension);
+            EmitCoercedExpression(out, *dimension, eSemanticType::Integer);
             out += u']';
         }
     }

@@ -188,6 +188,24 @@ QString CEmitter::State::MapType(eSemanticType type,
     }
 }
 
+QString CEmitter::State::declaredTypeName(const QString &name) const {
+    const QString *declared = m_typeSpellings.find(name);
+    return declared ? *declared : name;
+}
+
+std::optional<QString> CEmitter::State::declaredTypeName(const std::optional<QString> &name) const {
+    if (!name)
+        return name;
+    return declaredTypeName(*name);
+}
+
+QString CEmitter::State::cTypeOf(eSemanticType type,
+                                 const std::optional<QString> &userDefinedTypeName) const {
+    if (type != eSemanticType::UserDefined)
+        return MapType(type, std::nullopt);
+    return MapType(type, declaredTypeName(userDefinedTypeName));
+}
+
 QString CEmitter::State::MapConstantType(eSemanticType type,
                                          const std::optional<QString> &userDefinedTypeName) {
     if (type == eSemanticType::String)

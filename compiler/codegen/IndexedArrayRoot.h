@@ -14,8 +14,8 @@ namespace Morvane {
 struct IndexedArrayRoot {
     QString Storage;
     QString ArrayName;
-    // One entry for a runtime-managed array, one per dimension for an array parameter;
-    // empty for a fixed array, whose lengths come from sizeof.
+    // One entry for a runtime-managed array, one per dimension for an array parameter or a
+    // flat array; empty for a fixed array, whose lengths come from sizeof.
     QStringList LengthExpressions;
     // Present only for a runtime-managed array.
     std::optional<QString> StorageAddress;

@@ -96,6 +96,8 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("-std=c17"),
         QStringLiteral("-Wno-gnu-folding-constant"),
         QStringLiteral("-Werror=int-conversion"),
+        // Integer + - * wrap in two's complement, as the language defines them.
+        QStringLiteral("-fwrapv"),
         // The debug hooks and runtime checks of every statement live in the runtime
         // library; link-time optimisation lets them inline into the program.
         QStringLiteral("-flto=thin"),

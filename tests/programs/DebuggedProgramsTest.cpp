@@ -26,6 +26,22 @@ protected:
         ASSERT_FALSE(executable.isEmpty());
         startUnderSession(executable, headlessEnvironment(), m_folder.path());
     }
+
+    // Runs a fixture that fails a runtime check on line 4, column 1: it stops there with the
+    // variable shown, and goes on to report the error and exit with 1.
+    void expectErrorStop(const QString &fixture, const QString &variable, const QString &shown,
+                         const std::string &report) {
+        startDebugged(fixture);
+        session.SetBreakpointsAsync({}).waitForFinished();
+        EXPECT_EQ(waitForStop(1),
+                  (DebugStopInfo{MorvaneDebugStopReason::Error, m_source, 4, 1, 1}));
+        EXPECT_EQ(hover(variable), shown);
+        session.SendSimpleCommandAsync(DebugMessageKind::Continue, true).waitForFinished();
+        finish();
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(program.readAllStandardError().toStdString(), m_source.toStdString() + report);
+        EXPECT_EQ(program.readAllStandardOutput(), "");
+    }
 };
 
 TEST_F(DebuggedProgramTest, StopsInARoutineShowsVariablesStepsAndRunsToTheEnd) {
@@ -75,18 +91,14 @@ TEST_F(DebuggedProgramTest, KillingAPausedProgramClosesTheSession) {
 }
 
 TEST_F(DebuggedProgramTest, AFailedIndexCheckStopsWithReasonErrorAtItsLine) {
-    startDebugged(u"IndexFailure"_s);
-    session.SetBreakpointsAsync({}).waitForFinished();
-    EXPECT_EQ(waitForStop(1), (DebugStopInfo{MorvaneDebugStopReason::Error, m_source, 4, 1, 1}));
-    EXPECT_EQ(hover(u"position"_s), u"position = 5"_s);
-    session.SendSimpleCommandAsync(DebugMessageKind::Continue, true).waitForFinished();
-    finish();
-    EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_EQ(program.readAllStandardError().toStdString(),
-              m_source.toStdString() +
-                  ":4:1: runtime error: index 5 is out of range for dimension 0 of array 'values' "
-                  "with length 3\n");
-    EXPECT_EQ(program.readAllStandardOutput(), "");
+    expectErrorStop(u"IndexFailure"_s, u"position"_s, u"position = 5"_s,
+                    ":4:1: runtime error: index 5 is out of range for dimension 0 of array "
+                    "'values' with length 3\n");
+}
+
+TEST_F(DebuggedProgramTest, AnIntegerDivisionByZeroStopsWithReasonErrorAtItsLine) {
+    expectErrorStop(u"DivisionFailure"_s, u"divisor"_s, u"divisor = 0"_s,
+                    ":4:1: runtime error: division by zero\n");
 }
 
 } // namespace

@@ -54,6 +54,30 @@ TEST(RuntimeArraysTest, ResizeKeepsElementsAndZeroesNewOnes) {
     EXPECT_EQ(array.length, 0);
 }
 
+TEST(RuntimeArraysTest, AllocateArrayGivesFreshZeroedStorageAndKeepsTheLengths) {
+    long long *elements = nullptr;
+    long long lengths[2] = {};
+    const long long sizes[] = {3, 4};
+    const auto allocate = [&](const long long *dimensionSizes) {
+        MorvaneRuntime_AllocateArray(reinterpret_cast<void **>(&elements), sizeof(long long),
+                                     lengths, dimensionSizes, 2, "grid", "arrays.mv", 2, 5);
+    };
+    allocate(sizes);
+    ASSERT_NE(elements, nullptr);
+    EXPECT_EQ(lengths[0], 3);
+    EXPECT_EQ(lengths[1], 4);
+    for (long long i = 0; i < 12; ++i)
+        EXPECT_EQ(elements[i], 0);
+    elements[11] = 7;
+    allocate(sizes);
+    EXPECT_EQ(elements[11], 0) << "a Dim run again starts from zero";
+    const long long empty[] = {0, 1LL << 62};
+    allocate(empty);
+    EXPECT_EQ(elements, nullptr);
+    EXPECT_EQ(lengths[0], 0);
+    EXPECT_EQ(lengths[1], 1LL << 62);
+}
+
 TEST(RuntimeArraysTest, FreeArrayLeavesAnArrayWithoutStorage) {
     ManagedArray array;
     array.resize(5);

@@ -72,6 +72,28 @@ TEST_F(RuntimeErrorsTest, FailedChecksReportTheirLocationAndExitWithOne) {
          },
          "arrays.mv:12:1: runtime error: out of memory for 70368744177664 elements of array "
          "'items'\n"},
+        {"negative size of one dimension",
+         [] {
+             void *storage = nullptr;
+             long long lengths[2] = {};
+             const long long sizes[] = {3, -1};
+             MorvaneRuntime_AllocateArray(&storage, 8, lengths, sizes, 2, "grid", "arrays.mv", 13,
+                                          5);
+         },
+         "arrays.mv:13:5: runtime error: size -1 of array 'grid' is negative\n"},
+        {"more elements than a count holds",
+         [] {
+             void *storage = nullptr;
+             long long lengths[2] = {};
+             const long long sizes[] = {1LL << 40, 1LL << 40};
+             MorvaneRuntime_AllocateArray(&storage, 8, lengths, sizes, 2, "grid", "arrays.mv", 14,
+                                          5);
+         },
+         "arrays.mv:14:5: runtime error: out of memory for the elements of array 'grid'\n"},
+        {"integer division by zero", [] { MorvaneRuntime_DivideInteger(7, 0, "numbers.mv", 3, 5); },
+         "numbers.mv:3:5: runtime error: division by zero\n"},
+        {"Mod by zero", [] { MorvaneRuntime_ModInteger(-7, 0, "numbers.mv", 4, 1); },
+         "numbers.mv:4:1: runtime error: division by zero\n"},
         {"physics world handle 0",
          [] {
              MorvaneRuntime_DebugStatement("main.mv", 4, 1);

@@ -17,6 +17,10 @@ static std::optional<eCompilerStage> stageNamed(QStringView name) {
 std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString &usageError) {
     static const QString stopAfterPrefix = QStringLiteral("--stop-after=");
     CommandLine commandLine;
+    if (arguments.contains(QStringLiteral("--help"))) {
+        commandLine.Help = true;
+        return commandLine;
+    }
     for (const QString &argument : arguments) {
         if (argument.startsWith(stopAfterPrefix)) {
             const QStringView name = QStringView(argument).sliced(stopAfterPrefix.size());
@@ -49,7 +53,7 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
 
 QString usageText() {
     return QStringLiteral("usage: morvanec [--stop-after=parse|analyze|bind|emit] [--dump-syntax] "
-                          "[--quiet] FILE");
+                          "[--quiet] FILE\n       morvanec --help");
 }
 
 } // namespace Morvane

@@ -10,8 +10,10 @@ namespace Morvane {
 // The compiler stages, in the order they run; a run may stop after any of them.
 enum class eCompilerStage { Parse, Analyze, Bind, Emit };
 
-// Without a stage to stop after, the whole build runs and writes the executable.
+// Without a stage to stop after, the whole build runs and writes the executable. A request for
+// help stands for itself: no file is needed and nothing runs.
 struct CommandLine {
+    bool Help = false;
     std::optional<eCompilerStage> StopAfter;
     bool DumpSyntax = false;
     bool Quiet = false;

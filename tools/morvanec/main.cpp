@@ -21,5 +21,9 @@ int main(int argc, char **argv) {
         return 2;
     }
     QTextStream output(stdout);
+    if (commandLine->Help) {
+        output << usageText() << u'\n';
+        return 0;
+    }
     return runCompiler(*commandLine, output);
 }

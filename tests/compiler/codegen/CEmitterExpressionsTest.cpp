@@ -57,14 +57,23 @@ TEST(CEmitterExpressions, WritesOperators) {
     expectLastStatements({
         {declarations + u"i = i Mod 3\n"_s,
          u"i_ = ((long long)((((long long)(i_)) % ((long long)(3)))));"_s},
-        {declarations + u"i = i Mod i\n"_s, u"i_ = (i_ % i_);"_s},
+        // A divisor that may be zero is checked at run time; a literal one is left to C.
+        {declarations + u"i = i Mod i\n"_s,
+         u"i_ = MorvaneRuntime_ModInteger(i_, i_, \"/m.mv\", 2, 1);"_s},
         {declarations + u"d = d ^ 2\n"_s, u"d_ = MorvaneRuntime_Pow(d_, 2);"_s},
         {declarations + u"b = Not b\n"_s, u"b = (!(b));"_s},
         {declarations + u"i = -i\n"_s, u"i_ = (-i_);"_s},
         {declarations + u"d = +d\n"_s, u"d_ = (+d_);"_s},
         {declarations + u"b = b Or i\n"_s, u"b = (b || ((bool)(i_)));"_s},
         {declarations + u"b = i > 1 And d <= 2\n"_s, u"b = (i_ > 1 && d_ <= 2);"_s},
-        {declarations + u"i = i * i - i / i\n"_s, u"i_ = ((i_ * i_) - (i_ / i_));"_s},
+        {declarations + u"i = i * i - i / i\n"_s,
+         u"i_ = ((i_ * i_) - MorvaneRuntime_DivideInteger(i_, i_, \"/m.mv\", 2, 1));"_s},
+        {declarations + u"i = i / &H2 + i Mod -&H1\n"_s,
+         u"i_ = ((i_ / 2) + MorvaneRuntime_ModInteger(i_, (-1), \"/m.mv\", 2, 1));"_s},
+        {declarations + u"i = d Mod d\n"_s,
+         u"i_ = ((long long)(MorvaneRuntime_ModInteger(((long long)(d_)), ((long long)(d_)), "
+         u"\"/m.mv\", 2, 1)));"_s},
+        {declarations + u"d = d / d\n"_s, u"d_ = (d_ / d_);"_s},
         {declarations + u"d = d + d\n"_s, u"d_ = (d_ + d_);"_s},
     });
 }

@@ -26,6 +26,7 @@ QStringList linuxCommonArguments() {
             u"-std=c17"_s,
             u"-Wno-gnu-folding-constant"_s,
             u"-Werror=int-conversion"_s,
+            u"-fwrapv"_s,
             u"-flto=thin"_s};
 }
 

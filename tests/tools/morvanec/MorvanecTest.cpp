@@ -118,6 +118,19 @@ TEST(Morvanec, WrongUsageExitsWithTwo) {
     }
 }
 
+// Help wins over every other argument and needs no file.
+TEST(Morvanec, HelpPrintsTheUsageAndSucceeds) {
+    for (const QStringList &arguments :
+         {QStringList{u"--help"_s}, QStringList{u"--stop-after=link"_s, u"--help"_s, u"a.mv"_s}}) {
+        const CommandRun run = runMorvanec(arguments);
+        EXPECT_EQ(run.exitCode, 0) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.output.startsWith(u"usage: morvanec [--stop-after="_s))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(u"] FILE\n"_s));
+        EXPECT_EQ(run.errors, QString());
+    }
+}
+
 TEST(Morvanec, AnalyzesAfterParsing) {
     const CommandRun clean =
         runMorvanec({u"--stop-after=analyze"_s, fixture(u"semantics/arcade.mv"_s)});
