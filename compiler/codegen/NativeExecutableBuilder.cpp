@@ -218,7 +218,7 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
         const QStringList inputs = GetRuntimeInputPaths(runtimeFolder, runtimeSource, m_platform);
         const bool inputsComplete = std::all_of(inputs.begin(), inputs.end(), fileExists);
         if (inputsComplete && RuntimeLibraryNeedsRebuild(runtimeLibrary, inputs)) {
-            // A build that holds the lock may be rebuilding it: its result counts once it ends.
+            // Another build may be rebuilding it: wait for that one, then look again.
             const RuntimeLibraryLock lock(runtimeLibrary);
             if (RuntimeLibraryNeedsRebuild(runtimeLibrary, inputs)) {
                 writeLogLine(log, QStringLiteral("Rebuilding runtime library '") + runtimeLibrary +
