@@ -219,11 +219,14 @@ static bool receiveInt32(int32_t *value) {
     return true;
 }
 
-/* A text of at most the limit, as a new C string; false on a broken stream or a bad length. */
+/* A text of at most the limit, as a new C string; a byte count of 0 or less is the empty text.
+   False on a broken stream or a length over the limit. */
 static bool receiveText(char **text) {
     int32_t length;
-    if (!receiveInt32(&length) || length < 0 || length > DEBUG_TEXT_BYTE_LIMIT)
+    if (!receiveInt32(&length) || length > DEBUG_TEXT_BYTE_LIMIT)
         return false;
+    if (length < 0)
+        length = 0;
     *text = malloc((size_t)length + 1);
     if (*text == NULL || !receiveBytes(*text, (size_t)length)) {
         free(*text);
@@ -245,8 +248,10 @@ static void freeBreakpoints(DebugBreakpoint *breakpoints, size_t count) {
 
 static bool receiveBreakpoints(void) {
     int32_t count;
-    if (!receiveInt32(&count) || count < 0 || count > DEBUG_COUNT_LIMIT)
+    if (!receiveInt32(&count) || count > DEBUG_COUNT_LIMIT)
         return false;
+    if (count < 0)
+        count = 0; /* an empty list */
     DebugBreakpoint *breakpoints = calloc(count > 0 ? (size_t)count : 1, sizeof *breakpoints);
     if (breakpoints == NULL)
         return false;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -39,18 +40,18 @@ qint32 DebugPipeReader::readInt32() {
 
 qint32 DebugPipeReader::readCount() {
     const qint32 count = readInt32();
-    if (count < 0 || count > DebugPipeCountLimit)
+    if (count > DebugPipeCountLimit)
         throw InvalidDataError(QStringLiteral("The debugged program sent an entry count of ") +
                                QString::number(count) + QStringLiteral("."));
-    return count;
+    return std::max(count, 0);
 }
 
 QString DebugPipeReader::ReadString() {
     const qint32 size = readInt32();
-    if (size < 0 || size > DebugPipeTextByteLimit)
+    if (size > DebugPipeTextByteLimit)
         throw InvalidDataError(QStringLiteral("The debugged program sent a text of ") +
                                QString::number(size) + QStringLiteral(" bytes."));
-    if (size == 0)
+    if (size <= 0)
         return QString();
     QByteArray bytes(size, Qt::Uninitialized);
     readExactly(bytes.data(), size, false);

@@ -15,10 +15,10 @@ public:
 
     quint8 readByte();
     qint32 readInt32();
-    // A count of entries; a negative or over-limit count is a protocol error.
+    // A count of entries: a negative count reads as 0, an over-limit one is a protocol error.
     qint32 readCount();
-    // A negative or over-limit byte count is a protocol error; invalid UTF-8 becomes
-    // replacement characters.
+    // A byte count of 0 or less reads as the empty text and nothing more; an over-limit one is
+    // a protocol error. Invalid UTF-8 becomes replacement characters.
     QString ReadString();
 
 private:

@@ -32,6 +32,7 @@ TextEditor::TextEditor(QWidget *parent)
     , m_textView(new TextView(*this)) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     document()->setDocumentMargin(0);
+    updateTabStop();
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(m_textView.get());
 
@@ -87,6 +88,11 @@ void TextEditor::setCaretOffset(int offset) {
     setTextCursor(cursor);
 }
 
+void TextEditor::setIndentWidth(int characters) {
+    m_indentWidth = std::max(characters, 1);
+    updateTabStop();
+}
+
 void TextEditor::setPadding(int padding) {
     m_padding = std::max(padding, 0);
     layoutMargins();
@@ -134,6 +140,7 @@ bool TextEditor::event(QEvent *event) {
     if (event->type() == QEvent::LayoutRequest) {
         layoutMargins();
     } else if (event->type() == QEvent::FontChange) {
+        updateTabStop();
         for (QWidget *margin : std::as_const(m_leftMargins))
             margin->updateGeometry();
         layoutMargins();
@@ -213,6 +220,10 @@ void TextEditor::layoutMargins() {
         margin->setGeometry(x, view.top(), width, view.height());
         x += width;
     }
+}
+
+void TextEditor::updateTabStop() {
+    setTabStopDistance(m_indentWidth * m_textView->characterWidth());
 }
 
 void TextEditor::repaintMargins(const QRect &rect, int dy) {

@@ -39,6 +39,11 @@ public:
     int caretOffset() const;
     void setCaretOffset(int offset);
 
+    // Characters per indentation unit, at least 1; a tab advances to the next multiple of it,
+    // as the scope guides count it.
+    int indentWidth() const { return m_indentWidth; }
+    void setIndentWidth(int characters);
+
     // Blank space on every side, around the margins and the text view.
     int padding() const { return m_padding; }
     void setPadding(int padding);
@@ -76,6 +81,7 @@ private:
     friend class TextView;
 
     void layoutMargins();
+    void updateTabStop();
     void repaintMargins(const QRect &rect, int dy);
     void paintCurrentLine(QPainter &painter);
 
@@ -83,6 +89,7 @@ private:
     LineNumberMargin *m_lineNumberMargin = nullptr;
     QList<QWidget *> m_leftMargins;
     QString m_lineEnding = QStringLiteral("\n");
+    int m_indentWidth = 4;
     int m_padding = 0;
     bool m_highlightCurrentLine = false;
     QBrush m_currentLineBackground;

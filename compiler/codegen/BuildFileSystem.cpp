@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <filesystem>
+#include <system_error>
+
 namespace Morvane {
 
 QString joinPath(const QString &folder, const QString &relative) {
@@ -42,6 +45,16 @@ void deleteFileIfExists(const QString &path) {
     if (!file.remove())
         throw IoError(path, QStringLiteral("Could not delete '") + path + QStringLiteral("': ") +
                                 file.errorString());
+}
+
+void replaceFile(const QString &source, const QString &target) {
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(source.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), error);
+    if (error)
+        throw IoError(target, QStringLiteral("Could not replace '") + target +
+                                  QStringLiteral("': ") +
+                                  QString::fromLocal8Bit(error.message().c_str()));
 }
 
 void createDirectoryWithParents(const QString &path) {

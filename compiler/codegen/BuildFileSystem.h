@@ -16,6 +16,8 @@ bool directoryExists(const QString &path);
 QString readTextDetectingBom(const QString &path);
 
 void deleteFileIfExists(const QString &path);
+// Renames source over target in one step: readers of target see the old file or the new one.
+void replaceFile(const QString &source, const QString &target);
 void createDirectoryWithParents(const QString &path);
 
 } // namespace Morvane

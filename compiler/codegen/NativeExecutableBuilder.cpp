@@ -3,13 +3,14 @@
 #include "BuildFileSystem.h"
 #include "BuildLog.h"
 #include "ChildProcess.h"
+#include "RuntimeLibraryLock.h"
+#include "TemporaryFileGuard.h"
 #include "ToolchainProfile.h"
 #include "support/ArgumentChecks.h"
 #include "support/Errors.h"
 #include "support/PathRules.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -22,22 +23,6 @@ namespace {
 
 QMutex toolchainPathOverrideMutex;
 std::optional<QString> toolchainPathOverride;
-
-// Removes a temporary file on every way out of the scope that made it.
-class TemporaryFileGuard {
-public:
-    explicit TemporaryFileGuard(std::optional<QString> path)
-        : m_path(std::move(path)) {}
-    ~TemporaryFileGuard() {
-        if (m_path)
-            QFile::remove(*m_path);
-    }
-    TemporaryFileGuard(const TemporaryFileGuard &) = delete;
-    TemporaryFileGuard &operator=(const TemporaryFileGuard &) = delete;
-
-private:
-    std::optional<QString> m_path;
-};
 
 // The folder part of a path, or none when the path names only a file.
 std::optional<QString> namedFolder(const QString &path) {
@@ -233,10 +218,14 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
         const QStringList inputs = GetRuntimeInputPaths(runtimeFolder, runtimeSource, m_platform);
         const bool inputsComplete = std::all_of(inputs.begin(), inputs.end(), fileExists);
         if (inputsComplete && RuntimeLibraryNeedsRebuild(runtimeLibrary, inputs)) {
-            writeLogLine(log, QStringLiteral("Rebuilding runtime library '") + runtimeLibrary +
-                                  QStringLiteral("' because it is missing or out of date."));
-            BuildRuntimeLibrary(clang, archiver, runtimeFolder, runtimeSource, runtimeLibrary, log,
-                                m_platform);
+            // Another build may be rebuilding it: wait for that one, then look again.
+            const RuntimeLibraryLock lock(runtimeLibrary);
+            if (RuntimeLibraryNeedsRebuild(runtimeLibrary, inputs)) {
+                writeLogLine(log, QStringLiteral("Rebuilding runtime library '") + runtimeLibrary +
+                                      QStringLiteral("' because it is missing or out of date."));
+                BuildRuntimeLibrary(clang, archiver, runtimeFolder, runtimeSource, runtimeLibrary,
+                                    log, m_platform);
+            }
         }
     }
 

@@ -17,7 +17,8 @@ namespace Morvane {
 struct ToolchainProfile;
 
 // Turns one generated C translation unit into a native executable: finds the workspace and
-// the clang toolchain, rebuilds the runtime library when its sources changed, then compiles,
+// the clang toolchain, rebuilds the runtime library when its sources changed (one build at a
+// time: builds that meet a rebuild wait for it and link its result), then compiles,
 // links and strips the program in one clang run fed through standard input. On Linux the
 // program is compiled twice at once, with its debug hooks and without them, and linked behind
 // an entry that runs the copy without hooks unless a debugger is attached.

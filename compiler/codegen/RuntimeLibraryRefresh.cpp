@@ -4,6 +4,7 @@
 
 #include "BuildFileSystem.h"
 #include "BuildLog.h"
+#include "TemporaryFileGuard.h"
 #include "ToolchainProfile.h"
 #include "support/ArgumentChecks.h"
 #include "support/Errors.h"
@@ -111,10 +112,15 @@ void NativeExecutableBuilder::BuildRuntimeLibrary(const QString &clangPath,
                                                   const QString &runtimeLibraryPath,
                                                   QTextStream *log, RuntimePlatform platform) {
     const ToolchainProfile &profile = toolchainProfile(platform);
+    // The new library is made beside the old one and renamed over it, so a build linking at
+    // the same time reads the old library or the new one, never a part.
     const QString objectPath = GetRuntimeObjectPath(runtimeLibraryPath, platform);
+    const QString partialLibraryPath = runtimeLibraryPath + QStringLiteral(".partial");
     deleteFileIfExists(objectPath);
-    deleteFileIfExists(runtimeLibraryPath);
+    deleteFileIfExists(partialLibraryPath);
     createDirectoryWithParents(QFileInfo(runtimeLibraryPath).path());
+    const TemporaryFileGuard objectGuard(objectPath);
+    const TemporaryFileGuard partialLibraryGuard(partialLibraryPath);
 
     const QString sdlIncludeDirectory = ResolveSdlIncludeDirectory(runtimeFolder, platform);
     EnsureDirectoryExists(sdlIncludeDirectory, profile.SdlHeadersMissingMessage);
@@ -131,12 +137,13 @@ void NativeExecutableBuilder::BuildRuntimeLibrary(const QString &clangPath,
 
     writeLogLine(log, QStringLiteral("Archiving runtime library '") + runtimeLibraryPath +
                           QStringLiteral("'."));
-    RunTool(archiverPath, profile.archiveArguments(runtimeLibraryPath, objectPath),
+    RunTool(archiverPath, profile.archiveArguments(partialLibraryPath, objectPath),
             runtimeLibraryPath, log);
 
+    // The library first: a fingerprint that is current names a library that is in place.
+    replaceFile(partialLibraryPath, runtimeLibraryPath);
     WriteRuntimeLibraryFingerprint(
         runtimeLibraryPath, GetRuntimeInputPaths(runtimeFolder, runtimeSourcePath, platform));
-    deleteFileIfExists(objectPath);
 }
 
 } // namespace Morvane

@@ -56,7 +56,8 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
                                      << u"/usr/include/libxml2"_s << u"-I"_s << runtimeFolder()
                                      << u"-c"_s << runtimeSource() << u"-o"_s << runtimeObject());
     EXPECT_EQ(recorded[1].Tool, u"llvm-ar"_s);
-    EXPECT_EQ(recorded[1].Arguments, (QStringList{u"rcs"_s, runtimeLibrary(), runtimeObject()}));
+    EXPECT_EQ(recorded[1].Arguments,
+              (QStringList{u"rcs"_s, runtimeLibrary() + u".partial"_s, runtimeObject()}));
 
     // Both copies of the program and their entry compile at the same time, in any order.
     const QString debugObject = executable() + u".debug.o"_s;

@@ -7,10 +7,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <latch>
+#include <thread>
+#include <vector>
 
 using namespace Morvane;
 using namespace TestWorkspace;
@@ -123,6 +128,51 @@ TEST_F(PipelineWithRealToolchain, RebuildsTheRuntimeLibraryOnlyWhenAnInputChange
     EXPECT_FALSE(moved.Log.contains(u"Rebuilding"_s)) << moved.Log.toStdString();
     EXPECT_TRUE(moved.Log.contains(u"Using toolchain '"_s + m_workspace.toolchain() + u"'."_s));
     EXPECT_EQ(runExecutable(moved.Result.ExecutableFile.value()), u"Hello, world\n"_s);
+}
+
+// The IDE and morvanec, or two test runs, may start building in one workspace at once.
+TEST_F(PipelineWithRealToolchain, BuildsAtOnceRebuildTheRuntimeLibraryOnceAndBothUseIt) {
+    const NativeExecutableBuilder builder = m_workspace.builder();
+    ASSERT_TRUE(runPipeline(copyFixture(u"pipeline/hello.mv"_s), builder).Result.Succeeded);
+    const QString input = m_workspace.runtimeFolder() + u"/MorvaneRuntime.CoreFile.inl"_s;
+    ASSERT_TRUE(writeFile(input, readFile(input) + '\n'));
+
+    const QStringList names{u"left"_s, u"right"_s};
+    std::vector<PipelineRun> runs(names.size());
+    std::latch start(names.size());
+    std::vector<std::thread> threads;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString source =
+            writeSource(names[i] + u".mv"_s, "DebugPrint \"" + names[i].toUtf8() + "\"\n");
+        threads.emplace_back([&, i, source] {
+            start.arrive_and_wait();
+            runs[i] = runPipeline(source, builder);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+
+    qsizetype rebuilds = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(runs[i].Result.Succeeded) << runs[i].Log.toStdString();
+        EXPECT_EQ(runExecutable(*runs[i].Result.ExecutableFile), names[i] + u'\n');
+        rebuilds += runs[i].Log.count(u"Compiling runtime library"_s);
+    }
+    EXPECT_EQ(rebuilds, 1) << runs[0].Log.toStdString() << runs[1].Log.toStdString();
+
+    // The library is whole and current, and nothing of the rebuild is left beside it.
+    const QString library = m_workspace.runtimeLibrary();
+    QProcess archiver;
+    archiver.start(QStandardPaths::findExecutable(u"llvm-ar"_s), {u"t"_s, library});
+    ASSERT_TRUE(archiver.waitForFinished(-1));
+    EXPECT_EQ(archiver.readAllStandardOutput(), "libMorvaneRuntime.o\n");
+    EXPECT_FALSE(NativeExecutableBuilder::RuntimeLibraryNeedsRebuild(
+        library, NativeExecutableBuilder::GetRuntimeInputPaths(m_workspace.runtimeFolder(),
+                                                               m_workspace.runtimeFolder() +
+                                                                   u"/MorvaneRuntime.Linux.c"_s,
+                                                               RuntimePlatform::Linux)));
+    EXPECT_EQ(QDir(m_workspace.toolchain() + u"/lib"_s).entryList(QDir::Files),
+              (QStringList{u"libMorvaneRuntime.a"_s, u"libMorvaneRuntime.a.inputs.sha256"_s}));
 }
 
 TEST_F(PipelineWithRealToolchain, QuietSuccessWritesNothingAndTheDumpComesBeforeTheLastLine) {

@@ -81,7 +81,9 @@ TEST_F(WindowsBuild, RunsEachToolWithItsArgumentListAndLogsEachStep) {
                   << u"-I"_s << runtimeFolder() + u"/ThirdParty/SDL/include"_s << u"-I"_s
                   << runtimeFolder() << u"-c"_s << runtimeSource() << u"-o"_s << runtimeObject());
     EXPECT_EQ(recorded[1].Tool, u"llvm-lib.exe"_s);
-    EXPECT_EQ(recorded[1].Arguments, (QStringList{u"/out:"_s + runtimeLibrary(), runtimeObject()}));
+    // The archive is made beside the library and then renamed over it.
+    EXPECT_EQ(recorded[1].Arguments,
+              (QStringList{u"/out:"_s + runtimeLibrary() + u".partial"_s, runtimeObject()}));
     EXPECT_EQ(recorded[2].Tool, u"clang.exe"_s);
     EXPECT_EQ(recorded[2].Arguments, linkArguments());
     EXPECT_EQ(recorded[3].Tool, u"llvm-strip.exe"_s);

@@ -247,6 +247,33 @@ TEST_F(ProgramAgainstAFakeIde, ShowsWildValuesWithoutCrashing) {
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// A negative byte count is the empty path and takes only its own four bytes: the next
+// breakpoint of the list still stops the program.
+TEST_F(ProgramAgainstAFakeIde, ANegativePathLengthReadsAsAnEmptyPath) {
+    startWithFakeIde();
+    ide->send(QByteArray::fromHex("01 02000000") + int32Bytes(-5) + int32Bytes(34) +
+              textBytes("/games/demo/Game.mv") + int32Bytes(34));
+    const std::optional<ReceivedStop> stop = receiveStop(*ide);
+    ASSERT_TRUE(stop.has_value());
+    EXPECT_EQ(stop->LineNumber, 34);
+    EXPECT_EQ(stop->FilePath, "/games/demo/Game.mv");
+    ide->send(QByteArray(1, char(2)));
+    EXPECT_EQ(ide->receive(1), QByteArray(1, char(0x42)));
+    ASSERT_TRUE(programEnded());
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// The list is empty and the debugger stays attached: the program reports its end.
+TEST_F(ProgramAgainstAFakeIde, ANegativeBreakpointCountIsAnEmptyList) {
+    startWithFakeIde();
+    ide->send(QByteArray::fromHex("01") + int32Bytes(-1));
+    EXPECT_EQ(ide->receive(1), QByteArray(1, char(0x42)));
+    EXPECT_TRUE(ide->otherEndClosed());
+    ASSERT_TRUE(programEnded());
+    EXPECT_EQ(program.readAllStandardOutput(), "Ada\nshown\n48\n");
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 struct BrokenCommandCase {
     const char *name;
     QByteArray bytes;
@@ -272,11 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCommandCase{"CountOverTheLimit",
                           QByteArray::fromHex("01") + int32Bytes(DebugPipeCountLimit + 1)},
-        BrokenCommandCase{"NegativeCount", QByteArray::fromHex("01") + int32Bytes(-1)},
         BrokenCommandCase{"PathOverTheLimit", QByteArray::fromHex("01 01000000") +
                                                   int32Bytes(DebugPipeTextByteLimit + 1)},
-        BrokenCommandCase{"NegativePathLength",
-                          QByteArray::fromHex("01 01000000") + int32Bytes(-5)},
         BrokenCommandCase{"UnknownKind", QByteArray::fromHex("09")},
         BrokenCommandCase{"EndOfSession", QByteArray::fromHex("07")}),
     [](const auto &info) { return std::string(info.param.name); });

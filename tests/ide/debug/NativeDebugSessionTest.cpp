@@ -188,18 +188,47 @@ INSTANTIATE_TEST_SUITE_P(
                         QByteArray::fromHex("41 01 03000000 01000000 01000000") +
                             int32Bytes(DebugPipeTextByteLimit + 1),
                         false},
-        BrokenInputCase{"NegativeTextLength",
-                        QByteArray::fromHex("41 01 03000000 01000000 01000000") + int32Bytes(-5),
-                        false},
         BrokenInputCase{"CountOverTheLimit",
                         QByteArray::fromHex("41 01 03000000 01000000 01000000") +
                             textBytes("/m.mv") + int32Bytes(DebugPipeCountLimit + 1),
-                        false},
-        BrokenInputCase{"NegativeCount",
-                        QByteArray::fromHex("41 01 03000000 01000000 01000000") +
-                            textBytes("/m.mv") + int32Bytes(-1),
                         false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A negative byte count stands for the empty text and takes only its own four bytes: the
+// fields after it, and the stop after the message, are read as sent.
+TEST_F(NativeDebugSessionTest, NegativeByteCountsReadAsEmptyTexts) {
+    FakeDebugProgram program(session);
+    program.send(QByteArray::fromHex("41 01 03000000 01000000 01000000") + int32Bytes(-5) +
+                 int32Bytes(2) + int32Bytes(-5) + textBytes("skipped") + textBytes("x") +
+                 textBytes("1") + stopMessage(1, 4, 1, 1, "/m.mv", {{"x", "2"}}));
+    ASSERT_TRUE(waitUntil([&] { return events.stops().size() == 2; }));
+    EXPECT_EQ(events.stops().first(),
+              (DebugStopInfo{MorvaneDebugStopReason::Breakpoint, u""_s, 3, 1, 1}));
+    EXPECT_EQ(events.stops().last().LineNumber, 4);
+    QString display;
+    EXPECT_TRUE(session.TryGetPausedVariableDisplay(u"x"_s, display));
+    EXPECT_EQ(display, u"x = 2"_s);
+    EXPECT_EQ(events.closedCount(), 0);
+}
+
+TEST_F(NativeDebugSessionTest, NegativeVariableCountGivesAnEmptyTable) {
+    FakeDebugProgram program(session);
+    program.send(stopMessage(1, 1, 1, 1, "/m.mv", {{"x", "1"}}));
+    ASSERT_TRUE(waitUntil([&] { return events.stops().size() == 1; }));
+    program.send(QByteArray::fromHex("41 02 02000000 01000000 01000000") + textBytes("/m.mv") +
+                 int32Bytes(-1));
+    ASSERT_TRUE(waitUntil([&] { return events.stops().size() == 2; }));
+    EXPECT_TRUE(session.IsPaused());
+    QString display = u"stale"_s;
+    EXPECT_FALSE(session.TryGetPausedVariableDisplay(u"x"_s, display));
+    EXPECT_EQ(display, u""_s);
+
+    program.send(stopMessage(2, 3, 1, 1, "/m.mv", {{"y", "3"}}));
+    ASSERT_TRUE(waitUntil([&] { return events.stops().size() == 3; }));
+    EXPECT_TRUE(session.TryGetPausedVariableDisplay(u"y"_s, display));
+    EXPECT_EQ(display, u"y = 3"_s);
+    EXPECT_EQ(events.closedCount(), 0);
+}
 
 TEST_F(NativeDebugSessionTest, TextsAreDecodedAsUtf8WithReplacements) {
     FakeDebugProgram program(session);

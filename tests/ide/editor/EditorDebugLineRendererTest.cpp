@@ -4,8 +4,6 @@
 #include "editor/EditorDebugLineRenderer.h"
 #include "editor/TextView.h"
 
-#include <QFontDatabase>
-
 #include <gtest/gtest.h>
 
 namespace Morvane {
@@ -58,9 +56,7 @@ TEST(EditorDebugLineRenderer, TintsBreakpointAndPausedLinesWithTheThemeHue) {
 
 TEST(EditorDebugLineRenderer, ShortLinesAreTintedTwelveUnitsHigh) {
     const auto editor = makeShownEditor(u"a\nb\nc"_s);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(5);
-    editor->setFont(font);
+    editor->setFont(Testing::pinnedEditorFont(5));
     auto *renderer = new EditorDebugLineRenderer(editor.get());
     editor->textView()->addBackgroundRenderer(renderer);
     renderer->UpdateDebugState({1}, std::nullopt);

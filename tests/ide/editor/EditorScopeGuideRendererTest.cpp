@@ -74,6 +74,25 @@ protected:
         return {int(std::nearbyint(x))};
     }
 
+    // The leftmost pixel column of a line that is neither background nor guide.
+    int firstTextColumn(int line) {
+        const QImage image = renderTextView(*m_editor);
+        const QColor background = m_editor->palette().base().color();
+        int first = image.width();
+        for (const VisualLine &visual : m_editor->textView()->visualLines()) {
+            if (visual.LineNumber != line)
+                continue;
+            for (int y = int(visual.Top); y < int(visual.bottom()); ++y) {
+                for (int x = 0; x < first; ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel != background && pixel != GuideColor)
+                        first = x;
+                }
+            }
+        }
+        return first;
+    }
+
     Testing::TestThemeBrushes m_theme{{{u"ScopeGuideBrush"_s, QBrush(GuideColor)}}};
     bool m_showGuides = true;
     std::unique_ptr<TextEditor> m_editor;
@@ -133,6 +152,24 @@ TEST_F(ScopeGuideRendering, TabAndFourBlanksGiveTheSameColumn) {
     show(u"Sub S()\n    If a Then\n        Print 1\n    End If\nEnd Sub"_s, 3);
     EXPECT_EQ(guideColumns(3), withTab);
     EXPECT_EQ(withTab.size(), 3u);
+}
+
+// A tab is one indentation unit wide: tab-indented code shows as the same code indented with
+// blanks, its text right of the guide of its block.
+TEST_F(ScopeGuideRendering, TabIndentedTextStandsBesideItsGuides) {
+    show(u"Sub S()\n\tIf a Then\n\t\tPrint 1\n\tEnd If\nEnd Sub"_s, 3);
+    std::set<int> guides = columnsAt(4, true);
+    guides.insert(0);
+    EXPECT_EQ(guideColumns(3), guides);
+    const int text = firstTextColumn(3);
+    const int ifText = firstTextColumn(2);
+    EXPECT_GT(text, *guides.rbegin());
+    EXPECT_LT(text, *guides.rbegin() + 5 * m_editor->textView()->characterWidth());
+
+    show(u"Sub S()\n    If a Then\n        Print 1\n    End If\nEnd Sub"_s, 3);
+    EXPECT_EQ(guideColumns(3), guides);
+    EXPECT_EQ(firstTextColumn(3), text);
+    EXPECT_EQ(firstTextColumn(2), ifText);
 }
 
 TEST_F(ScopeGuideRendering, GuidesMoveWithHorizontallyScrolledText) {

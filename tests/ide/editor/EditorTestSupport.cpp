@@ -6,13 +6,27 @@
 #include <QFontDatabase>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 namespace Morvane::Testing {
+
+QFont pinnedEditorFont(int pixelSize) {
+    static const QString family = [] {
+        const QString file = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+        const QStringList families =
+            QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
+        if (families.isEmpty())
+            ADD_FAILURE() << "could not load " << file.toStdString() << " (fonts-dejavu-core)";
+        return families.value(0, QStringLiteral("DejaVu Sans Mono"));
+    }();
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    return font;
+}
 
 std::unique_ptr<TextEditor> makeShownEditor(const QString &text, QSize size) {
     auto editor = std::make_unique<TextEditor>();
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(14);
-    editor->setFont(font);
+    editor->setFont(pinnedEditorFont(14));
     editor->setFrameShape(QFrame::NoFrame);
     editor->setText(text);
     editor->resize(size);

@@ -2,6 +2,7 @@
 
 #include "editor/TextEditor.h"
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 
@@ -9,7 +10,11 @@
 
 namespace Morvane::Testing {
 
-// A shown editor of a fixed size with a fixed-pitch font, its layout done.
+// DejaVu Sans Mono, loaded from its file: what the tests measure does not depend on the
+// machine's default monospace font.
+QFont pinnedEditorFont(int pixelSize);
+
+// A shown editor of a fixed size with the pinned font at 14 pixels, its layout done.
 std::unique_ptr<TextEditor> makeShownEditor(const QString &text, QSize size = QSize(480, 320));
 
 // What the text view shows now.

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -138,6 +139,33 @@ TEST(TextView, DrawsTheBackgroundLayerThenTheSelectionLayerInRegistrationOrder) 
     calls.clear();
     renderTextView(*editor);
     EXPECT_FALSE(calls.contains(u"selection 1"_s));
+}
+
+// Where the caret stands after the first `offset` characters of the first line.
+qreal caretX(TextEditor &editor, int offset) {
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(offset);
+    return editor.cursorRect(cursor).left();
+}
+
+TEST(TextEditor, ATabIsOneIndentUnitWide) {
+    auto editor = makeShownEditor(u"\tx\n    x\n  x"_s);
+    EXPECT_EQ(editor->indentWidth(), 4);
+    EXPECT_EQ(caretX(*editor, 1), caretX(*editor, 3 + 4));
+
+    editor->setIndentWidth(2);
+    EXPECT_EQ(caretX(*editor, 1), caretX(*editor, 9 + 2));
+    EXPECT_DOUBLE_EQ(editor->tabStopDistance(), 2 * editor->textView()->characterWidth());
+
+    // The unit keeps its width in characters when the font changes.
+    QFont larger = editor->font();
+    larger.setPixelSize(30);
+    editor->setFont(larger);
+    QApplication::processEvents();
+    EXPECT_EQ(caretX(*editor, 1), caretX(*editor, 9 + 2));
+
+    editor->setIndentWidth(0);
+    EXPECT_EQ(editor->indentWidth(), 1);
 }
 
 TEST(TextView, RenderersDrawBelowTheText) {
