@@ -15,11 +15,6 @@ MaterialIconWidget::MaterialIconWidget(MaterialIconKind kind, QWidget *parent)
     followNearestButton();
 }
 
-void MaterialIconWidget::setKind(MaterialIconKind kind) {
-    m_kind = kind;
-    update();
-}
-
 QColor MaterialIconWidget::foregroundColor() const {
     if (m_button && hasStyleClass(this, u"toolbar-icon"))
         return m_button->palette().color(QPalette::ButtonText);

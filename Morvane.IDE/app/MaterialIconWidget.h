@@ -20,7 +20,6 @@ public:
     explicit MaterialIconWidget(MaterialIconKind kind, QWidget *parent = nullptr);
 
     MaterialIconKind kind() const { return m_kind; }
-    void setKind(MaterialIconKind kind);
 
     // The colour the icon is painted in now.
     QColor foregroundColor() const;

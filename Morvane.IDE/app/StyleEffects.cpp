@@ -56,9 +56,8 @@ QGraphicsEffect *createEffect(StyleEffect effect) {
     return nullptr;
 }
 
-} // namespace
-
-void StyleEffects::update(QWidget *widget) {
+// Gives the widget the effect its classes and state call for now.
+void updateEffect(QWidget *widget) {
     QGraphicsEffect *current = widget->graphicsEffect();
     const StyleEffect wanted = wantedEffect(widget);
     if (current) {
@@ -74,18 +73,20 @@ void StyleEffects::update(QWidget *widget) {
     widget->setGraphicsEffect(effect);
 }
 
+} // namespace
+
 bool StyleEffects::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::Polish:
     case QEvent::EnabledChange:
     case QEvent::ParentChange:
         if (watched->isWidgetType())
-            update(static_cast<QWidget *>(watched));
+            updateEffect(static_cast<QWidget *>(watched));
         break;
     case QEvent::DynamicPropertyChange:
         if (watched->isWidgetType() &&
             static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "class")
-            update(static_cast<QWidget *>(watched));
+            updateEffect(static_cast<QWidget *>(watched));
         break;
     default:
         break;

@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-class QWidget;
-
 namespace Morvane {
 
 // The style rules a style sheet cannot express, kept as graphics effects: the drop shadow
@@ -15,9 +13,6 @@ class StyleEffects : public QObject {
 
 public:
     using QObject::QObject;
-
-    // Gives the widget the effect its classes and state call for now.
-    static void update(QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,7 +6,6 @@
 #include "SecretStore.h"
 
 #include "support/Errors.h"
-#include "support/NumberText.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SecretStore.h"
+#include "app/UserPreferences.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <ostream>
 
 namespace Morvane::Testing {
 
@@ -58,3 +60,12 @@ int modeBits(const QString &path);
 int crashRecordCount(const QString &path);
 
 } // namespace Morvane::Testing
+
+namespace Morvane {
+
+// Failures show the record's text form, which hides the token.
+inline void PrintTo(const UserPreferences &preferences, std::ostream *out) {
+    *out << preferences.toString().toStdString();
+}
+
+} // namespace Morvane

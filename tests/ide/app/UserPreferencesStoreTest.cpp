@@ -181,8 +181,9 @@ TEST_F(UserPreferencesStoreTest, FontSizesAreWrittenInTheirShortestForm) {
         EXPECT_TRUE(Testing::readBytes(dataHome.preferencesFile())
                         .contains(QByteArray("\"EditorFontSize\": ") + text + ",\r\n"))
             << text;
-        if (size && std::isfinite(*size))
+        if (size && std::isfinite(*size)) {
             EXPECT_EQ(UserPreferencesStore::Load().EditorFontSize, size);
+        }
     }
 }
 
