@@ -152,6 +152,22 @@ TEST_F(StyleSheet, TheCodeEditorsLineNumbersTakeTheirThemeColour) {
     EXPECT_EQ(editor.lineNumberMargin()->foreground(), color("#cdd6f4"));
 }
 
+// The editors' font comes from the preferences, so the sheet gives them none: a sheet font
+// would replace the editor's own at every change of flavour.
+TEST_F(StyleSheet, ACodeEditorKeepsTheFontItWasGivenAcrossFlavours) {
+    QMainWindow window;
+    auto *editor = new TextEditor;
+    window.setCentralWidget(editor);
+    setStyleClasses(editor, {u"code-editor"_s});
+    editor->ensurePolished();
+    QFont font(u"DejaVu Sans Mono"_s);
+    font.setPixelSize(20);
+    editor->setFont(font);
+    app().ApplyThemeFlavor(CatppuccinThemeFlavor::Mocha, false);
+    EXPECT_EQ(editor->font().pixelSize(), 20);
+    EXPECT_EQ(editor->font().family(), u"DejaVu Sans Mono"_s);
+}
+
 TEST_F(StyleSheet, WindowsGiveTheirFontToTheirControlsAndListsTheirOwnSize) {
     QMainWindow window;
     auto *label = new QLabel(u"text"_s);
@@ -165,6 +181,11 @@ TEST_F(StyleSheet, WindowsGiveTheirFontToTheirControlsAndListsTheirOwnSize) {
     EXPECT_EQ(window.font().families().value(0), u"Tahoma"_s);
     EXPECT_EQ(label->font().pixelSize(), 12);
     EXPECT_EQ(list->font().pixelSize(), 11);
+    QPlainTextEdit pane;
+    setStyleClasses(&pane, {u"output-pane"_s});
+    pane.ensurePolished();
+    EXPECT_EQ(pane.font().pixelSize(), 13);
+    EXPECT_EQ(pane.font().families().value(0), u"Cascadia Mono"_s);
     EXPECT_EQ(pixelAt(window, {5, 5}), color("#355377"));
 }
 
