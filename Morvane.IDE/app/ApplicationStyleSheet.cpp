@@ -11,7 +11,7 @@ namespace Morvane {
 namespace {
 
 // One rule: a selector and its declarations. A selector starts with a control type, which
-// stands for the widget classes that play its part; ".name" is the style class name, and
+// stands for the widget classes that take its role; ".name" is the style class name, and
 // ":light" the window or button state of that name. In declarations "{Key}" is the theme
 // colour of that key.
 struct StyleRule {
@@ -172,7 +172,7 @@ const StyleRule styleRules[] = {
      "background: {TabSelectedBackgroundBrush}; border-color: transparent;"},
 };
 
-// The widget classes that play each control type's part.
+// The widget classes that take each control type's role.
 const QHash<QString, QStringList> &widgetClasses() {
     static const QHash<QString, QStringList> classes = {
         {QStringLiteral("Window"), {QStringLiteral("QMainWindow"), QStringLiteral("QDialog")}},

@@ -1,5 +1,6 @@
 #include "ThemeTestSupport.h"
 
+#include "app/ApplicationStyleSheet.h"
 #include "app/MaterialIconWidget.h"
 #include "app/StyleClasses.h"
 
@@ -12,6 +13,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace Morvane {
@@ -218,6 +220,34 @@ TEST_F(StyleSheet, MenuAndPanelIconsTakeTheWindowsTextColour) {
         EXPECT_EQ(icon.minimumSize(), QSize(16, 16));
         EXPECT_EQ(pixelAt(icon, {8, 8}), color("#dbe9ff"));
     }
+}
+
+QStringList warnings;
+
+void collectWarning(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings.append(message);
+}
+
+TEST_F(StyleSheet, EveryColourIsFilledInAndQtReadsTheSheetWithoutComplaint) {
+    const QString sheet = applicationStyleSheet(app().brushes());
+    EXPECT_FALSE(sheet.contains(QRegularExpression(u"\\{[A-Za-z]"_s)));
+    EXPECT_TRUE(
+        sheet.contains(u"QPushButton[class~=\"toolbar-button\"][class~=\"bar-segment\"]:pressed, "
+                       "QToolButton[class~=\"toolbar-button\"][class~=\"bar-segment\"]:pressed { "
+                       "background: #6c86a6; border-color: #6c86a6; }"_s));
+    EXPECT_TRUE(sheet.contains(u"[light=\"true\"]:enabled:hover"_s));
+
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
+    app().setStyleSheet(sheet);
+    QMainWindow window;
+    auto *button = new QPushButton(&window);
+    setStyleClasses(button, {u"toolbar-button"_s});
+    window.ensurePolished();
+    button->ensurePolished();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
 
 } // namespace
