@@ -10,6 +10,8 @@ class TextEditor;
 // The left margin that numbers the visual lines of its editor, right-aligned.
 class LineNumberMargin : public QWidget {
     Q_OBJECT
+    // Settable from the style sheet as qproperty-foreground.
+    Q_PROPERTY(QColor foreground READ foreground WRITE setForeground)
 
 public:
     explicit LineNumberMargin(TextEditor &editor);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+namespace Morvane {
+
+// Runs the task on the global thread pool. An exception that escapes it is written to the
+// crash log and dropped, so the process goes on.
+void startBackgroundTask(std::function<void()> task);
+
+} // namespace Morvane
