@@ -1,0 +1,61 @@
+#include "HttpExchange.h"
+
+#include <qcoro/qcoronetworkreply.h>
+
+#include <QNetworkAccessManager>
+
+#include <memory>
+
+namespace Morvane {
+
+namespace {
+
+// The coroutine resumes inside the reply's finished signal, so the reply goes later.
+struct DeleteLater {
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+
+using ReplyHandle = std::unique_ptr<QNetworkReply, DeleteLater>;
+
+// Errors below the content and server ranges come from the connection itself, also when a
+// status line had already arrived (a body cut off).
+bool isTransportError(QNetworkReply::NetworkError error) {
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+QCoro::Task<HttpAnswer> finishExchange(ReplyHandle reply, CancellationToken cancellation) {
+    QNetworkReply *pending = reply.get();
+    cancellation.onCancellation(pending, [pending] { pending->abort(); });
+    if (!pending->isFinished())
+        co_await pending;
+    cancellation.throwIfCancellationRequested();
+    const QVariant status = pending->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isTransportError(pending->error()))
+        throw NetworkRequestError(pending->errorString());
+    co_return HttpAnswer{status.toInt(), pending->readAll(), pending->rawHeaderPairs()};
+}
+
+} // namespace
+
+QByteArray HttpAnswer::header(QByteArrayView name) const {
+    for (const auto &[headerName, value] : Headers) {
+        if (headerName.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
+
+QCoro::Task<HttpAnswer> httpGet(QNetworkAccessManager &client, QNetworkRequest request,
+                                CancellationToken cancellation) {
+    cancellation.throwIfCancellationRequested();
+    co_return co_await finishExchange(ReplyHandle(client.get(request)), std::move(cancellation));
+}
+
+QCoro::Task<HttpAnswer> httpPost(QNetworkAccessManager &client, QNetworkRequest request,
+                                 QByteArray body, CancellationToken cancellation) {
+    cancellation.throwIfCancellationRequested();
+    co_return co_await finishExchange(ReplyHandle(client.post(request, body)),
+                                      std::move(cancellation));
+}
+
+} // namespace Morvane
