@@ -213,7 +213,7 @@ QCoro::Task<QString> GitHubSignInService::PollForAccessTokenAsync(QString client
 QCoro::Task<QString> GitHubSignInService::ResolveUserLoginAsync(QString accessToken,
                                                                 CancellationToken cancellation) {
     QNetworkRequest request(gitHubAddress(m_hosts.ApiBaseUrl, u"/user"));
-    request.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + accessToken.toUtf8());
+    setBearerAuthorization(request, accessToken);
     request.setRawHeader("Accept", "application/vnd.github+json");
     request.setRawHeader("X-GitHub-Api-Version", "2022-11-28");
     request.setRawHeader("User-Agent", "Morvane-IDE");

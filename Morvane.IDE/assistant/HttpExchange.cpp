@@ -45,6 +45,12 @@ QByteArray HttpAnswer::header(QByteArrayView name) const {
     return QByteArray();
 }
 
+void setBearerAuthorization(QNetworkRequest &request, const QString &credential) {
+    request.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + credential.toUtf8());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
+}
+
 QCoro::Task<HttpAnswer> httpGet(QNetworkAccessManager &client, QNetworkRequest request,
                                 CancellationToken cancellation) {
     cancellation.throwIfCancellationRequested();

@@ -8,9 +8,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 
 class QNetworkAccessManager;
-class QNetworkRequest;
 
 namespace Morvane {
 
@@ -30,6 +30,10 @@ struct HttpAnswer {
     // The first header of that name (ignoring case), or nothing.
     QByteArray header(QByteArrayView name) const;
 };
+
+// Sets the standard Authorization header with the scheme "Bearer". Redirects of such a request
+// stay on its origin: Qt would carry the header along to any other host.
+void setBearerAuthorization(QNetworkRequest &request, const QString &credential);
 
 // One exchange on the client, waiting for the whole answer; the reply is released when the
 // exchange ends. Cancellation aborts the request and raises OperationCanceledError; a transport

@@ -143,10 +143,6 @@ std::chrono::milliseconds rateLimitWait(const HttpAnswer &answer, int attempt,
     return std::chrono::seconds(attempt * attempt * 5);
 }
 
-QByteArray bearer(const QString &apiKey) {
-    return QByteArrayLiteral("Bearer ") + apiKey.toUtf8();
-}
-
 QString modelId(const json &item) {
     for (const char *name : {"id", "name"}) {
         if (const json *member = findJsonMember(item, name); member && !member->is_null())
@@ -242,7 +238,7 @@ OpenAiCompatibleAssistantProvider::GetResponseAsync(AssistantMessageList convers
     const QByteArray body = BuildChatCompletionsRequestBody(conversation, tools).toUtf8();
     for (int attempt = 1;; ++attempt) {
         QNetworkRequest request{QUrl(m_endpoint)};
-        request.setRawHeader("Authorization", bearer(m_apiKey));
+        setBearerAuthorization(request, m_apiKey);
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/json; charset=utf-8"));
         const HttpAnswer answer = co_await httpPost(*m_client, request, body, cancellation);
@@ -289,7 +285,7 @@ QCoro::Task<QStringList> OpenAiCompatibleAssistantProvider::FetchAvailableModels
     CancellationToken cancellation) {
     try {
         QNetworkRequest request{QUrl(DeriveModelsEndpoint(chatCompletionsEndpoint))};
-        request.setRawHeader("Authorization", bearer(apiKey));
+        setBearerAuthorization(request, apiKey);
         request.setRawHeader("Accept", "application/json");
         const HttpAnswer answer = co_await httpGet(client, request, cancellation);
         if (!answer.isSuccess())
