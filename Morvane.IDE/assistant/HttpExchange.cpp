@@ -4,18 +4,34 @@
 
 #include <QNetworkAccessManager>
 
-#include <memory>
+#include <QPointer>
+
+#include <utility>
 
 namespace Morvane {
 
 namespace {
 
-// The coroutine resumes inside the reply's finished signal, so the reply goes later.
-struct DeleteLater {
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
+// Releases a reply later: the coroutine resumes inside the reply's finished signal, and its frame
+// may go only after its caller has finished, perhaps with the client that owns the reply.
+class ReplyHandle {
+public:
+    explicit ReplyHandle(QNetworkReply *reply)
+        : m_reply(reply) {}
+    ReplyHandle(ReplyHandle &&other) noexcept
+        : m_reply(std::exchange(other.m_reply, nullptr)) {}
+    ReplyHandle(const ReplyHandle &) = delete;
+    ReplyHandle &operator=(const ReplyHandle &) = delete;
+    ~ReplyHandle() {
+        if (m_reply)
+            m_reply->deleteLater();
+    }
 
-using ReplyHandle = std::unique_ptr<QNetworkReply, DeleteLater>;
+    QNetworkReply *get() const { return m_reply; }
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
 
 // Errors below the content and server ranges come from the connection itself, also when a
 // status line had already arrived (a body cut off).

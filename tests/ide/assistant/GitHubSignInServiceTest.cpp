@@ -32,14 +32,16 @@ const QByteArray pending = R"({"error":"authorization_pending"})";
 class GitHubSignInServiceTest : public ::testing::Test {
 protected:
     GitHubSignInService service(const QString &webUrl = QString()) {
-        return GitHubSignInService(
-            GitHubHosts{QUrl(webUrl.isEmpty() ? server.url() : webUrl), QUrl(server.url(u"/api"_s))},
-            time.clock(), time.delay(), [this](const QString &url) { opened.append(url); });
+        return GitHubSignInService(GitHubHosts{QUrl(webUrl.isEmpty() ? server.url() : webUrl),
+                                               QUrl(server.url(u"/api"_s))},
+                                   time.clock(), time.delay(),
+                                   [this](const QString &url) { opened.append(url); });
     }
 
     DeviceCodeResponse deviceCode(int interval = 5, int expiresIn = 900) {
-        return DeviceCodeResponse{u"dev-123"_s, u"WDJB-MJHT"_s, u"https://github.com/login/device"_s,
-                                  std::nullopt, interval, expiresIn};
+        return DeviceCodeResponse{
+            u"dev-123"_s, u"WDJB-MJHT"_s, u"https://github.com/login/device"_s,
+            std::nullopt, interval,       expiresIn};
     }
 
     QString poll(const DeviceCodeResponse &code) {
@@ -113,8 +115,10 @@ TEST_F(GitHubSignInServiceTest, ASignInRunsTheDeviceFlowAndLooksUpTheLogin) {
 
 TEST_F(GitHubSignInServiceTest, TheCompleteAddressIsOpenedButTheShortOneIsShown) {
     server.enqueue(FakeHttpResponse::json(
-        200, deviceCodeBody(5, 900,
-                            R"(,"verification_uri_complete":"https://github.com/login/device?user_code=WDJB-MJHT")")));
+        200,
+        deviceCodeBody(
+            5, 900,
+            R"(,"verification_uri_complete":"https://github.com/login/device?user_code=WDJB-MJHT")")));
     server.enqueue(tokenAnswer(R"({"access_token":"gho_token"})"));
     server.enqueue(FakeHttpResponse::json(200, R"({"login":"octocat"})"));
     QString status;
@@ -122,14 +126,15 @@ TEST_F(GitHubSignInServiceTest, TheCompleteAddressIsOpenedButTheShortOneIsShown)
     finish(signIn.SignInAsync(u"client"_s, CancellationToken(),
                               [&status](const QString &text) { status = text; }));
     EXPECT_EQ(opened, QStringList{u"https://github.com/login/device?user_code=WDJB-MJHT"_s});
-    EXPECT_TRUE(status.contains(u"\nOpen: https://github.com/login/device\n")) << status.toStdString();
+    EXPECT_TRUE(status.contains(u"\nOpen: https://github.com/login/device\n"))
+        << status.toStdString();
 }
 
 TEST_F(GitHubSignInServiceTest, AVerificationAddressInClearIsRefused) {
     for (const char *address : {"http://github.example/login/device", "javascript:alert(1)", ""}) {
         server.enqueue(FakeHttpResponse::json(
-            200, R"({"device_code":"d","user_code":"u","verification_uri":")" + QByteArray(address) +
-                     R"(","interval":5,"expires_in":900})"));
+            200, R"({"device_code":"d","user_code":"u","verification_uri":")" +
+                     QByteArray(address) + R"(","interval":5,"expires_in":900})"));
         auto signIn = service();
         const QString error = errorOf<InvalidOperationError>(
             signIn.SignInAsync(u"client"_s, CancellationToken(), nullptr));
@@ -140,7 +145,8 @@ TEST_F(GitHubSignInServiceTest, AVerificationAddressInClearIsRefused) {
     EXPECT_EQ(server.requests().size(), 3);
 
     server.enqueue(FakeHttpResponse::json(
-        200, R"({"device_code":"d","user_code":"u","verification_uri":"http://127.0.0.1:9/device","interval":5,"expires_in":900})"));
+        200,
+        R"({"device_code":"d","user_code":"u","verification_uri":"http://127.0.0.1:9/device","interval":5,"expires_in":900})"));
     server.enqueue(tokenAnswer(R"({"access_token":"t"})"));
     server.enqueue(FakeHttpResponse::json(200, R"({"login":"me"})"));
     auto signIn = service();
@@ -197,7 +203,8 @@ TEST_F(GitHubSignInServiceTest, ABadDeviceCodeAnswerFails) {
     } cases[] = {
         {FakeHttpResponse::json(404, "Not Found"),
          u"GitHub device authorization failed (404): Not Found"_s},
-        {FakeHttpResponse::json(200, R"({"device_code":"d","user_code":"u","verification_uri":"v","interval":5})"),
+        {FakeHttpResponse::json(
+             200, R"({"device_code":"d","user_code":"u","verification_uri":"v","interval":5})"),
          payload},
         {FakeHttpResponse::json(200, "{}"), payload},
     };
@@ -208,10 +215,11 @@ TEST_F(GitHubSignInServiceTest, ABadDeviceCodeAnswerFails) {
                       signIn.RequestDeviceCodeAsync(u"client"_s, CancellationToken())),
                   c.error);
     }
-    for (const QByteArray &interval : {QByteArray("\"5\""), QByteArray("5.5"), QByteArray("4294967296")}) {
+    for (const QByteArray &interval :
+         {QByteArray("\"5\""), QByteArray("5.5"), QByteArray("4294967296")}) {
         server.enqueue(FakeHttpResponse::json(
-            200, R"({"device_code":"d","user_code":"u","verification_uri":"v","interval":)" + interval +
-                     R"(,"expires_in":900})"));
+            200, R"({"device_code":"d","user_code":"u","verification_uri":"v","interval":)" +
+                     interval + R"(,"expires_in":900})"));
         EXPECT_THROW(finish(signIn.RequestDeviceCodeAsync(u"client"_s, CancellationToken())),
                      InvalidDataError)
             << interval.toStdString();
@@ -233,8 +241,8 @@ TEST_F(GitHubSignInServiceTest, PollingWithoutAnAnswerEndsAtTheDeadline) {
     for (int request = 0; request < 6; ++request)
         server.enqueue(tokenAnswer(request % 2 ? R"({"access_token":""})" : R"({"note":"none"})"));
     auto signIn = service();
-    EXPECT_EQ(errorOf<OperationCanceledError>(
-                  signIn.PollForAccessTokenAsync(u"client"_s, deviceCode(5, 30), CancellationToken())),
+    EXPECT_EQ(errorOf<OperationCanceledError>(signIn.PollForAccessTokenAsync(
+                  u"client"_s, deviceCode(5, 30), CancellationToken())),
               u"GitHub sign-in expired before authorization completed.");
     EXPECT_EQ(time.waits(), (QList<double>{5, 5, 5, 5, 5, 5}));
     EXPECT_EQ(server.requests().size(), 6);
