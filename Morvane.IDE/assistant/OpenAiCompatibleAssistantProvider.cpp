@@ -12,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 

@@ -24,7 +24,8 @@ protected:
         ASSERT_TRUE(workspace.isValid());
         QFile source(workspace.filePath(u"main.mv"_s));
         ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-        source.write("DebugPrint(\"hello\")\n");
+        // A byte that is no UTF-8 reaches the service as U+FFFD.
+        source.write("DebugPrint(\"h\xFFllo\")\n");
     }
 
     // The probe runs while this process's event loop serves the fake.
@@ -72,7 +73,7 @@ TEST_F(AssistantProbeTest, TheAgentReadsAFileAndAnswers) {
     EXPECT_TRUE(server.requests()[0].body.contains("\"name\":\"read_file\""));
     EXPECT_FALSE(server.requests()[0].body.contains("\"run_command\""));
     EXPECT_TRUE(server.requests()[1].body.contains(
-        R"({"role":"tool","tool_call_id":"call_1","content":"DebugPrint(\"hello\")\n"})"))
+        "{\"role\":\"tool\",\"tool_call_id\":\"call_1\",\"content\":\"DebugPrint(\\\"h\xEF\xBF\xBDllo\\\")\\n\"}"))
         << server.requests()[1].body.toStdString();
 }
 
