@@ -1,6 +1,10 @@
 #include "AssistantTestSupport.h"
 #include "FakeHttpServer.h"
 
+#include "assistant/AssistantSystemPrompt.h"
+
+#include <nlohmann/json.hpp>
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -73,8 +77,24 @@ TEST_F(AssistantProbeTest, TheAgentReadsAFileAndAnswers) {
     EXPECT_TRUE(server.requests()[0].body.contains("\"name\":\"read_file\""));
     EXPECT_FALSE(server.requests()[0].body.contains("\"run_command\""));
     EXPECT_TRUE(server.requests()[1].body.contains(
-        "{\"role\":\"tool\",\"tool_call_id\":\"call_1\",\"content\":\"DebugPrint(\\\"h\xEF\xBF\xBDllo\\\")\\n\"}"))
+        "{\"role\":\"tool\",\"tool_call_id\":\"call_1\",\"content\":\"DebugPrint("
+        "\\\"h\xEF\xBF\xBDllo\\\")\\n\"}"))
         << server.requests()[1].body.toStdString();
+}
+
+TEST_F(AssistantProbeTest, EveryRequestOpensWithTheSystemPrompt) {
+    server.enqueue(FakeHttpResponse::json(200, R"({"choices":[{"message":{"content":"Hi."}}]})"));
+    EXPECT_EQ(run({u"hello"_s}).output, u"Hi.\n");
+
+    const auto body = nlohmann::json::parse(server.requests().front().body.toStdString());
+    EXPECT_EQ(QString::fromStdString(body["messages"][0]["content"]),
+              Morvane::assistantSystemPrompt());
+    const QStringList lines = Morvane::assistantSystemPrompt().split(u'\n');
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_EQ(lines[3],
+              u"- Use DebugPrint(\"text\") for debug output; Print and Console.WriteLine do "
+              u"not exist.");
 }
 
 TEST_F(AssistantProbeTest, ModelsAreListedOnePerLine) {
