@@ -3,7 +3,6 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include <QNetworkAccessManager>
-
 #include <QPointer>
 
 #include <utility>

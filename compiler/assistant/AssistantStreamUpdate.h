@@ -9,7 +9,7 @@
 namespace Morvane {
 
 // One progress report of a streaming provider. Text is a transient status line (Status), the
-// next piece of the answer (ContentDelta) or a short line for the user (FileChanged). FilePath
+// next stretch of the answer (ContentDelta) or a short line for the user (FileChanged). FilePath
 // and OriginalContent belong to FileChanged only; no OriginalContent means the agent created
 // the file.
 struct AssistantStreamUpdate {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr qsizetype searchResultLimit = 120;
 
-// Build output and version control are no part of the program.
+// Build output and version control hold nothing worth searching.
 constexpr std::array searchExclusions{u"/bin/", u"/obj/", u"/.git/"};
 
 QString resolve(const QDir &root, const QString &path) {

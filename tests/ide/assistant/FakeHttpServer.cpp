@@ -7,7 +7,7 @@ namespace AssistantTests {
 
 namespace {
 
-constexpr int pieceSpacingMs = 5;
+constexpr int writeSpacingMs = 5;
 
 const char *reasonPhrase(int status) {
     switch (status) {
@@ -34,15 +34,15 @@ QByteArray headerValue(const HeaderList &headers, QByteArrayView name) {
     return QByteArray();
 }
 
-QList<QByteArray> bodyPieces(const FakeHttpResponse &response) {
-    QList<QByteArray> pieces;
+QList<QByteArray> bodySlices(const FakeHttpResponse &response) {
+    QList<QByteArray> slices;
     qsizetype start = 0;
     for (qsizetype cut : response.cuts) {
-        pieces.append(response.body.mid(start, cut - start));
+        slices.append(response.body.mid(start, cut - start));
         start = cut;
     }
-    pieces.append(response.body.mid(start));
-    return pieces;
+    slices.append(response.body.mid(start));
+    return slices;
 }
 
 // A request whose headers and body have fully arrived, taken from the front of the buffer.
@@ -137,17 +137,17 @@ void FakeHttpServer::answer(QTcpSocket *socket, const FakeHttpResponse &response
     socket->write(head);
 
     QList<QByteArray> writes;
-    for (const QByteArray &piece : bodyPieces(response))
+    for (const QByteArray &slice : bodySlices(response))
         writes.append(response.chunked
-                          ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n"
-                          : piece);
+                          ? QByteArray::number(slice.size(), 16) + "\r\n" + slice + "\r\n"
+                          : slice);
     if (response.chunked)
         writes.append("0\r\n\r\n");
     for (qsizetype index = 0; index < writes.size(); ++index) {
         const bool last = index + 1 == writes.size();
-        QTimer::singleShot(int(index + 1) * pieceSpacingMs, socket,
-                           [socket, piece = writes[index], last] {
-                               socket->write(piece);
+        QTimer::singleShot(int(index + 1) * writeSpacingMs, socket,
+                           [socket, bytes = writes[index], last] {
+                               socket->write(bytes);
                                socket->flush();
                                if (last)
                                    socket->disconnectFromHost();

@@ -18,9 +18,9 @@ struct FakeHttpResponse {
     int status = 200;
     HeaderList headers;
     QByteArray body;
-    // Offsets where the body is cut; each piece is written on its own, a little apart.
+    // Offsets where the body is cut; each slice is written on its own, a little apart.
     QList<qsizetype> cuts;
-    // Pieces go out as chunks of a chunked body instead of behind a Content-Length (which the
+    // Slices go out as chunks of a chunked body instead of behind a Content-Length (which the
     // headers may also give, wrongly, for an answer that is cut off).
     bool chunked = false;
     // The request is read and never answered, for tests that cancel.

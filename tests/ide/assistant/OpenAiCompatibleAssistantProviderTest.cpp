@@ -329,7 +329,7 @@ TEST_F(OpenAiCompatibleAssistantProviderTest, AnAnswerWithoutItsRequiredMembersF
     }
 }
 
-TEST_F(OpenAiCompatibleAssistantProviderTest, ABodyWrittenInPiecesIsReadWhole) {
+TEST_F(OpenAiCompatibleAssistantProviderTest, ABodyWrittenInSeveralWritesIsReadWhole) {
     const QByteArray body =
         QByteArrayLiteral(R"({"choices":[{"message":{"content":"Grüße, 🎲 ok"}}]})");
     const qsizetype umlaut = body.indexOf("\xC3\xBC");
