@@ -1,0 +1,9 @@
+#include "AssistantClock.h"
+
+namespace Morvane {
+
+QDateTime systemUtcNow() {
+    return QDateTime::currentDateTimeUtc();
+}
+
+} // namespace Morvane

@@ -1,0 +1,8 @@
+#include "AssistantUnauthorizedException.h"
+
+namespace Morvane {
+
+AssistantUnauthorizedException::AssistantUnauthorizedException()
+    : Error(QStringLiteral("Assistant authorization token is invalid or expired.")) {}
+
+} // namespace Morvane
