@@ -16,6 +16,19 @@ void addRun(HelpCodeLine &runs, QStringView text, std::optional<SyntaxKind> kind
         runs.push_back({text.toString(), kind});
 }
 
+// Where the token's source ends as far as its display text stands for it. An "&H" number
+// shows its value in place of its digits, so it stands for the whole literal; counting the
+// display's length there would show the rest of the digits after the value.
+qsizetype coveredEnd(const Token &token, const QString &display, QStringView segment) {
+    const QStringView source = segment.sliced(token.Offset);
+    if (token.Type != eTokenType::Number || source.startsWith(display))
+        return token.Offset + display.size();
+    qsizetype end = token.Offset + 2;
+    while (end < segment.size() && Tokenizer::IsHexDigit(segment[end]))
+        ++end;
+    return end;
+}
+
 QStringView trimStart(QStringView text) {
     qsizetype start = 0;
     while (start < text.size() && text[start].isSpace())
@@ -77,7 +90,7 @@ void AddHelpCodeTokenRuns(QStringView segment, HelpCodeLine &runs) {
         if (token.Offset > previousEnd)
             addRun(runs, segment.sliced(previousEnd, token.Offset - previousEnd), std::nullopt);
         addRun(runs, display, GetHelpSyntaxKind(token, display));
-        previousEnd = token.Offset + display.size();
+        previousEnd = coveredEnd(token, display, segment);
     }
     if (previousEnd < segment.size())
         addRun(runs, segment.sliced(previousEnd), std::nullopt);

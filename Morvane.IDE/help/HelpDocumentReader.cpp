@@ -43,6 +43,9 @@ public:
                     m_open.back()->Nodes.push_back({HelpNodeKind::Other, QString(), nullptr});
                 }
                 break;
+            case QXmlStreamReader::DTD:
+                rejectExternalEntities();
+                break;
             case QXmlStreamReader::EntityReference:
                 // Only reported when a DOCTYPE names an external subset, which is never read.
                 m_reader.raiseError(QStringLiteral("Entity '") + m_reader.name().toString() +
@@ -61,6 +64,17 @@ public:
     }
 
 private:
+    // The reader would drop their references silently; the page is wrong, so say so.
+    void rejectExternalEntities() {
+        for (const QXmlStreamEntityDeclaration &entity : m_reader.entityDeclarations()) {
+            if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty()) {
+                m_reader.raiseError(QStringLiteral("External entity '") + entity.name().toString() +
+                                    QStringLiteral("' is not loaded."));
+                return;
+            }
+        }
+    }
+
     void startElement(HelpDocument &document) {
         endText();
         auto element = std::make_shared<HelpElement>();

@@ -5,8 +5,8 @@
 namespace Morvane {
 
 // Reads a well-formed XML file into an element tree. Text that is only white space is
-// dropped (CDATA is kept); no DTD or external entity is ever loaded, and an entity the
-// file does not declare is an error. Throws IoError when the file cannot be read and
+// dropped (CDATA is kept); no DTD or external entity is ever loaded: an external entity, or
+// an entity the file does not declare, is an error. Throws IoError when the file cannot be read and
 // InvalidDataError with the XML reader's message and position when it is not well formed.
 HelpDocument readHelpDocument(const QString &path);
 
