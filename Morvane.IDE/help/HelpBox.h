@@ -21,6 +21,8 @@ struct HelpBoxStyle {
 
 // A border with a background around one content widget, with a margin outside it.
 class HelpBox : public QWidget {
+    Q_OBJECT
+
 public:
     explicit HelpBox(const HelpBoxStyle &style, QWidget *parent = nullptr);
 

@@ -75,8 +75,9 @@ QSize HelpCodeText::sizeHint() const {
     return QSize(width, heightForWidth(width));
 }
 
+// The height follows the width it is given; none is needed beforehand.
 QSize HelpCodeText::minimumSizeHint() const {
-    return QSize(0, heightForWidth(width()));
+    return QSize(0, 0);
 }
 
 QToolButton *CreateHelpCodeCopyButton(const QString &code, QWidget *parent) {

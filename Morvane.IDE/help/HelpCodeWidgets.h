@@ -11,6 +11,8 @@ namespace Morvane {
 
 // The coloured, selectable text of a code sample, as tall as its wrapped lines.
 class HelpCodeText : public QTextEdit {
+    Q_OBJECT
+
 public:
     HelpCodeText(const std::vector<HelpCodeLine> &lines, const QFont &font,
                  QWidget *parent = nullptr);

@@ -10,6 +10,8 @@ namespace Morvane {
 // An image scaled uniformly to its width, never wider than its pixels; a width or height
 // given by the page fixes that side.
 class HelpImageView : public QWidget {
+    Q_OBJECT
+
 public:
     // None when the file cannot be decoded.
     static HelpImageView *create(const HelpImage &image, QWidget *parent = nullptr);

@@ -147,9 +147,9 @@ QSize HelpInlineLineView::minimumSizeHint() const {
     qreal widest = 0;
     for (const Piece &piece : m_pieces)
         widest = std::max(widest, piece.InkWidth);
+    // The height follows the width given; one row is the least.
     const QMargins margins = contentsMargins();
-    const int total = int(std::ceil(widest)) + margins.left() + margins.right();
-    return QSize(total, heightForWidth(total));
+    return QSize(int(std::ceil(widest)) + margins.left() + margins.right(), sizeHint().height());
 }
 
 void HelpInlineLineView::resizeEvent(QResizeEvent *event) {

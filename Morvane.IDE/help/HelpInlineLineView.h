@@ -20,6 +20,8 @@ struct HelpLinkArea {
 // fast to lay out; inline code boxes are child widgets. A left press on a link calls onLink
 // with its target; the link shows its target as tool tip and a hand cursor.
 class HelpInlineLineView : public QWidget {
+    Q_OBJECT
+
 public:
     HelpInlineLineView(const HelpInlineLine &line, const HelpTextFonts &fonts,
                        std::function<void(const QString &)> onLink, QWidget *parent = nullptr);

@@ -50,6 +50,8 @@ struct HelpPageActions {
 // above the rendered body in a scroll area. Every scroll reports the vertical offset; the
 // offset given is restored once, after the first layout.
 class HelpPageView : public QWidget {
+    Q_OBJECT
+
 public:
     HelpPageView(HelpBlockList body, HelpPageOptions options, HelpPageActions actions,
                  QWidget *parent = nullptr);
