@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
 using namespace Morvane;
@@ -81,8 +80,8 @@ void BM_OpenLongHelpPage(benchmark::State &state) {
         const HelpPageContent page = ReadHelpPageContent(folder, u"help://long"_s);
         HelpPageOptions options;
         options.CodeFontFamily = u"DejaVu Sans Mono"_s;
-        HelpPageView *view = CreateHelpPageControl(folder, page.FilePath, page.Body.get(),
-                                                   options, HelpPageActions());
+        HelpPageView *view = CreateHelpPageControl(folder, page.FilePath, page.Body.get(), options,
+                                                   HelpPageActions());
         layout->addWidget(view);
         QApplication::processEvents();
         benchmark::DoNotOptimize(view->scrollArea().widget()->height());

@@ -7,6 +7,15 @@
 
 namespace Morvane {
 
+namespace {
+
+// A page may ask for any size; a widget can be no larger than this.
+int pixels(double size) {
+    return int(std::lround(std::min(size, double(QWIDGETSIZE_MAX))));
+}
+
+} // namespace
+
 HelpImageView *HelpImageView::create(const HelpImage &image, QWidget *parent) {
     QImageReader reader(image.FilePath);
     QImage decoded = reader.read();
@@ -23,7 +32,7 @@ HelpImageView::HelpImageView(QImage image, const HelpImage &model, QWidget *pare
     const QMargins margins = contentsMargins();
     const int horizontal = margins.left() + margins.right();
     if (model.Width)
-        setFixedWidth(int(std::lround(*model.Width)) + horizontal);
+        setFixedWidth(std::min(pixels(*model.Width) + horizontal, QWIDGETSIZE_MAX));
     else
         setMaximumWidth(m_image.width() + horizontal);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -35,7 +44,7 @@ int HelpImageView::heightForWidth(int width) const {
     const QMargins margins = contentsMargins();
     const int vertical = margins.top() + margins.bottom();
     if (m_height)
-        return int(std::lround(*m_height)) + vertical;
+        return std::min(pixels(*m_height) + vertical, QWIDGETSIZE_MAX);
     const int inner = std::max(0, width - margins.left() - margins.right());
     return int(std::lround(qreal(inner) * m_image.height() / std::max(1, m_image.width()))) +
            vertical;

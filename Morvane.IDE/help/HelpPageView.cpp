@@ -146,9 +146,14 @@ void HelpPageView::restoreScrollOffset() {
 }
 
 void HelpPageView::refreshTheme() {
+    // The old widgets may be inside a click still being handled, so they go later; their
+    // scrolling reports nothing from now on.
+    m_scrollArea->verticalScrollBar()->disconnect(this);
     while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_restorePending = true;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cmath>
+
 namespace Morvane {
 
 namespace {
@@ -33,7 +35,7 @@ QString withoutCarriageReturns(QString text) {
 std::optional<double> imageSize(const QString &attribute) {
     bool ok = false;
     const double value = QLocale::system().toDouble(attribute, &ok);
-    if (!ok || !(value > 0))
+    if (!ok || !(value > 0) || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

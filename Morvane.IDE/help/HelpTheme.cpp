@@ -31,10 +31,6 @@ constexpr BrushEntry Brushes[] = {
 
 } // namespace
 
-QString helpBrushKey(HelpBrush brush) {
-    return QString::fromUtf16(Brushes[std::size_t(brush)].key);
-}
-
 QBrush helpBrush(HelpBrush brush) {
     const BrushEntry &entry = Brushes[std::size_t(brush)];
     return GetThemeBrush(QString::fromUtf16(entry.key), QBrush(QColor::fromRgb(entry.fallback)));

@@ -24,8 +24,6 @@ enum class HelpBrush {
     EditorForeground,
 };
 
-QString helpBrushKey(HelpBrush brush);
-
 // The current theme's brush, or the fallback when the theme has none.
 QBrush helpBrush(HelpBrush brush);
 

@@ -95,22 +95,22 @@ void HelpViewer::NavigateHelpPage(HelpHost &host, const QString &address, bool p
     m_window.AppendOutput(QStringLiteral("Opened help page ") + definition.Title + u'.');
 }
 
-void HelpViewer::NavigateHelpBack(HelpHost &host) {
-    if (host.BackStack.empty())
+void HelpViewer::stepThroughHistory(HelpHost &host, HelpHistory &from, HelpHistory &to) {
+    if (from.empty())
         return;
-    host.ForwardStack.push_back({host.Uri, host.ScrollOffset});
-    const HelpNavigationState entry = host.BackStack.back();
-    host.BackStack.pop_back();
+    to.push_back({host.Uri, host.ScrollOffset});
+    const HelpNavigationState entry = from.back();
+    from.pop_back();
+    // With an offset given the page is always loaded again.
     NavigateHelpPage(host, entry.Uri, false, entry.ScrollOffset);
 }
 
+void HelpViewer::NavigateHelpBack(HelpHost &host) {
+    stepThroughHistory(host, host.BackStack, host.ForwardStack);
+}
+
 void HelpViewer::NavigateHelpForward(HelpHost &host) {
-    if (host.ForwardStack.empty())
-        return;
-    host.BackStack.push_back({host.Uri, host.ScrollOffset});
-    const HelpNavigationState entry = host.ForwardStack.back();
-    host.ForwardStack.pop_back();
-    NavigateHelpPage(host, entry.Uri, false, entry.ScrollOffset);
+    stepThroughHistory(host, host.ForwardStack, host.BackStack);
 }
 
 void HelpViewer::NavigateHelpHome(HelpHost &host) {

@@ -42,6 +42,8 @@ public:
                        const std::function<void(const QString &)> &navigateHelp);
 
 private:
+    // The current page goes onto `to`; the page on top of `from` is shown at its offset.
+    void stepThroughHistory(HelpHost &host, HelpHistory &from, HelpHistory &to);
     HelpPageActions actionsFor(HelpHost &host);
     void bringForward(HelpHost &host);
     QString localHelpPageAddress(const QString &href) const;

@@ -155,7 +155,8 @@ TEST(HelpRenderer, ImagesComeOnlyFromInsideTheHelpFolder) {
              u"IMG(badge.png|12.5|1000|m0,0,0,6)"_s},
             {"<img src=\"images/badge.png\" width=\"0\" height=\"-4\"/>",
              u"IMG(badge.png|-|-|m0,0,0,6)"_s},
-            {"<img src=\"images/badge.png\" width=\"wide\"/>", u"IMG(badge.png|-|-|m0,0,0,6)"_s},
+            {"<img src=\"images/badge.png\" width=\"wide\" height=\"inf\"/>",
+         u"IMG(badge.png|-|-|m0,0,0,6)"_s},
         });
 }
 
