@@ -140,24 +140,23 @@ TEST(HelpRenderer, LinksNeedTargetAndText) {
 
 TEST(HelpRenderer, ImagesComeOnlyFromInsideTheHelpFolder) {
     const HelpFixture fixture;
-    expectRenders(
-        fixture,
-        {
-            {"<img src=\" images/missing.png \"/>",
-             u"T([Missing image: images/missing.png]|m0,0,0,6)"_s},
-            {"<img src=\"../Help2/page.html\"/>",
-             u"T([Missing image: ../Help2/page.html]|m0,0,0,6)"_s},
-            {"<img src=\"/etc/hostname\"/>", u"T([Missing image: /etc/hostname]|m0,0,0,6)"_s},
-            {"<img src=\"images/../../help/page.html\"/>",
-             u"T([Missing image: images/../../help/page.html]|m0,0,0,6)"_s},
-            {"<img/><img src=\" \"/>", QString()},
-            {"<img src=\"images/badge.png\" width=\"12.5\" height=\"1,000\"/>",
-             u"IMG(badge.png|12.5|1000|m0,0,0,6)"_s},
-            {"<img src=\"images/badge.png\" width=\"0\" height=\"-4\"/>",
-             u"IMG(badge.png|-|-|m0,0,0,6)"_s},
-            {"<img src=\"images/badge.png\" width=\"wide\" height=\"inf\"/>",
-         u"IMG(badge.png|-|-|m0,0,0,6)"_s},
-        });
+    expectRenders(fixture, {
+                               {"<img src=\" images/missing.png \"/>",
+                                u"T([Missing image: images/missing.png]|m0,0,0,6)"_s},
+                               {"<img src=\"../Help2/page.html\"/>",
+                                u"T([Missing image: ../Help2/page.html]|m0,0,0,6)"_s},
+                               {"<img src=\"/etc/hostname\"/>",
+                                u"T([Missing image: /etc/hostname]|m0,0,0,6)"_s},
+                               {"<img src=\"images/../../help/page.html\"/>",
+                                u"T([Missing image: images/../../help/page.html]|m0,0,0,6)"_s},
+                               {"<img/><img src=\" \"/>", QString()},
+                               {"<img src=\"images/badge.png\" width=\"12.5\" height=\"1,000\"/>",
+                                u"IMG(badge.png|12.5|1000|m0,0,0,6)"_s},
+                               {"<img src=\"images/badge.png\" width=\"0\" height=\"-4\"/>",
+                                u"IMG(badge.png|-|-|m0,0,0,6)"_s},
+                               {"<img src=\"images/badge.png\" width=\"wide\" height=\"inf\"/>",
+                                u"IMG(badge.png|-|-|m0,0,0,6)"_s},
+                           });
 }
 
 TEST(HelpText, NormalisationCollapsesWhiteSpaceAndKeepsOneAtTheEdges) {
