@@ -41,6 +41,20 @@ QString materialIconResourcePath(MaterialIconKind kind) {
             return QStringLiteral("label");
         case MaterialIconKind::KeyboardReturn:
             return QStringLiteral("keyboard-return");
+        case MaterialIconKind::ArrowLeft:
+            return QStringLiteral("arrow-left");
+        case MaterialIconKind::Home:
+            return QStringLiteral("home");
+        case MaterialIconKind::ArrowRight:
+            return QStringLiteral("arrow-right");
+        case MaterialIconKind::Tab:
+            return QStringLiteral("tab");
+        case MaterialIconKind::DockLeft:
+            return QStringLiteral("dock-left");
+        case MaterialIconKind::OpenInNew:
+            return QStringLiteral("open-in-new");
+        case MaterialIconKind::ContentCopy:
+            return QStringLiteral("content-copy");
         }
         return QString();
     }();

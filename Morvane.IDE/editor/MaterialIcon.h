@@ -9,7 +9,20 @@ class QPainter;
 namespace Morvane {
 
 // The Material Design icons compiled into the IDE.
-enum class MaterialIconKind { RecordCircle, Play, AlertCircle, Label, KeyboardReturn };
+enum class MaterialIconKind {
+    RecordCircle,
+    Play,
+    AlertCircle,
+    Label,
+    KeyboardReturn,
+    ArrowLeft,
+    Home,
+    ArrowRight,
+    Tab,
+    DockLeft,
+    OpenInNew,
+    ContentCopy,
+};
 
 // The Qt resource path of the icon's SVG file; the file is named after the kind in
 // kebab case (RecordCircle is record-circle.svg).
