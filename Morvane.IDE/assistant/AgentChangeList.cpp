@@ -13,6 +13,7 @@ bool AgentChangeList::contains(const QString &path) const {
 
 void AgentChangeList::recordChange(const QString &workspaceRoot, const QString &path,
                                    std::optional<QString> originalContent) {
+    requireInsideWorkspace(workspaceRoot, path, path);
     if (contains(path))
         return;
     m_entries.push_back({path, std::move(originalContent)});
@@ -20,6 +21,7 @@ void AgentChangeList::recordChange(const QString &workspaceRoot, const QString &
 }
 
 void AgentChangeList::recordCreation(const QString &workspaceRoot, const QString &path) {
+    requireInsideWorkspace(workspaceRoot, path, path);
     m_entries.push_back({path, std::nullopt});
     m_workspaceRoots.push_back(workspaceRoot);
 }

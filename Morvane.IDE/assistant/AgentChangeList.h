@@ -10,8 +10,9 @@
 namespace Morvane {
 
 // The files the agent has changed since the last Accept or Undo, each with its state before
-// the first change, in recording order. Every path has been checked against the workspace it
-// was recorded in; the list keeps that folder so Undo can check the path again.
+// the first change, in recording order. Only paths inside the workspace are recorded (others
+// throw the outside-the-workspace error); the list keeps that folder so Undo can check the path
+// again.
 class AgentChangeList {
 public:
     const std::vector<AgentUndoEntry> &entries() const { return m_entries; }
@@ -22,8 +23,9 @@ public:
     // state.
     void recordChange(const QString &workspaceRoot, const QString &path,
                       std::optional<QString> originalContent);
-    // The agent creates a file that does not exist: always recorded, so Undo deletes it even
-    // when an earlier entry restores older content first.
+    // The agent creates a file that does not exist: always recorded, even when an entry from
+    // before the file was removed exists; Undo, last entry first, deletes it and then restores
+    // that entry's content.
     void recordCreation(const QString &workspaceRoot, const QString &path);
 
     // Throws the outside-the-workspace error for the first entry whose file no longer lies in

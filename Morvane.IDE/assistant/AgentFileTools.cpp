@@ -127,7 +127,7 @@ AgentAcceptAction acceptActionFor(const AgentUndoEntry &entry,
 void restoreAgentChange(const AgentUndoEntry &entry) {
     if (entry.OriginalContent)
         writeAssistantTextFile(entry.Path, *entry.OriginalContent);
-    else
+    else if (isFile(entry.Path))
         deleteFileIfExists(entry.Path);
 }
 

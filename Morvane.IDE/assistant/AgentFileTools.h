@@ -76,8 +76,9 @@ enum class AgentAcceptAction {
 AgentAcceptAction acceptActionFor(const AgentUndoEntry &entry,
                                   const std::optional<OpenDocumentState> &openDocument);
 
-// Undo of one entry on disk: the recorded content written back, or the created file deleted.
-// The window closes a created file's tab before, and reloads a restored file's tab after.
+// Undo of one entry on disk: the recorded content written back, or the created file deleted (a
+// folder in its place is left alone). The window closes a created file's tab before, and reloads
+// a restored file's tab after.
 void restoreAgentChange(const AgentUndoEntry &entry);
 
 enum class AssistantFileChangeKind {

@@ -148,6 +148,13 @@ TEST(AgentFileToolsTest, ANewFileInANewFolderIsRecordedAsCreatedAndUndoDeletesIt
     restoreAgentChange(changes.entries().front());
     EXPECT_FALSE(QFileInfo::exists(path));
     restoreAgentChange(changes.entries().front());
+
+    // A create_file that failed on a folder still leaves an entry; its Undo spares the folder.
+    const QString folderPath = folder.path(u"levels/one"_s);
+    changes.recordCreation(folder.root(), folderPath);
+    EXPECT_THROW(writeCreatedFile(folderPath, u"x"_s, noTab), IoError);
+    restoreAgentChange(changes.entries().back());
+    EXPECT_TRUE(QFileInfo(folderPath).isDir());
 }
 
 TEST(AgentFileToolsTest, CreatingOverAFileRecordsItsTextUnlessItsTabHoldsOtherText) {
@@ -192,6 +199,11 @@ TEST(AgentFileToolsTest, NothingOutsideTheWorkspaceIsReadWrittenOrRecorded) {
             return noTab;
         });
     EXPECT_EQ(change.Kind, AssistantFileChangeKind::OutsideWorkspace);
+    EXPECT_THROW(
+        changes.recordChange(folder.root(), folder.outside() + u"/outside.mv"_s, u"before"_s),
+        InvalidOperationError);
+    EXPECT_THROW(changes.recordCreation(folder.root(), folder.path(u"out/new.mv"_s)),
+                 InvalidOperationError);
     EXPECT_TRUE(changes.isEmpty());
     EXPECT_EQ(readBytes(folder.outside() + u"/outside.mv"_s), "outside");
 }
