@@ -24,7 +24,7 @@ bool isPresent(const QFileInfo &info) {
     return info.exists() || info.isSymLink();
 }
 
-// The path with symbolic links resolved; a part that does not exist yet is taken as written
+// The path with symbolic links resolved; the tail that does not exist yet is taken as written
 // below its nearest existing folder. Empty when a link cannot be resolved.
 QString realLocation(const QString &fullPath) {
     QString existing = fullPath;
