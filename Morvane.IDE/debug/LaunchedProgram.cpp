@@ -47,7 +47,9 @@ void LaunchedProgram::start() {
     m_process.setArguments({});
     m_process.setWorkingDirectory(executable.absolutePath());
     m_process.setProcessEnvironment(m_environment);
-    m_process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    // Standard input is not the IDE's: in a group of its own, a program reading the IDE's
+    // terminal would be stopped by the system; it reads the end of input instead.
+    m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_process.start();
     // Returns as soon as the program has been executed or has failed to be.

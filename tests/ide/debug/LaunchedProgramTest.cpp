@@ -67,14 +67,17 @@ TEST_F(LaunchedProgramTest, OutputComesAsMessagesLinesBeforeTheExit) {
 }
 
 TEST_F(LaunchedProgramTest, RunsWithoutArgumentsInItsFolderWithTheGivenEnvironment) {
-    const QString path = script("echo \"$# $(pwd -P)\"\necho \"$MORVANE_DEBUG_PIPE\"\n");
+    const QString path = script("echo \"$# $(pwd -P)\"\n"
+                                "echo \"$MORVANE_DEBUG_PIPE\"\n"
+                                "read line || echo 'end of input'\n");
     LaunchedProgram program(path, launchEnvironment(QProcessEnvironment::systemEnvironment(),
                                                     u"/run/socket-of-the-session"_s));
     ProgramEvents events(program);
     program.start();
     ASSERT_TRUE(waitUntil([&] { return events.exited == 1; }));
-    EXPECT_EQ(events.log, (QStringList{u"0 "_s + QFileInfo(folder.path()).canonicalFilePath(),
-                                       u"/run/socket-of-the-session"_s, u"<exited>"_s}));
+    EXPECT_EQ(events.log,
+              (QStringList{u"0 "_s + QFileInfo(folder.path()).canonicalFilePath(),
+                           u"/run/socket-of-the-session"_s, u"end of input"_s, u"<exited>"_s}));
     EXPECT_EQ(program.fileName(), u"hello"_s);
     EXPECT_EQ(program.executablePath(), path);
 }
