@@ -16,36 +16,26 @@ namespace {
 
 const QString Fence = QStringLiteral("```");
 
-// \s and \d stand for every Unicode space and digit, so a numbered item may be written
-// in any digits; only those the user's locale reads keep their number.
 QRegularExpression linePattern(const char *pattern) {
     return QRegularExpression(QString::fromLatin1(pattern),
                               QRegularExpression::UseUnicodePropertiesOption);
 }
 
-const QRegularExpression &headingPattern() {
-    static const QRegularExpression pattern = linePattern(R"(^\s{0,3}(#{1,6})\s+(.+)$)");
-    return pattern;
-}
+// The line rules after the fence and the blank line. \s and \d stand for every Unicode space
+// and digit, so a numbered item may be written in any digits; only those the user's locale
+// reads keep their number.
+struct LinePatterns {
+    QRegularExpression Heading = linePattern(R"(^\s{0,3}(#{1,6})\s+(.+)$)");
+    // Tested on the trimmed line.
+    QRegularExpression Rule = linePattern(R"(^(-{3,}|\*{3,}|_{3,})$)");
+    QRegularExpression Quote = linePattern(R"(^\s*>\s?)");
+    QRegularExpression Bullet = linePattern(R"(^\s*[-*+]\s+)");
+    QRegularExpression Numbered = linePattern(R"(^\s*(\d+)\.\s+(.+)$)");
+};
 
-const QRegularExpression &rulePattern() {
-    static const QRegularExpression pattern = linePattern(R"(^(-{3,}|\*{3,}|_{3,})$)");
-    return pattern;
-}
-
-const QRegularExpression &quotePattern() {
-    static const QRegularExpression pattern = linePattern(R"(^\s*>\s?)");
-    return pattern;
-}
-
-const QRegularExpression &bulletPattern() {
-    static const QRegularExpression pattern = linePattern(R"(^\s*[-*+]\s+)");
-    return pattern;
-}
-
-const QRegularExpression &numberedPattern() {
-    static const QRegularExpression pattern = linePattern(R"(^\s*(\d+)\.\s+(.+)$)");
-    return pattern;
+const LinePatterns &linePatterns() {
+    static const LinePatterns patterns;
+    return patterns;
 }
 
 // Reads the lines of a fenced block after its opening line, up to its closing line or the
@@ -80,13 +70,14 @@ MarkdownList takeNumberedItems(const QStringList &lines, qsizetype &index) {
     const QLocale locale;
     int previous = 0;
     for (;;) {
-        const QRegularExpressionMatch match = numberedPattern().match(lines[index]);
+        const QRegularExpressionMatch match = linePatterns().Numbered.match(lines[index]);
         bool readable = false;
         const int read = locale.toInt(match.capturedView(1), &readable);
         const int number = readable ? read : list.Items.empty() ? 1 : previous + 1;
         list.Items.push_back({QString::number(number) + u'.', match.captured(2)});
         previous = number;
-        if (index + 1 >= lines.size() || !numberedPattern().match(lines[index + 1]).hasMatch())
+        if (index + 1 >= lines.size() ||
+            !linePatterns().Numbered.match(lines[index + 1]).hasMatch())
             return list;
         ++index;
     }
@@ -118,25 +109,25 @@ std::vector<MarkdownBlock> ParseAssistantMarkdown(const QString &text) {
                 MarkdownCodeBlock{language, NormalizeCodeBlockText(takeFencedLines(lines, index))});
         } else if (trimmed.isEmpty()) {
             FlushParagraph();
-        } else if (const QRegularExpressionMatch heading = headingPattern().match(line);
+        } else if (const QRegularExpressionMatch heading = linePatterns().Heading.match(line);
                    heading.hasMatch()) {
             FlushParagraph();
             blocks.push_back(
                 MarkdownHeading{int(heading.capturedLength(1)), heading.captured(2).trimmed()});
-        } else if (rulePattern().match(trimmed).hasMatch()) {
+        } else if (linePatterns().Rule.match(trimmed).hasMatch()) {
             FlushParagraph();
             blocks.push_back(MarkdownRule{});
-        } else if (quotePattern().match(line).hasMatch()) {
+        } else if (linePatterns().Quote.match(line).hasMatch()) {
             FlushParagraph();
             blocks.push_back(
-                MarkdownQuote{takeMarkedLines(lines, index, quotePattern()).join(u'\n')});
-        } else if (bulletPattern().match(line).hasMatch()) {
+                MarkdownQuote{takeMarkedLines(lines, index, linePatterns().Quote).join(u'\n')});
+        } else if (linePatterns().Bullet.match(line).hasMatch()) {
             FlushParagraph();
             MarkdownList list;
-            for (const QString &item : takeMarkedLines(lines, index, bulletPattern()))
+            for (const QString &item : takeMarkedLines(lines, index, linePatterns().Bullet))
                 list.Items.push_back({QStringLiteral("•"), item});
             blocks.push_back(std::move(list));
-        } else if (numberedPattern().match(line).hasMatch()) {
+        } else if (linePatterns().Numbered.match(line).hasMatch()) {
             FlushParagraph();
             blocks.push_back(takeNumberedItems(lines, index));
         } else {

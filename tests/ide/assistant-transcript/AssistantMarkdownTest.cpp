@@ -1,5 +1,6 @@
 #include "assistant/transcript/AssistantMarkdown.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,17 @@ const MarkdownCase paragraphCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Paragraphs, MarkdownBlocks, ::testing::ValuesIn(paragraphCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Items may be written in any digits; the number is read in the user's locale.
+TEST(MarkdownNumbers, DigitsTheLocaleCannotReadContinueTheCount) {
+    const QLocale previous;
+    const QString arabicIndic = u"\u0663. a\n\u0664. b"_s;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(blocksOf(arabicIndic), QStringList{uR"-(list 1. "a", 2. "b")-"_s});
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    EXPECT_EQ(blocksOf(arabicIndic), QStringList{uR"-(list 3. "a", 4. "b")-"_s});
+    QLocale::setDefault(previous);
+}
 
 TEST(CodeBlockText, LineFeedsOnlyAndNoBlankLinesAtTheEnd) {
     EXPECT_EQ(NormalizeCodeBlockText(u"a\r\n\r\n b\r\n \r\n\t\r\n"_s), u"a\n\n b"_s);

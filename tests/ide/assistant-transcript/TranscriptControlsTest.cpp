@@ -335,6 +335,9 @@ TEST_F(MorvaneCodeBlock, IsAColouredReadOnlyEditorWithoutLineNumbers) {
     EXPECT_EQ(colorOf(box->style().Background), QColor(0xFA, 0xF0, 0xE6));
     EXPECT_EQ(editor->font().families().value(0), u"Consolas"_s);
     EXPECT_EQ(editor->font().pixelSize(), 13);
+    // Where Consolas is missing the code is still set in a fixed-width font.
+    EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch())
+        << QFontInfo(editor->font()).family().toStdString();
     EXPECT_EQ(editor->palette().color(QPalette::Base), QColor(0xFA, 0xF0, 0xE6));
     EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(0x22, 0x22, 0x22));
     ASSERT_TRUE(qobject_cast<MorvaneSyntaxColorizer *>(editor->textView()->lineTransformer()));

@@ -1,9 +1,10 @@
 #include "TranscriptHost.h"
 
+#include "../editor/EditorTestSupport.h"
+
 #include "editor/MorvaneSyntaxColorizer.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -11,23 +12,11 @@
 
 namespace Morvane::Testing {
 
-QFont pinnedTextFont() {
-    static const QString family = [] {
-        const QString file = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        const QStringList families =
-            QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
-        if (families.isEmpty())
-            ADD_FAILURE() << "could not load " << file.toStdString() << " (fonts-dejavu-core)";
-        return families.value(0, QStringLiteral("DejaVu Sans"));
-    }();
-    return QFont(family);
-}
-
 TranscriptHost::TranscriptHost(QSize size)
     : m_scrollArea(new QScrollArea())
     , m_panel(new QWidget())
     , m_clearButton(new QPushButton(QStringLiteral("Clear"))) {
-    m_window.setFont(pinnedTextFont());
+    m_window.setFont(pinnedEditorFont(13));
     auto *layout = new QVBoxLayout(&m_window);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

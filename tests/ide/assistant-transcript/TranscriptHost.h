@@ -12,7 +12,7 @@ namespace Morvane::Testing {
 
 // The controls the assistant panel hands to its transcript, laid out as the window does:
 // the scroll area over the item panel, and the Clear button below it. Shown at the size
-// given, in DejaVu Sans.
+// given, in the pinned DejaVu font.
 class TranscriptHost {
 public:
     explicit TranscriptHost(QSize size = QSize(420, 320));
@@ -30,9 +30,6 @@ private:
     QPushButton *m_clearButton;
     std::unique_ptr<AssistantTranscript> m_transcript;
 };
-
-// DejaVu Sans, loaded from its file.
-QFont pinnedTextFont();
 
 // Declared before a test theme, puts the colourisers' shared brushes back to what the theme
 // leaves behind once that is gone.
