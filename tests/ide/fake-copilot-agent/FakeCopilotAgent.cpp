@@ -1,8 +1,8 @@
 // A stand-in for the Copilot agent program in the client's tests. It speaks JSON-RPC with
 // Content-Length framing on standard input and output and plays the JSON scenario named by
 // MORVANE_FAKE_AGENT_SCENARIO. Its arguments, the names of its environment's variables, the
-// value of the variable named by --auth-token-env and every message it gets are written as JSON
-// lines to MORVANE_FAKE_AGENT_RECORD.
+// value of the variable named by --auth-token-env, its process id and working directory and
+// every message it gets are written as JSON lines to MORVANE_FAKE_AGENT_RECORD.
 //
 // Scenario members, all optional:
 //   "protocolVersion"  what ping answers (3)
@@ -83,6 +83,8 @@ public:
         const char *token = tokenVariable.empty() ? nullptr : std::getenv(tokenVariable.c_str());
         record({{"token", token ? json(token) : json()}});
         record({{"pid", ::getpid()}});
+        char folder[4096];
+        record({{"workingDirectory", ::getcwd(folder, sizeof folder) ? json(folder) : json()}});
         m_bytesPerWrite = m_scenario.value("bytesPerWrite", 0);
     }
 
