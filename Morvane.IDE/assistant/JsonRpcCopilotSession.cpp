@@ -68,7 +68,8 @@ QCoro::Task<void> JsonRpcCopilotSession::DisposeAsync() {
     params["sessionId"] = toValidUtf8(m_sessionId);
     try {
         QString method = QStringLiteral("session.destroy");
-        co_await m_connection->callAsync(std::move(method), std::move(params), timeout.token());
+        const CancellationToken ending = timeout.token();
+        co_await m_connection->callAsync(std::move(method), std::move(params), ending);
     } catch (const std::exception &) {
         // The agent has gone or refuses: the session ends with it either way.
     }
@@ -126,7 +127,8 @@ JsonRpcCopilotSession::answerPermissionAsync(json requestId,
     params["result"] = permissionResultJson(decision);
     try {
         QString method = QStringLiteral("session.permissions.handlePendingPermissionRequest");
-        co_await m_connection->callAsync(std::move(method), std::move(params), {});
+        const CancellationToken never;
+        co_await m_connection->callAsync(std::move(method), std::move(params), never);
     } catch (const std::exception &) {
         // A lost connection reaches the session's request through its own events.
     }
