@@ -10,6 +10,12 @@
 #include <array>
 #include <chrono>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+
+#include <unistd.h>
+#endif
+
 namespace Morvane {
 
 namespace {
@@ -36,7 +42,7 @@ CopilotAgentConnection::~CopilotAgentConnection() {
     m_onFailure = nullptr;
     fail(disposedReason);
     if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
+        end(Ending::Kill);
         m_process->waitForFinished(1000);
     }
 }
@@ -57,6 +63,10 @@ QCoro::Task<void> CopilotAgentConnection::startAsync(Launch launch) {
     process->setProcessEnvironment(launch.Environment);
     process->setWorkingDirectory(launch.WorkingDirectory);
     process->setProcessChannelMode(QProcess::SeparateChannels);
+#ifdef Q_OS_UNIX
+    // A group of its own, so that ending it also ends what it started.
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
     connect(process, &QProcess::readyReadStandardOutput, this, &CopilotAgentConnection::readOutput);
     connect(process, &QProcess::readyReadStandardError, this,
             &CopilotAgentConnection::readErrorOutput);
@@ -114,18 +124,35 @@ QCoro::Task<void> CopilotAgentConnection::closeAsync() {
         // Closing is no failure of the agent, but open calls and sessions end all the same.
         fail(disposedReason);
     }
-    // Each way of ending the program gets its own wait. The waited-on object is named: GCC 12
-    // mishandles temporaries in awaited expressions and in the range of a loop that awaits.
-    static constexpr std::array endings{&QProcess::closeWriteChannel, &QProcess::terminate,
-                                        &QProcess::kill};
+    // Asked by closing its input, then told, then forced; each way gets its own wait. The
+    // waited-on object is named: GCC 12 mishandles temporaries in awaited expressions.
+    static constexpr std::array endings{Ending::CloseInput, Ending::Terminate, Ending::Kill};
     const QPointer<QProcess> process = m_process;
-    for (const auto ending : endings) {
+    for (const Ending ending : endings) {
         if (!process || process->state() == QProcess::NotRunning)
             co_return;
-        (process->*ending)();
+        end(ending);
         auto exit = qCoro(process.data());
         co_await exit.waitForFinished(exitWait);
     }
+}
+
+void CopilotAgentConnection::end(Ending ending) {
+    if (ending == Ending::CloseInput) {
+        m_process->closeWriteChannel();
+        return;
+    }
+#ifdef Q_OS_UNIX
+    // The whole group: the agent may run beneath a launcher, as npm's starts it.
+    if (const qint64 id = m_process->processId(); id > 0) {
+        ::kill(-pid_t(id), ending == Ending::Terminate ? SIGTERM : SIGKILL);
+        return;
+    }
+#endif
+    if (ending == Ending::Terminate)
+        m_process->terminate();
+    else
+        m_process->kill();
 }
 
 QString CopilotAgentConnection::withoutSecret(QString text) const {
@@ -245,7 +272,7 @@ void CopilotAgentConnection::fail(const QString &reason) {
     for (const AsyncCompletion<json> &call : calls)
         call.trySetException(std::make_exception_ptr(CopilotAgentError(*m_failure)));
     if (reason != disposedReason && m_process && m_process->state() != QProcess::NotRunning)
-        m_process->kill();
+        end(Ending::Kill);
     if (m_onFailure)
         m_onFailure(*m_failure);
 }

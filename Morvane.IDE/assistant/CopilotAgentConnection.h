@@ -65,6 +65,9 @@ public:
     QString withoutSecret(QString text) const;
 
 private:
+    enum class Ending { CloseInput, Terminate, Kill };
+
+    void end(Ending ending);
     void readOutput();
     void readErrorOutput();
     void processFinished(int exitCode, QProcess::ExitStatus exitStatus);

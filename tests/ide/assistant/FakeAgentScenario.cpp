@@ -2,15 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <csignal>
 
 namespace AssistantTests {
 
 using nlohmann::json;
+using namespace Qt::Literals::StringLiterals;
 
 FakeAgentScenario::FakeAgentScenario(const json &scenario) {
     QDir().mkpath(workspace());
@@ -65,7 +64,22 @@ std::vector<json> FakeAgentScenario::received(const char *method) const {
 
 bool FakeAgentScenario::hasExited() const {
     const json pid = recorded("pid");
-    return pid.is_number_integer() && ::kill(pid.get<pid_t>(), 0) == -1 && errno == ESRCH;
+    if (!pid.is_number_integer())
+        return false;
+    // A process that was signalled ends within moments; an orphan's zombie may wait long for a
+    // reaper and counts as ended.
+    const QString status = u"/proc/"_s + QString::number(pid.get<pid_t>()) + u"/stat"_s;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QFile stat(status);
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray fields = stat.readAll();
+        const qsizetype nameEnd = fields.lastIndexOf(')');
+        if (nameEnd >= 0 && fields.mid(nameEnd + 2, 1) == "Z")
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 } // namespace AssistantTests

@@ -6,6 +6,7 @@
 #include "assistant/CopilotAgentError.h"
 #include "assistant/JsonRpcCopilotClient.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -318,4 +319,21 @@ TEST(CopilotAgentProgramTest, TheEnvironmentNamesTheProgram) {
     EXPECT_EQ(copilotAgentProgram(), fallback);
     EXPECT_TRUE(fallback == u"copilot"_s || QFileInfo(fallback).isExecutable())
         << fallback.toStdString();
+}
+
+TEST_F(JsonRpcCopilotClientTest, DisposalEndsTheAgentAndWhatItStarted) {
+    // Like npm's loader: a launcher that runs the agent as its child.
+    const FakeAgentScenario scenario(json({{"outliveInput", true}}));
+    const QString launcher = scenario.workspace() + u"/copilot"_s;
+    {
+        QFile script(launcher);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n\"" + QFile::encodeName(FakeAgentScenario::program()) +
+                     "\" \"$@\"\nexit $?\n");
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    JsonRpcCopilotClient agent(CopilotClientOptions{token, false, scenario.workspace()}, launcher);
+    finish(agent.StartAsync(CancellationToken()));
+    finish(agent.DisposeAsync());
+    EXPECT_TRUE(scenario.hasExited());
 }

@@ -11,6 +11,7 @@
 //   "errors"           {method: {"code", "message"}}: the calls of that method fail so
 //   "onStart"          steps played before the first message is read
 //   "onSend"           steps played when a prompt arrives
+//   "outliveInput"     true: the end of the input does not end the agent; only a signal does
 // Steps:
 //   {"event": {"type", "data"}}          a session.event of the current session
 //   {"events": [...]}                    several of them, written at once
@@ -118,6 +119,10 @@ private:
             }
             char buffer[4096];
             const ssize_t count = ::read(0, buffer, sizeof buffer);
+            if (count <= 0 && m_scenario.value("outliveInput", false)) {
+                while (true)
+                    ::pause();
+            }
             if (count <= 0)
                 std::exit(0);
             m_reader.append(QByteArrayView(buffer, count));
