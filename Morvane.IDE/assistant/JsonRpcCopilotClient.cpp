@@ -59,7 +59,10 @@ QStringList JsonRpcCopilotClient::agentArguments(const CopilotClientOptions &opt
 QCoro::Task<void> JsonRpcCopilotClient::StartAsync(CancellationToken cancellation) {
     switch (m_state) {
     case State::Running:
-        co_return;
+        // An agent that has gone is started anew; its sessions went with it.
+        if (m_connection->isOpen())
+            co_return;
+        break;
     case State::Disposed:
         throw disposedError();
     case State::Starting:

@@ -30,7 +30,8 @@ public:
     ~JsonRpcCopilotClient() override;
 
     // Starts the program and checks with ping that it speaks the protocol version this IDE
-    // speaks. A failed start can be tried again.
+    // speaks. A failed start can be tried again, and a program that has ended is started
+    // again.
     QCoro::Task<void> StartAsync(CancellationToken cancellation) override;
     QCoro::Task<std::shared_ptr<ICopilotSession>>
     CreateSessionAsync(SessionConfig config, CancellationToken cancellation) override;

@@ -189,8 +189,9 @@ TEST_F(JsonRpcCopilotClientTest, AnAgentThatExitsMidRequestFailsItWithItsErrorOu
     EXPECT_EQ(exchange.events,
               (std::vector<CopilotSessionEvent>{AssistantMessageDeltaEvent{u"par"_s},
                                                 SessionErrorEvent{exchange.sendError}}));
-    EXPECT_EQ(errorOf<CopilotAgentError>(agent->ListModelsAsync(CancellationToken())),
-              exchange.sendError);
+    // The next request starts the agent anew.
+    EXPECT_EQ(finish(agent->ListModelsAsync(CancellationToken())), QStringList());
+    EXPECT_EQ(scenario.received("ping").size(), 2u);
     finish(agent->DisposeAsync());
 }
 
