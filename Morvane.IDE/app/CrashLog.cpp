@@ -2,15 +2,13 @@
 
 #include "ApplicationDataFolder.h"
 
+#include "support/ExceptionText.h"
+
 #include <QDateTime>
 #include <QFile>
 
-#include <cxxabi.h>
-
 #include <cstdlib>
-#include <memory>
 #include <mutex>
-#include <typeinfo>
 
 namespace Morvane {
 
@@ -28,25 +26,6 @@ QStringList &hiddenTexts() {
 
 QString logsFolder() {
     return applicationDataFolder() + QStringLiteral("/Logs");
-}
-
-QString typeName(const std::type_info &type) {
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    return QString::fromUtf8(status == 0 && demangled ? demangled.get() : type.name());
-}
-
-QString describe(const std::exception &error) {
-    QString text = typeName(typeid(error)) + QStringLiteral(": ") + QString::fromUtf8(error.what());
-    try {
-        std::rethrow_if_nested(error);
-    } catch (const std::exception &inner) {
-        text += QStringLiteral("\n ---> ") + describe(inner);
-    } catch (...) {
-        text += QStringLiteral("\n ---> an exception of an unknown type");
-    }
-    return text;
 }
 
 QString recordText(const QString &label, std::exception_ptr exception) {
@@ -112,7 +91,7 @@ QString exceptionDetails(std::exception_ptr exception) {
     try {
         std::rethrow_exception(exception);
     } catch (const std::exception &error) {
-        return describe(error);
+        return describeException(error);
     } catch (...) {
         return QStringLiteral("an exception of an unknown type");
     }

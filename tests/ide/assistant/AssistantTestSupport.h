@@ -5,6 +5,7 @@
 #include "assistant/AssistantClock.h"
 #include "assistant/AssistantMessage.h"
 #include "assistant/AssistantResponse.h"
+#include "assistant/AssistantStreamUpdate.h"
 #include "assistant/CancellationToken.h"
 
 #include <qcoro/qcorotask.h>
@@ -35,6 +36,10 @@ inline void PrintTo(const AssistantResponse &response, std::ostream *out) {
 
 inline void PrintTo(const AssistantToolCall &call, std::ostream *out) {
     *out << call.toString().toStdString();
+}
+
+inline void PrintTo(const AssistantStreamUpdate &update, std::ostream *out) {
+    *out << update.toString().toStdString();
 }
 
 } // namespace Morvane
