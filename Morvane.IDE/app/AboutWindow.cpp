@@ -28,8 +28,8 @@ AboutWindow::AboutWindow(QWidget *parent, const QString &logoPath)
     connect(m_ui->okButton, &QPushButton::clicked, this, &AboutWindow::Ok_Click);
     m_ui->VersionTextBlock->setText(QStringLiteral("Version ") + GetAppVersionText());
     LoadLogo(logoPath);
-    // Fixed in width, as tall as its content.
-    setFixedSize(windowWidth, sizeHint().height());
+    // Fixed in width, as tall as its content at that width.
+    setFixedSize(windowWidth, layout()->totalHeightForWidth(windowWidth));
 }
 
 AboutWindow::~AboutWindow() = default;

@@ -2,6 +2,8 @@
 
 #include "workbench/ElidingTextBlock.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -86,6 +88,18 @@ TEST_F(MainWindowGeometry, ScreenshotsInClassicAndMochaShowTheThemesBars) {
         EXPECT_TRUE(nearlyEqual(at("MainMenuBar", {2, 2}), brush(u"ButtonFaceBrush"_s)));
         EXPECT_TRUE(nearlyEqual(at("toolbarBorder", {1, 3}), brush(u"ButtonFaceBrush"_s)));
         EXPECT_TRUE(nearlyEqual(at("statusBarBorder", {3, 3}), brush(u"ButtonFaceBrush"_s)));
+        for (const char *dialog : {"PreferencesMenuItem", "aboutMenuItem"}) {
+            control<QAction>(dialog)->trigger();
+            QDialog *shown = openedDialog<QDialog>();
+            ASSERT_NE(shown, nullptr);
+            QTest::qWait(20);
+            const QString name = QString::fromLatin1(shown->metaObject()->className())
+                                     .section(u"::"_s, -1)
+                                     .toLower();
+            ASSERT_TRUE(shown->grab().save(screenshotPath(toString(flavor).toLower() + u'-' + name)));
+            shown->reject();
+            ASSERT_TRUE(waitFor([&] { return !window().findChild<QDialog *>(); }));
+        }
         const QWidget *output = control<QPlainTextEdit>("OutputTextBox")->viewport();
         EXPECT_TRUE(nearlyEqual(shot.pixelColor(output->mapTo(
                                     &window(), QPoint(output->width() - 4, output->height() - 4))),
