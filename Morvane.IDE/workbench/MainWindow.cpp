@@ -22,8 +22,6 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScreen>
-#include <QSplitterHandle>
 #include <QWindow>
 
 namespace Morvane {

@@ -17,10 +17,12 @@ using Testing::MainWindowTest;
 
 TEST(AppVersion, TrailingZeroNumbersAreDroppedButTheFirstStays) {
     const std::pair<QString, QString> versions[] = {
-        {u"1.4.0.0"_s, u"1.4"_s},     {u"2.0.0.0"_s, u"2"_s},       {u"1.0.3.0"_s, u"1.0.3"_s},
-        {u"3.2.0.1"_s, u"3.2.0.1"_s}, {u"0.0.0.0"_s, u"0"_s},       {u"0.1.0"_s, u"0.1"_s},
-        {u"7"_s, u"7"_s},             {u""_s, u"0.0.0"_s},          {u"1.x"_s, u"0.0.0"_s},
-        {u"1.2.3.4.5"_s, u"0.0.0"_s}, {u"1..2"_s, u"0.0.0"_s},      {u"-1.0"_s, u"0.0.0"_s}};
+        {u"1.4.0.0"_s, u"1.4"_s},   {u"2.0.0.0"_s, u"2"_s},
+        {u"1.0.3.0"_s, u"1.0.3"_s}, {u"3.2.0.1"_s, u"3.2.0.1"_s},
+        {u"0.0.0.0"_s, u"0"_s},     {u"0.1.0"_s, u"0.1"_s},
+        {u"7"_s, u"7"_s},           {u""_s, u"0.0.0"_s},
+        {u"1.x"_s, u"0.0.0"_s},     {u"1.2.3.4.5"_s, u"0.0.0"_s},
+        {u"1..2"_s, u"0.0.0"_s},    {u"-1.0"_s, u"0.0.0"_s}};
     for (const auto &[version, text] : versions)
         EXPECT_EQ(formatAppVersionText(version), text) << version.toStdString();
     EXPECT_EQ(GetAppVersionText(), formatAppVersionText(u"" MORVANE_PROJECT_VERSION ""_s));

@@ -96,7 +96,8 @@ TEST_F(MainWindowGeometry, ScreenshotsInClassicAndMochaShowTheThemesBars) {
             const QString name = QString::fromLatin1(shown->metaObject()->className())
                                      .section(u"::"_s, -1)
                                      .toLower();
-            ASSERT_TRUE(shown->grab().save(screenshotPath(toString(flavor).toLower() + u'-' + name)));
+            ASSERT_TRUE(
+                shown->grab().save(screenshotPath(toString(flavor).toLower() + u'-' + name)));
             shown->reject();
             ASSERT_TRUE(waitFor([&] { return !window().findChild<QDialog *>(); }));
         }

@@ -286,7 +286,9 @@ TEST_F(MainWindowLayout, TheWindowAndItsSidePanelStartAsLaidOut) {
     EXPECT_EQ(window().windowTitle(), u"Morvane IDE"_s);
     EXPECT_EQ(window().size(), QSize(1400, 900));
     EXPECT_EQ(window().minimumSize(), QSize(1080, 720));
-    EXPECT_FALSE(window().windowIcon().isNull());
+    const QList<QSize> iconSizes = window().windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(iconSizes.contains(QSize(256, 256)));
     EXPECT_EQ(control<QTabWidget>("EditorTabControl")->count(), 0);
 
     auto *sideTabs = control<QTabWidget>("sidePanelTabs");

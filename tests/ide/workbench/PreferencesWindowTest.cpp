@@ -79,24 +79,26 @@ TEST(PreferencesWindow, FillsItsControlsFromTheGivenValues) {
 TEST(PreferencesWindow, ReadsItsBoxesBackWithTheirStandByValues) {
     const auto dialog = preferencesWindow();
     auto *indent = part<QLineEdit>(*dialog, "IndentSizeTextBox");
-    const std::pair<QString, qint32> indents[] = {{u"0"_s, 4},  {u"17"_s, 4},   {u"abc"_s, 4},
-                                                 {u""_s, 4},   {u"16"_s, 16},  {u" 8 "_s, 8},
-                                                 {u"+3"_s, 3}, {u"-2"_s, 4}};
+    const std::pair<QString, qint32> indents[] = {{u"0"_s, 4},  {u"17"_s, 4},  {u"abc"_s, 4},
+                                                  {u""_s, 4},   {u"16"_s, 16}, {u" 8 "_s, 8},
+                                                  {u"+3"_s, 3}, {u"-2"_s, 4}};
     for (const auto &[text, size] : indents) {
         retype(indent, text);
         EXPECT_EQ(dialog->IndentSize(), size) << text.toStdString();
     }
     auto *fontSize = part<QLineEdit>(*dialog, "EditorFontSizeTextBox");
     const std::pair<QString, double> fontSizes[] = {
-        {u"5.9"_s, 14}, {u"73"_s, 14},   {u"72"_s, 72},      {u"6"_s, 6},    {u" 10.5 "_s, 10.5},
-        {u"1e1"_s, 10}, {u"big"_s, 14},  {u""_s, 14},        {u"nan"_s, 14}, {u"-12"_s, 14}};
+        {u"5.9"_s, 14}, {u"73"_s, 14},  {u"72"_s, 72}, {u"6"_s, 6},    {u" 10.5 "_s, 10.5},
+        {u"1e1"_s, 10}, {u"big"_s, 14}, {u""_s, 14},   {u"nan"_s, 14}, {u"-12"_s, 14}};
     for (const auto &[text, size] : fontSizes) {
         retype(fontSize, text);
         EXPECT_EQ(dialog->EditorFontSize(), size) << text.toStdString();
     }
     auto *path = part<QLineEdit>(*dialog, "ToolchainPathTextBox");
     const std::pair<QString, std::optional<QString>> paths[] = {
-        {u"   "_s, std::nullopt}, {u""_s, std::nullopt}, {u"  /opt/llvm 15  "_s, u"/opt/llvm 15"_s}};
+        {u"   "_s, std::nullopt},
+        {u""_s, std::nullopt},
+        {u"  /opt/llvm 15  "_s, u"/opt/llvm 15"_s}};
     for (const auto &[text, expected] : paths) {
         retype(path, text);
         EXPECT_EQ(dialog->ToolchainPath(), expected) << text.toStdString();
@@ -193,7 +195,8 @@ TEST(PreferencesWindow, BrowseTakesAPickedFolderAndIgnoresEverythingElse) {
     QTest::mouseClick(browse, Qt::LeftButton);
     EXPECT_EQ(path->text(), u"/opt/toolchain"_s);
     EXPECT_EQ(picker->titles, QStringList{u"Select Toolchain Folder"_s});
-    for (const std::optional<QString> &ignored : {std::optional<QString>(), std::optional(u"  "_s)}) {
+    for (const std::optional<QString> &ignored :
+         {std::optional<QString>(), std::optional(u"  "_s)}) {
         picker->answer = ignored;
         QTest::mouseClick(browse, Qt::LeftButton);
         EXPECT_EQ(path->text(), u"/opt/toolchain"_s);

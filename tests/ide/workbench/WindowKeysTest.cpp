@@ -61,7 +61,8 @@ TEST(WindowKeys, EachKeyRunsItsCommandInTheTablesOrder) {
         {Qt::Key_X, ctrl, std::nullopt},
     };
     for (const auto &[key, modifiers, command] : keys) {
-        SCOPED_TRACE(QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString().toStdString());
+        SCOPED_TRACE(
+            QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString().toStdString());
         EXPECT_EQ(windowKeyCommand(key, modifiers, false), command);
     }
     EXPECT_EQ(windowKeyCommand(Qt::Key_F5, none, true), Command::Continue);
