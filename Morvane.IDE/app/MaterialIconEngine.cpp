@@ -3,7 +3,6 @@
 #include "editor/ThemeBrushProvider.h"
 
 #include <QPainter>
-#include <QPixmap>
 
 namespace Morvane {
 
@@ -24,14 +23,6 @@ void MaterialIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode
         color.setAlphaF(color.alphaF() * disabledOpacity);
     drawMaterialIcon(*painter, m_kind, QRectF(rect).center(), std::min(rect.width(), rect.height()),
                      color);
-}
-
-QPixmap MaterialIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-    return pixmap;
 }
 
 QIconEngine *MaterialIconEngine::clone() const {

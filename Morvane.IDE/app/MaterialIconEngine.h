@@ -13,7 +13,6 @@ public:
     MaterialIconEngine(MaterialIconKind kind, QString colorKey);
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     QIconEngine *clone() const override;
 
 private:
