@@ -7,8 +7,8 @@
 #include "UserPreferencesStore.h"
 
 #include "codegen/NativeExecutableBuilder.h"
+#include "workbench/MainWindow.h"
 
-#include <QMainWindow>
 #include <QStyleFactory>
 
 #include <cstdlib>
@@ -159,10 +159,8 @@ void App::applyThemeResources() {
 }
 
 void App::createMainWindow() {
-    // Stands in for the workbench's main window until that exists.
-    auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(QStringLiteral("Morvane IDE"));
-    window->resize(1280, 800);
+    m_mainWindow.reset();
+    auto window = std::make_unique<MainWindow>();
     window->show();
     m_mainWindow = std::move(window);
 }

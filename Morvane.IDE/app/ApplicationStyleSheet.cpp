@@ -84,13 +84,15 @@ const StyleRule styleRules[] = {
      "background: {CompletionSelectedBackgroundBrush}; "
      "color: {CompletionSelectedForegroundBrush};"},
 
+    // A style sheet's widths leave out padding and border, which the rules' widths take in:
+    // 72 is 52 within a padding of 10 on each side, 32 and 34 are 20 within 6 and a border.
     {"Button.toolbar-button",
-     "min-width: 72px; margin: 0px 6px 0px 0px; padding: 4px 10px 4px 10px; "
+     "min-width: 52px; margin: 0px 6px 0px 0px; padding: 4px 10px 4px 10px; "
      "background: transparent; border-style: solid; border-color: transparent; "
      "border-width: 0px; border-radius: 2px; outline: none; color: {ControlForegroundBrush}; "
      "text-align: center;"},
     {"Button.toolbar-button.icon-only",
-     "min-width: 32px; max-width: 32px; padding: 4px 6px 4px 6px;"},
+     "min-width: 20px; max-width: 20px; padding: 4px 6px 4px 6px;"},
     {"Border.toolbar-segment-bar",
      "margin: 0px 6px 0px 0px; background: {ControlBackgroundBrush}; border-style: solid; "
      "border-color: {ButtonShadowBrush}; border-width: 1px; border-radius: 5px;"},
@@ -98,7 +100,7 @@ const StyleRule styleRules[] = {
      "margin: 0px; border-radius: 0px; background: {ControlBackgroundBrush}; "
      "border-color: transparent; border-width: 1px;"},
     {"Button.toolbar-button.bar-segment.icon-only",
-     "min-width: 34px; max-width: 34px; padding: 4px 6px 4px 6px;"},
+     "min-width: 20px; max-width: 20px; padding: 4px 6px 4px 6px;"},
     {"Button.toolbar-button.bar-segment.first",
      "border-top-left-radius: 4px; border-top-right-radius: 0px; "
      "border-bottom-right-radius: 0px; border-bottom-left-radius: 4px;"},
@@ -241,6 +243,14 @@ QString filledDeclarations(const QString &declarations, const ThemeBrushRegistry
 
 QString applicationStyleSheet(const ThemeBrushRegistry &brushes) {
     QString sheet;
+    // Window markup names the theme colour of a background or a border in the properties
+    // themeBackground and themeBorderBrush.
+    for (const ThemeBrushRegistry::Entry &entry : brushes.entries()) {
+        sheet += QStringLiteral("*[themeBackground=\"%1\"] { background-color: %2; }\n")
+                     .arg(entry.Key, colorText(entry.Color));
+        sheet += QStringLiteral("*[themeBorderBrush=\"%1\"] { border-color: %2; }\n")
+                     .arg(entry.Key, colorText(entry.Color));
+    }
     for (const StyleRule &rule : styleRules) {
         sheet += qtSelector(QLatin1String(rule.selector));
         sheet += QStringLiteral(" { ");

@@ -8,11 +8,31 @@
 
 namespace Morvane {
 
-MaterialIconWidget::MaterialIconWidget(MaterialIconKind kind, QWidget *parent)
-    : QWidget(parent)
-    , m_kind(kind) {
+MaterialIconWidget::MaterialIconWidget(QWidget *parent)
+    : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     followNearestButton();
+}
+
+MaterialIconWidget::MaterialIconWidget(MaterialIconKind kind, QWidget *parent)
+    : MaterialIconWidget(parent) {
+    setKind(kind);
+}
+
+void MaterialIconWidget::setKind(std::optional<MaterialIconKind> kind) {
+    m_kind = kind;
+    m_kindName = kind ? materialIconKindName(*kind) : QString();
+    update();
+}
+
+QString MaterialIconWidget::iconKind() const {
+    return m_kindName;
+}
+
+void MaterialIconWidget::setIconKind(const QString &name) {
+    m_kind = materialIconKindFromName(name);
+    m_kindName = name;
+    update();
 }
 
 QColor MaterialIconWidget::foregroundColor() const {
@@ -47,9 +67,11 @@ bool MaterialIconWidget::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void MaterialIconWidget::paintEvent(QPaintEvent *) {
+    if (!m_kind)
+        return;
     QPainter painter(this);
     const QRectF area = rect();
-    drawMaterialIcon(painter, m_kind, area.center(), std::min(area.width(), area.height()),
+    drawMaterialIcon(painter, *m_kind, area.center(), std::min(area.width(), area.height()),
                      foregroundColor());
 }
 

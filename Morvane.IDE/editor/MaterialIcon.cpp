@@ -12,6 +12,62 @@ namespace Morvane {
 
 namespace {
 
+struct KindName {
+    MaterialIconKind kind;
+    const char *name;
+};
+
+const KindName kindNames[] = {
+    {MaterialIconKind::RecordCircle, "RecordCircle"},
+    {MaterialIconKind::Play, "Play"},
+    {MaterialIconKind::AlertCircle, "AlertCircle"},
+    {MaterialIconKind::Label, "Label"},
+    {MaterialIconKind::KeyboardReturn, "KeyboardReturn"},
+    {MaterialIconKind::FileDocumentOutline, "FileDocumentOutline"},
+    {MaterialIconKind::FolderOpenOutline, "FolderOpenOutline"},
+    {MaterialIconKind::ContentSaveOutline, "ContentSaveOutline"},
+    {MaterialIconKind::ContentSaveEditOutline, "ContentSaveEditOutline"},
+    {MaterialIconKind::ExitToApp, "ExitToApp"},
+    {MaterialIconKind::Undo, "Undo"},
+    {MaterialIconKind::ContentCut, "ContentCut"},
+    {MaterialIconKind::ContentPaste, "ContentPaste"},
+    {MaterialIconKind::FormatIndentIncrease, "FormatIndentIncrease"},
+    {MaterialIconKind::CogOutline, "CogOutline"},
+    {MaterialIconKind::CheckCircleOutline, "CheckCircleOutline"},
+    {MaterialIconKind::PlayCircleOutline, "PlayCircleOutline"},
+    {MaterialIconKind::BugOutline, "BugOutline"},
+    {MaterialIconKind::DebugStepInto, "DebugStepInto"},
+    {MaterialIconKind::DebugStepOver, "DebugStepOver"},
+    {MaterialIconKind::DebugStepOut, "DebugStepOut"},
+    {MaterialIconKind::StopCircleOutline, "StopCircleOutline"},
+    {MaterialIconKind::PaletteOutline, "PaletteOutline"},
+    {MaterialIconKind::WeatherSunny, "WeatherSunny"},
+    {MaterialIconKind::CoffeeOutline, "CoffeeOutline"},
+    {MaterialIconKind::CupOutline, "CupOutline"},
+    {MaterialIconKind::WeatherNight, "WeatherNight"},
+    {MaterialIconKind::HomeOutline, "HomeOutline"},
+    {MaterialIconKind::InformationOutline, "InformationOutline"},
+    {MaterialIconKind::HelpCircleOutline, "HelpCircleOutline"},
+    {MaterialIconKind::MessageTextOutline, "MessageTextOutline"},
+    {MaterialIconKind::FunctionVariant, "FunctionVariant"},
+    {MaterialIconKind::Variable, "Variable"},
+    {MaterialIconKind::LabelOutline, "LabelOutline"},
+    {MaterialIconKind::RobotOutline, "RobotOutline"},
+    {MaterialIconKind::Send, "Send"},
+    {MaterialIconKind::Stop, "Stop"},
+    {MaterialIconKind::TuneVariant, "TuneVariant"},
+    {MaterialIconKind::Logout, "Logout"},
+    {MaterialIconKind::Broom, "Broom"},
+    {MaterialIconKind::Check, "Check"},
+    {MaterialIconKind::ArrowLeft, "ArrowLeft"},
+    {MaterialIconKind::Home, "Home"},
+    {MaterialIconKind::ArrowRight, "ArrowRight"},
+    {MaterialIconKind::Tab, "Tab"},
+    {MaterialIconKind::DockLeft, "DockLeft"},
+    {MaterialIconKind::OpenInNew, "OpenInNew"},
+    {MaterialIconKind::ContentCopy, "ContentCopy"},
+};
+
 // Parsed once per kind; UI thread only, like all drawing.
 QSvgRenderer &iconRenderer(MaterialIconKind kind) {
     static std::map<MaterialIconKind, std::unique_ptr<QSvgRenderer>> renderers;
@@ -28,36 +84,29 @@ QRectF shapeBounds(const QSvgRenderer &renderer) {
 
 } // namespace
 
+QString materialIconKindName(MaterialIconKind kind) {
+    for (const KindName &entry : kindNames) {
+        if (entry.kind == kind)
+            return QLatin1StringView(entry.name);
+    }
+    return QString();
+}
+
+std::optional<MaterialIconKind> materialIconKindFromName(QStringView name) {
+    for (const KindName &entry : kindNames) {
+        if (name == QLatin1StringView(entry.name))
+            return entry.kind;
+    }
+    return std::nullopt;
+}
+
 QString materialIconResourcePath(MaterialIconKind kind) {
-    const auto file = [kind]() -> QString {
-        switch (kind) {
-        case MaterialIconKind::RecordCircle:
-            return QStringLiteral("record-circle");
-        case MaterialIconKind::Play:
-            return QStringLiteral("play");
-        case MaterialIconKind::AlertCircle:
-            return QStringLiteral("alert-circle");
-        case MaterialIconKind::Label:
-            return QStringLiteral("label");
-        case MaterialIconKind::KeyboardReturn:
-            return QStringLiteral("keyboard-return");
-        case MaterialIconKind::ArrowLeft:
-            return QStringLiteral("arrow-left");
-        case MaterialIconKind::Home:
-            return QStringLiteral("home");
-        case MaterialIconKind::ArrowRight:
-            return QStringLiteral("arrow-right");
-        case MaterialIconKind::Tab:
-            return QStringLiteral("tab");
-        case MaterialIconKind::DockLeft:
-            return QStringLiteral("dock-left");
-        case MaterialIconKind::OpenInNew:
-            return QStringLiteral("open-in-new");
-        case MaterialIconKind::ContentCopy:
-            return QStringLiteral("content-copy");
-        }
-        return QString();
-    }();
+    QString file;
+    for (const QChar unit : materialIconKindName(kind)) {
+        if (unit.isUpper() && !file.isEmpty())
+            file += u'-';
+        file += unit.toLower();
+    }
     return QStringLiteral(":/icons/mdi/") + file + QStringLiteral(".svg");
 }
 

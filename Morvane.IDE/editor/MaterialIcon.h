@@ -3,6 +3,9 @@
 #include <QBrush>
 #include <QPointF>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 class QPainter;
 
@@ -15,6 +18,42 @@ enum class MaterialIconKind {
     AlertCircle,
     Label,
     KeyboardReturn,
+    FileDocumentOutline,
+    FolderOpenOutline,
+    ContentSaveOutline,
+    ContentSaveEditOutline,
+    ExitToApp,
+    Undo,
+    ContentCut,
+    ContentPaste,
+    FormatIndentIncrease,
+    CogOutline,
+    CheckCircleOutline,
+    PlayCircleOutline,
+    BugOutline,
+    DebugStepInto,
+    DebugStepOver,
+    DebugStepOut,
+    StopCircleOutline,
+    PaletteOutline,
+    WeatherSunny,
+    CoffeeOutline,
+    CupOutline,
+    WeatherNight,
+    HomeOutline,
+    InformationOutline,
+    HelpCircleOutline,
+    MessageTextOutline,
+    FunctionVariant,
+    Variable,
+    LabelOutline,
+    RobotOutline,
+    Send,
+    Stop,
+    TuneVariant,
+    Logout,
+    Broom,
+    Check,
     ArrowLeft,
     Home,
     ArrowRight,
@@ -23,6 +62,10 @@ enum class MaterialIconKind {
     OpenInNew,
     ContentCopy,
 };
+
+// The kind's name as written in window markup ("RecordCircle").
+QString materialIconKindName(MaterialIconKind kind);
+std::optional<MaterialIconKind> materialIconKindFromName(QStringView name);
 
 // The Qt resource path of the icon's SVG file; the file is named after the kind in
 // kebab case (RecordCircle is record-circle.svg).

@@ -1,0 +1,9 @@
+#include "MainWindow.h"
+
+namespace Morvane {
+
+void MainWindow::AssistantUndoButton_Click() {}
+
+void MainWindow::AssistantAcceptButton_Click() {}
+
+} // namespace Morvane

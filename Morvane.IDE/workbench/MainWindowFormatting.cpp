@@ -1,0 +1,7 @@
+#include "MainWindow.h"
+
+namespace Morvane {
+
+void MainWindow::FormatCode_Click() {}
+
+} // namespace Morvane
