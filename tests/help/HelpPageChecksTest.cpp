@@ -128,14 +128,14 @@ TEST_F(HelpPageChecksTest, ABrokenSampleIsNamedWithItsLine) {
     if (!missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
     const QString workspace = QStringLiteral(MORVANE_BINARY_DIR "/help-pages-workspace");
-    ASSERT_TRUE(TestWorkspace::createWorkspace(workspace));
+    ASSERT_TRUE(TestWorkspace::createSharedWorkspace(workspace));
     const NativeExecutableBuilder builder(RuntimePlatform::Linux, workspace + u"/bin"_s);
 
     const QString page = u"language-reference/expressions.html"_s;
     const int brokenLine =
         replaceInPage(page, u"DebugPrint Str(2 ^ 3 ^ 2)"_s, u"DebugPrint Str(2 ^ 3 ^)"_s);
-    const int outputLine = replaceInPage(page, u"<pre class=\"output\">3.5 3 3 3.5"_s,
-                                         u"<pre class=\"output\">3.5 3 3 4"_s);
+    const int outputLine = replaceInPage(page, u"<pre class=\"output\">3.5 3.5 3"_s,
+                                         u"<pre class=\"output\">3.5 3.5 4"_s);
     const std::vector<HelpPageFinding> findings = check({page}, &builder);
     ASSERT_EQ(findings.size(), 2u) << describe(findings);
     EXPECT_EQ(findings[0].Page, page);
@@ -144,8 +144,8 @@ TEST_F(HelpPageChecksTest, ABrokenSampleIsNamedWithItsLine) {
         << describe(findings);
     EXPECT_TRUE(findings[0].Message.contains(u"expected expression"_s)) << describe(findings);
     EXPECT_EQ(findings[1].LineNumber, outputLine);
-    EXPECT_EQ(findings[1].Message, u"the sample prints '3.5 3 3 3.5' where its output shows "
-                                   u"'3.5 3 3 4'"_s);
+    EXPECT_EQ(findings[1].Message, u"the sample prints '3.5 3.5 3' where its output shows "
+                                   u"'3.5 3.5 4'"_s);
 }
 
 // What the folder as a whole must hold: a page for every function, nothing else among them,

@@ -16,7 +16,7 @@ TEST(HelpPages, EveryPageOfTheHelpFolderPasses) {
     if (!missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
     const QString workspace = QStringLiteral(MORVANE_BINARY_DIR "/help-pages-workspace");
-    ASSERT_TRUE(TestWorkspace::createWorkspace(workspace));
+    ASSERT_TRUE(TestWorkspace::createSharedWorkspace(workspace));
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const NativeExecutableBuilder builder(RuntimePlatform::Linux,

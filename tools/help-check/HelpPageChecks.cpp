@@ -267,9 +267,10 @@ private:
             }
             return;
         }
-        if (!QFileInfo(target).isFile())
+        if (!m_folder.contains(fullPath(target)) || !QFileInfo(target).isFile())
             find(page, link.LineNumber,
-                 QStringLiteral("the link '") + link.Target + QStringLiteral("' reaches no file"));
+                 QStringLiteral("the link '") + link.Target +
+                     QStringLiteral("' reaches no file in the help folder"));
     }
 
     void checkImage(const QString &page, const HelpReference &image) {
@@ -373,17 +374,17 @@ private:
     }
 
     void checkFunctionFolder(const QStringList &files) {
-        for (auto it = m_functionsBySlug.cbegin(); it != m_functionsBySlug.cend(); ++it) {
-            const QString page = FunctionFolder + it.key() + QStringLiteral(".html");
+        for (int value = 0; value < SystemFunctionCount; ++value) {
+            const auto function = eSystemFunction(value);
+            const QString slug = SystemFunctionFacts::GetHelpSlug(function);
+            const QString name = SystemFunctionFacts::GetDisplayName(function);
+            const QString page = FunctionFolder + slug + QStringLiteral(".html");
             if (!files.contains(page))
                 find(page, 0,
-                     QStringLiteral("the page of ") +
-                         SystemFunctionFacts::GetDisplayName(it.value()) +
+                     QStringLiteral("the page of ") + name +
                          QStringLiteral(" is missing; run help-skeleton"));
-            if (!m_summaries.contains(it.key()))
-                find(IndexPage, 0,
-                     QStringLiteral("the index does not list ") +
-                         SystemFunctionFacts::GetDisplayName(it.value()));
+            if (!m_summaries.contains(slug))
+                find(IndexPage, 0, QStringLiteral("the index does not list ") + name);
         }
         for (const QString &file : files) {
             if (!file.startsWith(FunctionFolder))

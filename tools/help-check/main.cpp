@@ -42,7 +42,7 @@ int main(int argc, char *argv[]) {
     QTemporaryDir scratch;
     std::optional<NativeExecutableBuilder> builder;
     if (buildSamples) {
-        if (!TestWorkspace::createWorkspace(workspace) || !scratch.isValid()) {
+        if (!TestWorkspace::createSharedWorkspace(workspace) || !scratch.isValid()) {
             errors << "cannot lay out the build workspace " << workspace << '\n';
             return 2;
         }

@@ -3,7 +3,9 @@
 // Writes the pending page of every system function that has no page yet and brings the
 // signature table of every function page up to date with the compiler's catalogue. The folder
 // defaults to the repository's Help folder. Run it after the catalogue changes, or to start a
-// function's page; then `help-check` (and the ctest help_pages) checks every page.
+// function's page. Then `help-check system-functions/<key>.html` checks that page, samples
+// included, and `help-check` alone (or the ctest HelpPages.EveryPageOfTheHelpFolderPasses)
+// every page.
 //
 // The help pages are well-formed XHTML without a namespace declaration (a namespaced page
 // shows nothing) and use only the elements the help renderer knows:
