@@ -55,10 +55,6 @@ const HelpElement *findElement(const HelpElement &element,
     return found;
 }
 
-bool hasClass(const HelpElement &element, QStringView name) {
-    return element.attribute(u"class").split(u' ', Qt::SkipEmptyParts).contains(name);
-}
-
 struct TableRow {
     int LineNumber = 0;
     QStringList Cells;
@@ -292,7 +288,7 @@ private:
                      name + u'\'');
         checkSignatureTable(page, function, body);
         checkSummary(page, SystemFunctionFacts::GetHelpSlug(function), body);
-        if (hasClass(body, u"pending"))
+        if (hasHelpClass(body, u"pending"))
             return;
         const HelpElement *behaviour = findElement(body, [](const HelpElement &element) {
             return element.is(u"h2") && NormalizeHelpText(element.descendantText()) == u"Behaviour";
@@ -308,7 +304,7 @@ private:
     void checkSignatureTable(const QString &page, eSystemFunction function,
                              const HelpElement &body) {
         const HelpElement *table = findElement(body, [](const HelpElement &element) {
-            return element.is(u"table") && hasClass(element, u"signatures");
+            return element.is(u"table") && hasHelpClass(element, u"signatures");
         });
         if (!table) {
             find(page, body.LineNumber,
@@ -342,7 +338,7 @@ private:
 
     void checkSummary(const QString &page, const QString &slug, const HelpElement &body) {
         const HelpElement *summary = findElement(body, [](const HelpElement &element) {
-            return element.is(u"p") && hasClass(element, u"summary");
+            return element.is(u"p") && hasHelpClass(element, u"summary");
         });
         if (!summary) {
             find(page, body.LineNumber, QStringLiteral("the page has no <p class=\"summary\">"));

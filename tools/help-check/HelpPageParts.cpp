@@ -11,12 +11,8 @@ namespace Morvane {
 
 namespace {
 
-bool hasClass(const HelpElement &element, QStringView name) {
-    return element.attribute(u"class").split(u' ', Qt::SkipEmptyParts).contains(name);
-}
-
 bool isOutputBlock(const HelpElement &element) {
-    return element.is(u"pre") && hasClass(element, u"output");
+    return element.is(u"pre") && hasHelpClass(element, u"output");
 }
 
 bool isBlank(const QString &text) {
@@ -203,6 +199,10 @@ private:
 };
 
 } // namespace
+
+bool hasHelpClass(const HelpElement &element, QStringView name) {
+    return element.attribute(u"class").split(u' ', Qt::SkipEmptyParts).contains(name);
+}
 
 QString helpCodeText(const HelpElement &element) {
     QString text = element.descendantText();

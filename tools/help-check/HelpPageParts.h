@@ -42,6 +42,9 @@ struct HelpPageParts {
 
 HelpPageParts collectHelpPageParts(const HelpElement &body);
 
+// Whether the element's class attribute names the class.
+bool hasHelpClass(const HelpElement &element, QStringView name);
+
 // The text of a code block as the page shows it: carriage returns removed.
 QString helpCodeText(const HelpElement &element);
 
