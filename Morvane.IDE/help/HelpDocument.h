@@ -19,6 +19,9 @@ struct HelpNode {
     QString Text;
     // Element nodes.
     std::shared_ptr<HelpElement> Element;
+    // The line of the file where the node starts (for text, its first character that is not
+    // white space); 0 when it was not read from a file.
+    int LineNumber = 0;
 };
 
 struct HelpAttribute {
@@ -34,6 +37,8 @@ public:
     QString Name;
     std::vector<HelpAttribute> Attributes;
     std::vector<HelpNode> Nodes;
+    // The line of its start tag, so that page checks can name it.
+    int LineNumber = 0;
 
     // Name compared ignoring ASCII case, whatever the namespace.
     bool is(QStringView localName) const;

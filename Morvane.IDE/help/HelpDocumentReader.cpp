@@ -40,7 +40,8 @@ public:
             case QXmlStreamReader::ProcessingInstruction:
                 if (!m_open.empty()) {
                     endText();
-                    m_open.back()->Nodes.push_back({HelpNodeKind::Other, QString(), nullptr});
+                    m_open.back()->Nodes.push_back(
+                        {HelpNodeKind::Other, QString(), nullptr, m_previousEnd});
                 }
                 break;
             case QXmlStreamReader::DTD:
@@ -54,6 +55,7 @@ public:
             default:
                 break;
             }
+            m_previousEnd = lineNumber();
         }
         if (m_reader.hasError())
             throw InvalidDataError(m_reader.errorString() + QStringLiteral(" Line ") +
@@ -80,6 +82,7 @@ private:
         auto element = std::make_shared<HelpElement>();
         element->NamespaceUri = m_reader.namespaceUri().toString();
         element->Name = m_reader.name().toString();
+        element->LineNumber = m_previousEnd;
         for (const QXmlStreamAttribute &attribute : m_reader.attributes()) {
             element->Attributes.push_back({attribute.namespaceUri().toString(),
                                            attribute.name().toString(),
@@ -88,7 +91,8 @@ private:
         if (m_open.empty())
             document.Root = element;
         else
-            m_open.back()->Nodes.push_back({HelpNodeKind::Element, QString(), element});
+            m_open.back()->Nodes.push_back(
+                {HelpNodeKind::Element, QString(), element, element->LineNumber});
         m_open.push_back(element.get());
     }
 
@@ -99,10 +103,13 @@ private:
             return;
         if (m_reader.isCDATA()) {
             endText();
+            const QString text = m_reader.text().toString();
             m_open.back()->Nodes.push_back(
-                {HelpNodeKind::Text, m_reader.text().toString(), nullptr});
+                {HelpNodeKind::Text, text, nullptr, m_previousEnd + leadingLineFeeds(text)});
             return;
         }
+        if (m_text.isEmpty())
+            m_textLine = m_previousEnd;
         m_text += m_reader.text();
     }
 
@@ -110,13 +117,31 @@ private:
         if (m_text.isEmpty())
             return;
         if (!isXmlWhiteSpace(m_text))
-            m_open.back()->Nodes.push_back({HelpNodeKind::Text, m_text, nullptr});
+            m_open.back()->Nodes.push_back(
+                {HelpNodeKind::Text, m_text, nullptr, m_textLine + leadingLineFeeds(m_text)});
         m_text.clear();
+    }
+
+    int lineNumber() const { return int(m_reader.lineNumber()); }
+
+    // The line of a text's first character that is not white space.
+    static int leadingLineFeeds(QStringView text) {
+        int lineFeeds = 0;
+        for (QChar c : text) {
+            if (c == u'\n')
+                ++lineFeeds;
+            else if (!c.isSpace())
+                break;
+        }
+        return lineFeeds;
     }
 
     QXmlStreamReader &m_reader;
     std::vector<HelpElement *> m_open;
     QString m_text;
+    // The reader reports where a token ends, so a node starts where the token before it ended.
+    int m_previousEnd = 1;
+    int m_textLine = 1;
 };
 
 } // namespace

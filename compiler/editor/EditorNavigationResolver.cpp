@@ -63,19 +63,6 @@ std::optional<HoveredIdentifier> TryGetHoveredIdentifier(const QString &lineText
     return std::nullopt;
 }
 
-std::optional<QString> TryGetRuntimeConstantHelpSlug(const QString &name) {
-    static const std::array<std::pair<QString, QString>, 4> groups{{
-        {QStringLiteral("key_"), QStringLiteral("keyboard-constants")},
-        {QStringLiteral("joy_"), QStringLiteral("controller-constants")},
-        {QStringLiteral("blend_"), QStringLiteral("blend-mode-constants")},
-        {QStringLiteral("scale_"), QStringLiteral("scale-mode-constants")},
-    }};
-    for (const auto &[prefix, slug] : groups)
-        if (name.startsWith(prefix, Qt::CaseInsensitive))
-            return slug;
-    return std::nullopt;
-}
-
 // Keys in order, each preferring the higher value: declared in this file on this very line; in
 // this file on this line or before; the declaration line when at most the line (any file).
 const DeclaredSymbol *SelectBestSymbol(const DeclaredSymbolList &symbols, const QString &name,
@@ -194,7 +181,8 @@ std::optional<EditorNavigationTarget> resolve(const EditorAnalysis *analysis,
         return helpTarget(*hovered, SystemFunctionFacts::GetHelpSlug(
                                         std::get<eSystemFunction>(hovered->token.Value)));
     if (RuntimeConstants::Names().contains(hovered->name))
-        if (const std::optional<QString> slug = TryGetRuntimeConstantHelpSlug(hovered->name))
+        if (const std::optional<QString> slug =
+                EditorNavigationResolver::TryGetRuntimeConstantHelpSlug(hovered->name))
             return helpTarget(*hovered, *slug);
 
     if (!analysis || !analysis->SemanticModel)
@@ -218,6 +206,20 @@ std::optional<EditorNavigationTarget> resolve(const EditorAnalysis *analysis,
 }
 
 } // namespace
+
+std::optional<QString>
+EditorNavigationResolver::TryGetRuntimeConstantHelpSlug(const QString &name) {
+    static const std::array<std::pair<QString, QString>, 4> groups{{
+        {QStringLiteral("key_"), QStringLiteral("keyboard-constants")},
+        {QStringLiteral("joy_"), QStringLiteral("controller-constants")},
+        {QStringLiteral("blend_"), QStringLiteral("blend-mode-constants")},
+        {QStringLiteral("scale_"), QStringLiteral("scale-mode-constants")},
+    }};
+    for (const auto &[prefix, slug] : groups)
+        if (name.startsWith(prefix, Qt::CaseInsensitive))
+            return slug;
+    return std::nullopt;
+}
 
 bool EditorNavigationResolver::TryResolve(const EditorAnalysis *analysis, const QString &fileName,
                                           int lineNumber, int columnNumber, const QString &lineText,

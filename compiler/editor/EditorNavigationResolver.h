@@ -16,6 +16,9 @@ public:
     static bool TryResolve(const EditorAnalysis *analysis, const QString &fileName, int lineNumber,
                            int columnNumber, const QString &lineText,
                            std::optional<EditorNavigationTarget> &target);
+
+    // The help key of the page that lists a runtime constant's group, from its prefix.
+    static std::optional<QString> TryGetRuntimeConstantHelpSlug(const QString &name);
 };
 
 } // namespace Morvane

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
 namespace TestWorkspace {
@@ -60,6 +61,13 @@ bool createWorkspace(const QString &root) {
            QDir().mkpath(root + QStringLiteral("/Toolchain/linux-x86_64")) &&
            QDir().mkpath(root + QStringLiteral("/bin")) &&
            copyRuntimeSources(root + QStringLiteral("/MorvaneRuntime"));
+}
+
+bool createSharedWorkspace(const QString &root) {
+    if (!QDir().mkpath(QFileInfo(root).path()))
+        return false;
+    QLockFile lock(root + QStringLiteral(".layout.lock"));
+    return lock.lock() && createWorkspace(root);
 }
 
 RuntimeWorkspace::RuntimeWorkspace() {

@@ -25,6 +25,10 @@ bool copyRuntimeSources(const QString &runtimeFolder);
 // and an application folder "bin".
 bool createWorkspace(const QString &root);
 
+// The same for a workspace that other processes lay out and build in too: they take turns
+// while the sources are copied (the builder itself takes turns over the runtime library).
+bool createSharedWorkspace(const QString &root);
+
 class RuntimeWorkspace {
 public:
     RuntimeWorkspace();

@@ -81,6 +81,24 @@ TEST(HelpDocumentReader, DropsWhiteSpaceTextButKeepsCdataCommentsAndSplitText) {
     ASSERT_EQ(nbsp.Nodes.size(), 1u) << "a no-break space is text";
 }
 
+TEST(HelpDocumentReader, NodesKnowTheLineTheyStartOn) {
+    const HelpDocument document = parseHelpDocument("<body>\n"
+                                                    "  <p>one\n"
+                                                    "    <b>two</b>\n"
+                                                    "  </p><p\n"
+                                                    "    class=\"split\">\n"
+                                                    "\n"
+                                                    "    three</p>\n"
+                                                    "</body>");
+    EXPECT_EQ(document.Root->LineNumber, 1);
+    const HelpElement &first = *document.Root->Nodes[0].Element;
+    EXPECT_EQ(first.LineNumber, 2);
+    EXPECT_EQ(first.Nodes[0].LineNumber, 2);
+    EXPECT_EQ(first.Nodes[1].Element->LineNumber, 3);
+    const HelpElement &second = *document.Root->Nodes[1].Element;
+    EXPECT_EQ(second.LineNumber, 4) << "a start tag's line is where it opens";
+    EXPECT_EQ(second.Nodes[0].LineNumber, 7) << "a text's line is its first visible character's";
+}
 TEST(HelpDocumentReader, NoExternalEntityOrDtdIsRead) {
     const char *const pages[] = {
         "<!DOCTYPE html SYSTEM \"file:///etc/hostname\"><html><body>&nbsp;</body></html>",
