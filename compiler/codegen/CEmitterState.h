@@ -206,6 +206,9 @@ private:
     }
     // The spaces of an indent up to MaxSharedIndent, shared so a line takes one append.
     static constexpr int MaxSharedIndent = 32;
+    // Deeper lines are indented as this level, so the text grows with the program and not with
+    // the square of its nesting. Clang takes no more nested brackets than that anyway.
+    static constexpr int MaxIndent = 256;
     static QStringView indentation(int indent);
     void flushPending();
     void writeEmptyLine();
