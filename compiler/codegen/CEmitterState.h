@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Morvane {
@@ -235,8 +236,12 @@ private:
     void emitOperand(QString &out, const BoundExpression &expression);
     void emitUnaryExpression(QString &out, const BoundUnaryExpression &expression);
     void emitBinaryExpression(QString &out, const BoundBinaryExpression &expression);
+    // A link inside a flat chain is written without parentheses of its own.
     void emitArithmeticExpression(QString &out, const BoundBinaryExpression &expression,
-                                  QStringView op);
+                                  QStringView op, bool inFlatChain = false);
+    void emitLogicalExpression(QString &out, const BoundBinaryExpression &expression,
+                               bool inFlatChain = false);
+    void emitConcatenation(QString &out, std::span<const BoundExpression *const> parts);
     void emitStringOperand(QString &out, const BoundExpression &expression);
     void emitMemberAccessExpression(QString &out, const BoundMemberAccessExpression &expression);
     void emitNewExpression(QString &out, const BoundNewExpression &expression);
