@@ -35,6 +35,11 @@ struct DeepShape {
     QString (*source)(int count);
 };
 
+// Blocks opened by the opener lines, count deep, around one assignment.
+QString nestedBlocks(QStringView opener, QStringView closer, int count) {
+    return u"x% = 1\n"_s + times(opener, count) + u"x% = 2\n"_s + times(closer, count);
+}
+
 QString forLoops(int count) {
     QString text;
     for (int i = 0; i < count; ++i)
@@ -43,35 +48,17 @@ QString forLoops(int count) {
 }
 
 const DeepShape shapes[] = {
-    {"If",
-     [](int n) {
-         return u"x% = 1\n"_s + times(u"If x% = 1 Then\n", n) + u"x% = 2\n"_s +
-                times(u"End If\n", n);
-     }},
+    {"If", [](int n) { return nestedBlocks(u"If x% = 1 Then\n", u"End If\n", n); }},
     {"ElseIf",
      [](int n) {
-         return u"x% = 1\n"_s + times(u"If x% = 0 Then\nx% = 3\nElseIf x% = 1 Then\n", n) +
-                u"x% = 2\n"_s + times(u"Else\nx% = 4\nEnd If\n", n);
+         return nestedBlocks(u"If x% = 0 Then\nx% = 3\nElseIf x% = 1 Then\n",
+                             u"Else\nx% = 4\nEnd If\n", n);
      }},
-    {"While",
-     [](int n) {
-         return u"x% = 1\n"_s + times(u"While x% = 0\n", n) + u"x% = 2\n"_s + times(u"Wend\n", n);
-     }},
+    {"While", [](int n) { return nestedBlocks(u"While x% = 0\n", u"Wend\n", n); }},
     {"For", forLoops},
-    {"Select",
-     [](int n) {
-         return u"x% = 1\n"_s + times(u"Select x%\nCase 1\n", n) + u"x% = 2\n"_s +
-                times(u"End Select\n", n);
-     }},
-    {"Do",
-     [](int n) {
-         return u"x% = 1\n"_s + times(u"Do While x% = 0\n", n) + u"x% = 2\n"_s +
-                times(u"Loop\n", n);
-     }},
-    {"Repeat",
-     [](int n) {
-         return u"x% = 1\n"_s + times(u"Repeat\n", n) + u"x% = 2\n"_s + times(u"Until x% = 1\n", n);
-     }},
+    {"Select", [](int n) { return nestedBlocks(u"Select x%\nCase 1\n", u"End Select\n", n); }},
+    {"Do", [](int n) { return nestedBlocks(u"Do While x% = 0\n", u"Loop\n", n); }},
+    {"Repeat", [](int n) { return nestedBlocks(u"Repeat\n", u"Until x% = 1\n", n); }},
     {"Sub",
      [](int n) {
          return u"Sub S(x%)\n"_s + times(u"If x% = 1 Then\n", n) + u"DebugPrint \"deep\"\n"_s +
