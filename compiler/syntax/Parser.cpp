@@ -1014,10 +1014,10 @@ private:
     // An expression a level below the node being parsed. Precedence climbing; unary operators
     // bind tighter than every binary operator and all binary operators are left-associative.
     Parsed ParseOperand(TokenReader &reader, int minimumPrecedence) {
-        const DepthLevel level(m_depth);
-        checkDepth(reader.Line, reader.column());
         if (reader.atEnd())
             throw reader.Error(QStringLiteral("syntax error: expected expression"));
+        const DepthLevel level(m_depth);
+        checkDepth(reader.Line, reader.column());
         Parsed left;
         const int unaryPrecedence = GetUnaryPrecedence(reader.Current());
         if (unaryPrecedence > 0 && unaryPrecedence >= minimumPrecedence) {
