@@ -69,6 +69,30 @@ void emitProgram(benchmark::State &state) {
     }
 }
 
+// Loops nested `depth` deep, each declaring a variable and reading a global: binding and
+// emission grow with the depth, not with its square.
+QString nestedLoops(int depth) {
+    QString text = u"x% = 1\n"_s;
+    for (int level = 0; level < depth; ++level)
+        text += u"While x% = 0\nDim y"_s + QString::number(level) + u"%\n"_s;
+    text += u"x% = 2\n"_s;
+    return text + u"Wend\n"_s.repeated(depth);
+}
+
+void bindAndEmitNestedLoops(benchmark::State &state) {
+    const auto model = SemanticAnalyzer::Build(Parser::Parse(
+        SourceLineLoader::LoadFromSource(nestedLoops(int(state.range(0))), u"/bench.mv"_s)));
+    for (auto _ : state) {
+        QString text;
+        QTextStream writer(&text);
+        CEmitter::Emit(&writer, Binder::Bind(model), u"/bench.mv"_s, true);
+        writer.flush();
+        benchmark::DoNotOptimize(text);
+    }
+}
+
 } // namespace
 
 BENCHMARK(emitProgram)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Half and about all of the deepest loops the parser takes.
+BENCHMARK(bindAndEmitNestedLoops)->Arg(900)->Arg(1800)->Unit(benchmark::kMillisecond);

@@ -9,8 +9,11 @@
 #include "support/Errors.h"
 #include "support/NameComparison.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace Morvane {
 
@@ -63,6 +66,65 @@ bool isNumberType(eSemanticType type) {
 
 bool isComparison(eBinaryOperator op) {
     return op >= eBinaryOperator::Equal && op <= eBinaryOperator::GreaterOrEqual;
+}
+
+bool isIntegral(const BoundExpression &operand) {
+    return operand.Type == eSemanticType::Integer || operand.Type == eSemanticType::Enum;
+}
+
+bool isStringConcatenation(const BoundBinaryExpression &expression) {
+    return expression.Operator == eBinaryOperator::Add &&
+           (expression.Left->Type == eSemanticType::String ||
+            expression.Right->Type == eSemanticType::String ||
+            expression.Type == eSemanticType::String);
+}
+
+// Written "(L op R)" with C's own operator: arithmetic on numbers, and Mod on integers.
+bool isInfixArithmetic(const BoundBinaryExpression &expression) {
+    switch (expression.Operator) {
+    case eBinaryOperator::Add:
+        return !isStringConcatenation(expression);
+    case eBinaryOperator::Subtract:
+    case eBinaryOperator::Multiply:
+    case eBinaryOperator::Divide:
+        return true;
+    case eBinaryOperator::Mod:
+        return isIntegral(*expression.Left) && isIntegral(*expression.Right);
+    default:
+        return false;
+    }
+}
+
+bool isAdditive(eBinaryOperator op) {
+    return op == eBinaryOperator::Add || op == eBinaryOperator::Subtract;
+}
+
+// A chain of more operands than this, one bracket per operand, would soon pass the 256 nested
+// brackets that clang takes: it is written flat, or for concatenation in halves.
+constexpr std::size_t LongChainLength = 64;
+
+// The left operand when C reads it the same without its parentheses, the previous link of a
+// left-deep chain ("a - b + c", "a Or b Or c"): C groups an operator with the one on its left
+// of the same precedence, and Or and And with themselves.
+const BoundBinaryExpression *chainedLeftOperand(const BoundBinaryExpression &expression) {
+    if (expression.Left->kind() != eBoundNodeKind::BoundBinaryExpression)
+        return nullptr;
+    const auto &left = static_cast<const BoundBinaryExpression &>(*expression.Left);
+    const bool sameLevel = isInfixArithmetic(expression)
+                               ? isInfixArithmetic(left) &&
+                                     isAdditive(left.Operator) == isAdditive(expression.Operator)
+                               : left.Operator == expression.Operator;
+    return sameLevel ? &left : nullptr;
+}
+
+bool isLongChain(const BoundBinaryExpression &expression) {
+    std::size_t operands = 2;
+    for (const BoundBinaryExpression *link = chainedLeftOperand(expression); link;
+         link = chainedLeftOperand(*link)) {
+        if (++operands > LongChainLength)
+            return true;
+    }
+    return false;
 }
 
 QStringView binaryOperatorText(eBinaryOperator op) {
@@ -366,9 +428,6 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
     const BoundExpression &left = *expression.Left;
     const BoundExpression &right = *expression.Right;
     const eBinaryOperator op = expression.Operator;
-    const auto isIntegral = [](const BoundExpression &operand) {
-        return operand.Type == eSemanticType::Integer || operand.Type == eSemanticType::Enum;
-    };
     if (op == eBinaryOperator::Power) {
         out += u"MorvaneRuntime_Pow(";
         EmitExpression(out, left);
@@ -389,24 +448,25 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
         out += u")))";
         return;
     }
+    if (isStringConcatenation(expression)) {
+        // The chain's operands, from the innermost left one.
+        std::vector<const BoundExpression *> parts;
+        const BoundExpression *rest = &expression;
+        while (rest->kind() == eBoundNodeKind::BoundBinaryExpression &&
+               isStringConcatenation(static_cast<const BoundBinaryExpression &>(*rest))) {
+            const auto &link = static_cast<const BoundBinaryExpression &>(*rest);
+            parts.push_back(link.Right.get());
+            rest = link.Left.get();
+        }
+        parts.push_back(rest);
+        std::reverse(parts.begin(), parts.end());
+        emitConcatenation(out, parts);
+        return;
+    }
     const bool hasString =
         left.Type == eSemanticType::String || right.Type == eSemanticType::String;
-    if (op == eBinaryOperator::Add && (hasString || expression.Type == eSemanticType::String)) {
-        out += u"MorvaneRuntime_Concat(";
-        emitStringOperand(out, left);
-        out += u", ";
-        emitStringOperand(out, right);
-        out += u')';
-        return;
-    }
-    if (op == eBinaryOperator::Or || op == eBinaryOperator::And) {
-        out += u'(';
-        EmitCoercedExpression(out, left, eSemanticType::Boolean);
-        out += u' ' % binaryOperatorText(op) % u' ';
-        EmitCoercedExpression(out, right, eSemanticType::Boolean);
-        out += u')';
-        return;
-    }
+    if (op == eBinaryOperator::Or || op == eBinaryOperator::And)
+        return emitLogicalExpression(out, expression);
     if (isComparison(op) && hasString) {
         switch (op) {
         case eBinaryOperator::Equal:
@@ -461,11 +521,51 @@ void CEmitter::State::emitCheckedIntegerDivision(QString &out,
     out += u", " % locationArguments() % u')';
 }
 
+// The operands of a chain of concatenations, left to right, each call joining the text so far
+// with the next operand. Concatenation is associative, so a long chain is joined in halves and
+// its calls nest by the logarithm of its length; the operands keep their order.
+void CEmitter::State::emitConcatenation(QString &out,
+                                        std::span<const BoundExpression *const> parts) {
+    if (parts.size() > LongChainLength) {
+        const std::size_t half = (parts.size() + 1) / 2;
+        out += u"MorvaneRuntime_Concat(";
+        emitConcatenation(out, parts.first(half));
+        out += u", ";
+        emitConcatenation(out, parts.subspan(half));
+        out += u')';
+        return;
+    }
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        out += u"MorvaneRuntime_Concat(";
+    emitStringOperand(out, *parts.front());
+    for (const BoundExpression *part : parts.subspan(1)) {
+        out += u", ";
+        emitStringOperand(out, *part);
+        out += u')';
+    }
+}
+
+void CEmitter::State::emitLogicalExpression(QString &out, const BoundBinaryExpression &expression,
+                                            bool inFlatChain) {
+    const BoundBinaryExpression *link = chainedLeftOperand(expression);
+    const bool flat = link && (inFlatChain || isLongChain(expression));
+    if (!inFlatChain)
+        out += u'(';
+    if (flat)
+        emitLogicalExpression(out, *link, true);
+    else
+        EmitCoercedExpression(out, *expression.Left, eSemanticType::Boolean);
+    out += u' ' % binaryOperatorText(expression.Operator) % u' ';
+    EmitCoercedExpression(out, *expression.Right, eSemanticType::Boolean);
+    if (!inFlatChain)
+        out += u')';
+}
+
 // C computes "7 / 2" in int: an expression typed Double or Float has one operand made
 // floating, and integer constant arithmetic is done in long long.
 void CEmitter::State::emitArithmeticExpression(QString &out,
                                                const BoundBinaryExpression &expression,
-                                               QStringView op) {
+                                               QStringView op, bool inFlatChain) {
     const eSemanticType type = expression.ResultType;
     QStringView cast;
     if ((type == eSemanticType::Double || type == eSemanticType::Float) &&
@@ -475,14 +575,24 @@ void CEmitter::State::emitArithmeticExpression(QString &out,
                isIntInC(*expression.Right)) {
         cast = u"((long long)(";
     }
-    out += u'(';
+    // A checked division keeps its runtime call, so a chain is not flattened through it.
+    const BoundBinaryExpression *link = chainedLeftOperand(expression);
+    if (link && isCheckedIntegerDivision(*link))
+        link = nullptr;
+    const bool flat = link && (inFlatChain || isLongChain(expression));
+    if (!inFlatChain)
+        out += u'(';
     out += cast;
-    emitOperand(out, *expression.Left);
+    if (flat)
+        emitArithmeticExpression(out, *link, binaryOperatorText(link->Operator), true);
+    else
+        emitOperand(out, *expression.Left);
     if (!cast.isEmpty())
         out += u"))";
     out += u' ' % op % u' ';
     emitOperand(out, *expression.Right);
-    out += u')';
+    if (!inFlatChain)
+        out += u')';
 }
 bool CEmitter::State::isFloatingInC(const BoundExpression &expression) const {
     switch (expression.kind()) {

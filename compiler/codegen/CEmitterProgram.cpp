@@ -126,7 +126,8 @@ QStringView CEmitter::State::indentation(int indent) {
 
 void CEmitter::State::WriteIndent(int indent) {
     static const QString spaces(64, u' ');
-    for (int remaining = 4 * indent; remaining > 0; remaining -= int(spaces.size()))
+    for (int remaining = 4 * std::min(indent, MaxIndent); remaining > 0;
+         remaining -= int(spaces.size()))
         m_pending += QStringView(spaces).left(std::min<qsizetype>(remaining, spaces.size()));
 }
 

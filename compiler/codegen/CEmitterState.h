@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Morvane {
@@ -213,6 +214,9 @@ private:
     }
     // The spaces of an indent up to MaxSharedIndent, shared so a line takes one append.
     static constexpr int MaxSharedIndent = 32;
+    // Deeper lines are indented as this level, so the text grows with the program and not with
+    // the square of its nesting. Clang takes no more nested brackets than that anyway.
+    static constexpr int MaxIndent = 256;
     static QStringView indentation(int indent);
     void flushPending();
     void writeEmptyLine();
@@ -249,8 +253,12 @@ private:
     void emitOperand(QString &out, const BoundExpression &expression);
     void emitUnaryExpression(QString &out, const BoundUnaryExpression &expression);
     void emitBinaryExpression(QString &out, const BoundBinaryExpression &expression);
+    // A link inside a flat chain is written without parentheses of its own.
     void emitArithmeticExpression(QString &out, const BoundBinaryExpression &expression,
-                                  QStringView op);
+                                  QStringView op, bool inFlatChain = false);
+    void emitLogicalExpression(QString &out, const BoundBinaryExpression &expression,
+                               bool inFlatChain = false);
+    void emitConcatenation(QString &out, std::span<const BoundExpression *const> parts);
     bool isCheckedIntegerDivision(const BoundBinaryExpression &expression) const;
     void emitCheckedIntegerDivision(QString &out, const BoundBinaryExpression &expression);
     void emitStringOperand(QString &out, const BoundExpression &expression);

@@ -220,6 +220,22 @@ bool IsAssignmentStatement(const std::vector<Token> &tokens) {
     return false;
 }
 
+// Levels deeper in the tree while it lives.
+class DepthLevel {
+public:
+    explicit DepthLevel(int &depth, int levels = 1)
+        : m_depth(depth += levels)
+        , m_levels(levels) {}
+    ~DepthLevel() { m_depth -= m_levels; }
+
+    DepthLevel(const DepthLevel &) = delete;
+    DepthLevel &operator=(const DepthLevel &) = delete;
+
+private:
+    int &m_depth;
+    const int m_levels;
+};
+
 } // namespace
 
 // A cursor over the tokens of one line.
@@ -284,11 +300,11 @@ public:
                         tokenValueText(Tokens[Position].Value) + u'\'');
     }
 
+    // Of the token at Position, or past the end of the line.
+    int column() const { return atEnd() ? int(Line.Text.size()) + 1 : Tokens[Position].Offset + 1; }
+
     // At the token at Position, or past the end of the line.
-    SyntaxErrorException Error(const QString &message) const {
-        const int column = atEnd() ? int(Line.Text.size()) + 1 : Tokens[Position].Offset + 1;
-        return Error(column, message);
-    }
+    SyntaxErrorException Error(const QString &message) const { return Error(column(), message); }
 
     SyntaxErrorException Error(int column, const QString &message) const {
         return errorAt(Line, column, message);
@@ -317,8 +333,19 @@ private:
     using Expression = std::shared_ptr<const ExpressionSyntax>;
     using Statement = std::shared_ptr<const StatementSyntax>;
 
+    // An expression and its height: the levels from it down to its deepest leaf, itself
+    // included. An operator or suffix chain grows upward and pushes what it has parsed a level
+    // down with each link, so a chain checks its height against the limit as it grows.
+    struct Parsed {
+        Expression syntax;
+        int height = 1;
+    };
+
     const std::vector<SourceLine> Lines;
     std::size_t Index = 0;
+    // The level of the node being parsed, counted as the syntax dump indents; the program's
+    // own statements are elements of its list, two levels below it.
+    int m_depth = 2;
     // The nodes and lists of one parse die together; see SyntaxArena.
     const SyntaxArena::Open m_arena;
 
@@ -340,12 +367,25 @@ private:
     const SourceLine &CurrentLine() const { return Lines[Index]; }
     bool atEndOfLines() const { return Index >= Lines.size(); }
 
+    // Fails at the column when a node of the height, made at the current level, would reach
+    // below the deepest level allowed.
+    void checkDepth(const SourceLine &line, int column, int height = 1) const {
+        if (m_depth + height - 1 > Parser::MaxNestingDepth)
+            throw errorAt(line, column, QStringLiteral("syntax error: nesting is too deep"));
+    }
+
+    // A suffix just read takes the expression before it as its target, a level down.
+    void checkSuffixTarget(const TokenReader &reader, const Parsed &target) const {
+        checkDepth(reader.Line, reader.Tokens[reader.Position - 1].Offset + 1, target.height + 1);
+    }
+
     Statement ParseStatement() {
         const SourceLine &line = CurrentLine();
         const auto &tokens = *line.Tokens;
         if (tokens.empty())
             throw errorAt(line, 1, QStringLiteral("syntax error: expected statement"));
         const Token &first = tokens.front();
+        checkDepth(line, first.Offset + 1);
         const auto failAtFirst = [&](const QString &what) {
             return errorAt(line, first.Offset + 1, unexpected(what));
         };
@@ -409,10 +449,12 @@ private:
         return ParseExpressionStatement();
     }
 
-    // Statements up to the line where isEnd holds, which is left for the caller.
+    // Statements up to the line where isEnd holds, which is left for the caller; they are the
+    // elements of a list field of the node being parsed.
     template <typename IsEnd>
     SyntaxList<StatementSyntax> ParseStatementsUntil(IsEnd isEnd, const SourceLine &openingLine,
                                                      QStringView closer) {
+        const DepthLevel elements(m_depth, 2);
         ListItems<StatementSyntax> statements;
         while (!atEndOfLines()) {
             const SourceLine &line = CurrentLine();
@@ -425,6 +467,7 @@ private:
 
     std::shared_ptr<const BlockSyntax> ParseBlockUntil(auto isEnd, const SourceLine &openingLine,
                                                        QStringView closer) {
+        const DepthLevel block(m_depth);
         return make<BlockSyntax>(ParseStatementsUntil(isEnd, openingLine, closer));
     }
 
@@ -453,6 +496,7 @@ private:
 
         ListItems<ElseIfClauseSyntax> elseIfClauses;
         while (startsWithKeyword(CurrentLine(), eKeyword::ElseIf)) {
+            const DepthLevel clause(m_depth, 2);
             const SourceLine &elseIfLine = CurrentLine();
             TokenReader elseIfReader(elseIfLine, 1);
             auto elseIfCondition = ParseConditionHeader(elseIfReader);
@@ -500,6 +544,7 @@ private:
                     selectLine, closer);
                 break;
             }
+            const DepthLevel clause(m_depth, 2);
             ListItems<CaseItemSyntax> items;
             do {
                 items.push_back(ParseCaseItem(caseReader));
@@ -519,6 +564,7 @@ private:
     }
 
     std::shared_ptr<const CaseItemSyntax> ParseCaseItem(TokenReader &reader) {
+        const DepthLevel element(m_depth, 2);
         auto start = ParseExpression(reader);
         const SyntaxPosition position{reader.Line.FileName, reader.Line.LineNumber,
                                       start->ColumnNumber};
@@ -727,6 +773,7 @@ private:
                     line, memberName.Offset + 1,
                     QStringLiteral("syntax error: expected enum member name or 'End Enum'"));
             TokenReader memberReader(line, 1);
+            const DepthLevel element(m_depth, 2);
             Expression value;
             if (memberReader.MatchOperator(u'='))
                 value = ParseExpression(memberReader);
@@ -761,6 +808,8 @@ private:
         auto condition = ParseExpression(reader);
         reader.ExpectEnd();
         ++Index;
+        // Held as a list, and once more a level deeper in the computed Body.
+        const DepthLevel body(m_depth);
         auto statements = ParseStatementsUntil(
             [](const SourceLine &line) { return startsWithKeyword(line, eKeyword::Wend); },
             whileLine, u"Wend");
@@ -783,6 +832,7 @@ private:
     }
 
     std::shared_ptr<const ConstantDeclaratorSyntax> ParseConstantDeclarator(TokenReader &reader) {
+        const DepthLevel element(m_depth, 2);
         const Token &name = reader.ConsumeIdentifier();
         auto typeClause = ParseOptionalTypeClause(reader);
         reader.ExpectOperator(u'=');
@@ -805,6 +855,7 @@ private:
     }
 
     std::shared_ptr<const VariableDeclaratorSyntax> ParseVariableDeclarator(TokenReader &reader) {
+        const DepthLevel element(m_depth, 2);
         const Token &name = reader.ConsumeIdentifier();
         bool isExplicitArray = false;
         auto dimensions = ParseOptionalDimensions(reader, isExplicitArray);
@@ -826,7 +877,7 @@ private:
             return makeList(dimensions);
         }
         do {
-            dimensions.push_back(ParseExpression(reader));
+            dimensions.push_back(ParseListedExpression(reader));
         } while (reader.MatchOperator(u','));
         reader.ExpectOperator(u')');
         return makeList(dimensions);
@@ -874,17 +925,20 @@ private:
                                                std::move(value));
     }
 
-    // A name with member accesses and index suffixes; a call suffix cannot appear here.
+    // A name with member accesses and index suffixes, a level below its statement; a call
+    // suffix cannot appear here.
     Expression ParseAssignmentTarget(TokenReader &reader) {
+        const DepthLevel level(m_depth);
+        checkDepth(reader.Line, reader.column());
         const Token &name = reader.ConsumeIdentifier();
-        Expression target = make<IdentifierExpressionSyntax>(reader.positionOf(name), name.text());
+        Parsed target{make<IdentifierExpressionSyntax>(reader.positionOf(name), name.text())};
         for (;;) {
             if (reader.MatchOperator(u'.') || reader.MatchOperator(u'\\'))
                 target = ParseMemberAccessExpression(reader, target);
             else if (reader.MatchOperator(u'['))
                 target = ParseIndexExpression(reader, target);
             else
-                return target;
+                return target.syntax;
         }
     }
 
@@ -926,29 +980,52 @@ private:
                                                std::move(expression));
     }
 
-    // Command-form arguments: a trailing "," ends them.
+    // Command-form arguments, the elements of a list of the call that the statement holds: a
+    // trailing "," ends them.
     SyntaxList<ExpressionSyntax> ParseTrailingArguments(TokenReader &reader) {
+        const DepthLevel call(m_depth);
         ListItems<ExpressionSyntax> arguments;
         while (!reader.atEnd()) {
-            arguments.push_back(ParseExpression(reader));
+            arguments.push_back(ParseListedExpression(reader));
             if (!reader.MatchOperator(u','))
                 break;
         }
         return makeList(arguments);
     }
 
-    // Precedence climbing; unary operators bind tighter than every binary operator and all
-    // binary operators are left-associative.
-    Expression ParseExpression(TokenReader &reader, int minimumPrecedence = 0) {
+    // An expression in a field of the node being parsed.
+    Expression ParseExpression(TokenReader &reader) { return ParseOperand(reader, 0).syntax; }
+
+    // An element of a list field of the node being parsed (its arguments, indices or
+    // dimensions): the list is a level, its elements the next. Raises height to what the list
+    // adds below the node.
+    Expression ParseListedExpression(TokenReader &reader, int &height) {
+        const DepthLevel list(m_depth);
+        Parsed listed = ParseOperand(reader, 0);
+        height = std::max(height, listed.height + 1);
+        return std::move(listed.syntax);
+    }
+
+    Expression ParseListedExpression(TokenReader &reader) {
+        int height = 0;
+        return ParseListedExpression(reader, height);
+    }
+
+    // An expression a level below the node being parsed. Precedence climbing; unary operators
+    // bind tighter than every binary operator and all binary operators are left-associative.
+    Parsed ParseOperand(TokenReader &reader, int minimumPrecedence) {
         if (reader.atEnd())
             throw reader.Error(QStringLiteral("syntax error: expected expression"));
-        Expression left;
+        const DepthLevel level(m_depth);
+        checkDepth(reader.Line, reader.column());
+        Parsed left;
         const int unaryPrecedence = GetUnaryPrecedence(reader.Current());
         if (unaryPrecedence > 0 && unaryPrecedence >= minimumPrecedence) {
             const Token &op = reader.Consume();
-            auto operand = ParseExpression(reader, unaryPrecedence);
-            left = make<UnaryExpressionSyntax>(reader.positionOf(op), GetUnaryOperator(op),
-                                               std::move(operand));
+            Parsed operand = ParseOperand(reader, unaryPrecedence);
+            left = {make<UnaryExpressionSyntax>(reader.positionOf(op), GetUnaryOperator(op),
+                                                std::move(operand.syntax)),
+                    operand.height + 1};
         } else {
             left = ParsePrimaryExpression(reader);
         }
@@ -957,42 +1034,21 @@ private:
             if (precedence <= minimumPrecedence)
                 break;
             const Token &op = reader.Consume();
-            auto right = ParseExpression(reader, precedence);
-            left = make<BinaryExpressionSyntax>(reader.positionOf(op), std::move(left),
-                                                GetBinaryOperator(op), std::move(right));
+            checkDepth(reader.Line, op.Offset + 1, left.height + 1);
+            Parsed right = ParseOperand(reader, precedence);
+            left = {make<BinaryExpressionSyntax>(reader.positionOf(op), std::move(left.syntax),
+                                                 GetBinaryOperator(op), std::move(right.syntax)),
+                    std::max(left.height, right.height) + 1};
         }
         return left;
     }
 
-    Expression ParsePrimaryExpression(TokenReader &reader) {
+    Parsed ParsePrimaryExpression(TokenReader &reader) {
         if (reader.atEnd())
             throw reader.Error(QStringLiteral("syntax error: expected expression"));
         const Token &token = reader.Consume();
-        const SyntaxPosition position = reader.positionOf(token);
-        Expression expression;
-        switch (token.Type) {
-        case eTokenType::Identifier:
-            expression = make<IdentifierExpressionSyntax>(position, token.text());
-            break;
-        case eTokenType::Number:
-        case eTokenType::String:
-        case eTokenType::Boolean:
-            expression = make<LiteralExpressionSyntax>(position, literalValueOf(token));
-            break;
-        case eTokenType::SystemFunction:
-            expression = make<SystemFunctionReferenceExpressionSyntax>(
-                position, std::get<eSystemFunction>(token.Value));
-            break;
-        default:
-            if (isOperatorChar(token, u'('))
-                expression = ParseParenthesizedExpression(reader);
-            else if (token.isKeyword(eKeyword::New))
-                expression = ParseNewExpression(reader, position);
-            else
-                throw reader.Error(token.Offset + 1,
-                                   QStringLiteral("syntax error: expected expression, found '") +
-                                       tokenValueText(token.Value) + u'\'');
-        }
+        Parsed expression = isOperatorChar(token, u'(') ? ParseParenthesizedExpression(reader)
+                                                        : Parsed{ParseAtom(reader, token)};
         while (!reader.atEnd()) {
             switch (operatorUnit(reader.Tokens[reader.Position])) {
             case u'(':
@@ -1015,10 +1071,34 @@ private:
         return expression;
     }
 
-    Expression ParseParenthesizedExpression(TokenReader &reader) {
-        auto inner = ParseExpression(reader);
+    // A name, literal, system-function reference or New, after its first token.
+    Expression ParseAtom(TokenReader &reader, const Token &token) {
+        const SyntaxPosition position = reader.positionOf(token);
+        switch (token.Type) {
+        case eTokenType::Identifier:
+            return make<IdentifierExpressionSyntax>(position, token.text());
+        case eTokenType::Number:
+        case eTokenType::String:
+        case eTokenType::Boolean:
+            return make<LiteralExpressionSyntax>(position, literalValueOf(token));
+        case eTokenType::SystemFunction:
+            return make<SystemFunctionReferenceExpressionSyntax>(
+                position, std::get<eSystemFunction>(token.Value));
+        default:
+            if (token.isKeyword(eKeyword::New))
+                return ParseNewExpression(reader, position);
+            throw reader.Error(token.Offset + 1,
+                               QStringLiteral("syntax error: expected expression, found '") +
+                                   tokenValueText(token.Value) + u'\'');
+        }
+    }
+
+    Parsed ParseParenthesizedExpression(TokenReader &reader) {
+        Parsed inner = ParseOperand(reader, 0);
         reader.ExpectOperator(u')');
-        return make<ParenthesizedExpressionSyntax>(inner->position(), std::move(inner));
+        const SyntaxPosition position = inner.syntax->position();
+        return {make<ParenthesizedExpressionSyntax>(position, std::move(inner.syntax)),
+                inner.height + 1};
     }
 
     Expression ParseNewExpression(TokenReader &reader, const SyntaxPosition &newPosition) {
@@ -1026,37 +1106,50 @@ private:
     }
 
     // After "(": a system-function reference becomes a system-function call.
-    Expression ParseInvocationExpression(TokenReader &reader, const Expression &target) {
-        auto arguments = ParseArgumentList(reader);
-        if (const auto function = syntaxCast<SystemFunctionReferenceExpressionSyntax>(target))
-            return make<SystemFunctionCallExpressionSyntax>(
-                function->position(), function->Function, std::move(arguments));
-        return make<InvocationExpressionSyntax>(target->position(), target, std::move(arguments));
+    Parsed ParseInvocationExpression(TokenReader &reader, const Parsed &target) {
+        checkSuffixTarget(reader, target);
+        int height = target.height;
+        auto arguments = ParseArgumentList(reader, height);
+        if (const auto function =
+                syntaxCast<SystemFunctionReferenceExpressionSyntax>(target.syntax))
+            return {make<SystemFunctionCallExpressionSyntax>(
+                        function->position(), function->Function, std::move(arguments)),
+                    height + 1};
+        return {make<InvocationExpressionSyntax>(target.syntax->position(), target.syntax,
+                                                 std::move(arguments)),
+                height + 1};
     }
 
     // After "." or "\".
-    Expression ParseMemberAccessExpression(TokenReader &reader, const Expression &target) {
+    Parsed ParseMemberAccessExpression(TokenReader &reader, const Parsed &target) {
+        checkSuffixTarget(reader, target);
         const QString memberName = reader.ConsumeIdentifier().text();
-        return make<MemberAccessExpressionSyntax>(target->position(), target, memberName);
+        return {make<MemberAccessExpressionSyntax>(target.syntax->position(), target.syntax,
+                                                   memberName),
+                target.height + 1};
     }
 
     // After "[".
-    Expression ParseIndexExpression(TokenReader &reader, const Expression &target) {
+    Parsed ParseIndexExpression(TokenReader &reader, const Parsed &target) {
+        checkSuffixTarget(reader, target);
+        int height = target.height;
         ListItems<ExpressionSyntax> indices;
         do {
-            indices.push_back(ParseExpression(reader));
+            indices.push_back(ParseListedExpression(reader, height));
         } while (reader.MatchOperator(u','));
         reader.ExpectOperator(u']');
-        return make<IndexExpressionSyntax>(target->position(), target, makeList(indices));
+        return {make<IndexExpressionSyntax>(target.syntax->position(), target.syntax,
+                                            makeList(indices)),
+                height + 1};
     }
 
-    // After "(": a trailing "," fails at the ")".
-    SyntaxList<ExpressionSyntax> ParseArgumentList(TokenReader &reader) {
+    // After "(": a trailing "," fails at the ")". Raises height as ParseListedExpression does.
+    SyntaxList<ExpressionSyntax> ParseArgumentList(TokenReader &reader, int &height) {
         ListItems<ExpressionSyntax> arguments;
         if (reader.MatchOperator(u')'))
             return makeList(arguments);
         do {
-            arguments.push_back(ParseExpression(reader));
+            arguments.push_back(ParseListedExpression(reader, height));
         } while (reader.MatchOperator(u','));
         reader.ExpectOperator(u')');
         return makeList(arguments);

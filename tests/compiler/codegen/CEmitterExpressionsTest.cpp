@@ -355,3 +355,47 @@ TEST(CEmitterExpressions, VariableWithAnEmptyNameGetsTheGeneratedSpelling) {
         EXPECT_EQ(state.EmitExpression(unnamed).toStdString(), "mv_generated");
     }
 }
+
+// A chain of 300 operands of one operator would nest past the 256 brackets clang takes. It is
+// written flat, or for concatenation in halves, and keeps the grouping from the left: 10^16 + 1
+// is 10^16 again in a double, so a regrouped sum would differ, as would a regrouped difference.
+TEST(CEmitterExpressions, LongChainsNestNoBracketPerOperand) {
+    const auto chain = [](const QString &first, const QString &next, int operands) {
+        return first + next.repeated(operands - 1);
+    };
+    QString digits;
+    QStringList parts;
+    for (int i = 0; i < 300; ++i) {
+        digits += QString::number(i % 10);
+        parts += u'"' + QString::number(i % 10) + u'"';
+    }
+    const QStringList source{
+        u"Dim d#, i%, f As Boolean"_s,
+        u"d = 10000000000000000.0"_s,
+        u"i = 1000"_s,
+        u"f = False"_s,
+        u"DebugPrint Str("_s + chain(u"d"_s, u" + 1"_s, 300) + u" = d)"_s,
+        u"DebugPrint Str("_s + chain(u"i"_s, u" - 1"_s, 300) + u")"_s,
+        u"DebugPrint Str("_s + chain(u"i"_s, u" * 2 / 2"_s, 150) + u")"_s,
+        u"DebugPrint "_s + parts.join(u" + "_s),
+        u"If "_s + chain(u"f"_s, u" Or f"_s, 299) + u" Or True Then"_s,
+        u"DebugPrint \"or\""_s,
+        u"End If"_s,
+        u"If "_s + chain(u"f"_s, u" And f"_s, 300) + u" Then"_s,
+        u"DebugPrint \"and\""_s,
+        u"End If"_s,
+    };
+    EXPECT_EQ(outputOf(source.join(u'\n') + u'\n').toStdString(),
+              "1\n701\n1000\n" + digits.toStdString() + "\nor\n");
+
+    // Up to 64 operands the chain is written as its tree nests.
+    EXPECT_EQ(lastStatement(declarations + u"i = i - i - i - i\n"_s).toStdString(),
+              "i_ = (((i_ - i_) - i_) - i_);");
+    EXPECT_EQ(lastStatement(declarations + u"s = s + \"a\" + \"b\" + \"c\"\n"_s).toStdString(),
+              "s_ = MorvaneRuntime_Concat(MorvaneRuntime_Concat(MorvaneRuntime_Concat(s_, \"a\"), "
+              "\"b\"), \"c\");");
+    // Past that, the links of one precedence drop their parentheses; other operands keep theirs.
+    EXPECT_EQ(lastStatement(declarations + u"i = "_s + chain(u"i * i"_s, u" - i * i"_s, 65) + u'\n')
+                  .toStdString(),
+              (u"i_ = ((i_ * i_)"_s + u" - (i_ * i_)"_s.repeated(64) + u");"_s).toStdString());
+}

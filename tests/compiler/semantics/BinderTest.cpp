@@ -30,6 +30,13 @@ std::shared_ptr<const DeclaredSymbol> symbolOf(const std::shared_ptr<const Bound
     return boundAs<BoundVariableExpression>(e)->Symbol;
 }
 
+// A variable of a scope test, declared nowhere in a program.
+std::shared_ptr<const DeclaredSymbol> scopeSymbol(const QString &name) {
+    return std::make_shared<const DeclaredSymbol>(
+        DeclaredSymbol{name, eDeclaredSymbolKind::Variable, eSemanticType::Unknown, u"/b.mv"_s, 1,
+                       1, std::nullopt, 0});
+}
+
 const DeclaredSymbol *globalNamed(const SemanticModel &model, const QString &name) {
     for (const DeclaredSymbol &symbol : *model.GlobalSymbols) {
         if (symbol.Name == name)
@@ -531,36 +538,56 @@ TEST(Binder, RefusesANullModel) {
 }
 
 TEST(BinderScope, PrefersASuffixedVariantOfTheSameScope) {
-    const auto symbol = [](const QString &name) {
-        return std::make_shared<const DeclaredSymbol>(
-            DeclaredSymbol{name, eDeclaredSymbolKind::Variable, eSemanticType::Unknown, u"/b.mv"_s,
-                           1, 1, std::nullopt, 0});
-    };
     Binder::Scope root;
-    const auto outerPlain = symbol(u"a"_s);
+    const auto outerPlain = scopeSymbol(u"a"_s);
     root.declare(u"a"_s, outerPlain);
-    Binder::Scope child(&root);
-    const auto percent = symbol(u"a%"_s);
-    const auto bang = symbol(u"a!"_s);
-    child.declare(u"a!"_s, bang);
-    child.declare(u"a%"_s, percent);
-    EXPECT_EQ(child.Resolve(u"A"_s), percent);
-    EXPECT_EQ(root.Resolve(u"a"_s), outerPlain);
-    const auto dollar = symbol(u"a$"_s);
-    child.declare(u"A$"_s, dollar);
-    EXPECT_EQ(child.Resolve(u"a"_s), dollar);
+    std::shared_ptr<const DeclaredSymbol> implicit;
+    {
+        Binder::Scope child(&root);
+        const auto percent = scopeSymbol(u"a%"_s);
+        const auto bang = scopeSymbol(u"a!"_s);
+        child.declare(u"a!"_s, bang);
+        child.declare(u"a%"_s, percent);
+        EXPECT_EQ(child.Resolve(u"A"_s), percent);
+        EXPECT_EQ(root.Resolve(u"a"_s), outerPlain);
+        const auto dollar = scopeSymbol(u"a$"_s);
+        child.declare(u"A$"_s, dollar);
+        EXPECT_EQ(child.Resolve(u"a"_s), dollar);
 
-    std::shared_ptr<const DeclaredSymbol> found;
-    EXPECT_FALSE(child.TryResolveClassicSuffixVariant(QString(), found));
-    EXPECT_FALSE(root.TryResolveClassicSuffixVariant(u"b"_s, found));
+        std::shared_ptr<const DeclaredSymbol> found;
+        EXPECT_FALSE(child.TryResolveClassicSuffixVariant(QString(), found));
+        EXPECT_FALSE(root.TryResolveClassicSuffixVariant(u"b"_s, found));
 
-    // A name found nowhere becomes one implicit variable of the root scope.
-    const auto implicit = child.Resolve(u"n#"_s);
-    EXPECT_EQ(implicit->Type, eSemanticType::Double);
-    EXPECT_EQ(implicit->FileName, QString());
-    EXPECT_EQ(root.Resolve(u"N#"_s), implicit);
+        // A name found nowhere becomes one implicit variable of the root scope.
+        implicit = child.Resolve(u"n#"_s);
+        EXPECT_EQ(implicit->Type, eSemanticType::Double);
+        EXPECT_EQ(implicit->FileName, QString());
+        EXPECT_EQ(root.Resolve(u"N#"_s), implicit);
+        // Scopes open inside the innermost open one.
+        EXPECT_THROW(Binder::Scope second(&root), InvalidOperationError);
+    }
     Binder::Scope sibling(&root);
     EXPECT_EQ(sibling.Resolve(u"n#"_s), implicit);
+    EXPECT_EQ(sibling.Resolve(u"a"_s), outerPlain);
+}
+
+// A loop's bounds bind outside the loop's scope while it is open: what the loop declares stays
+// out of their sight, and an implicit name they meet goes to the root.
+TEST(BinderScope, AnOuterScopeSeesNothingOfTheScopesOpenInsideIt) {
+    Binder::Scope root;
+    Binder::Scope block(&root);
+    const auto outer = scopeSymbol(u"i"_s);
+    block.declare(u"i"_s, outer);
+    Binder::Scope loop(&block);
+    const auto inner = scopeSymbol(u"i%"_s);
+    loop.declare(u"i%"_s, inner);
+    EXPECT_EQ(loop.Resolve(u"i"_s), inner);
+    EXPECT_EQ(block.Resolve(u"i"_s), outer);
+    const auto implicit = block.Resolve(u"j"_s);
+    loop.declare(u"j"_s, scopeSymbol(u"j"_s));
+    EXPECT_EQ(block.Resolve(u"J"_s), implicit);
+    EXPECT_EQ(root.Resolve(u"j"_s), implicit);
+    EXPECT_NE(loop.Resolve(u"j"_s), implicit);
 }
 
 TEST(Binder, ResolvesRoutineNamesInTheRoutineScopeBeforeTheGlobals) {

@@ -4,6 +4,8 @@
 #include "debug/DebugPipeName.h"
 #include "debug/LaunchEnvironment.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
@@ -114,16 +116,22 @@ TEST_F(DebuggedLaunchTest, AProgramThatNeverConnectsEndsWithACancelledWaitOnly) 
 }
 
 // A program that keeps the pipe open without a word holds the disposal for a few seconds;
-// the thread that awaits it goes on serving its event loop meanwhile.
+// the thread that awaits it goes on serving its event loop meanwhile. (A session whose reader
+// had not started reading yet ends at once, so the ticks are weighed against the time taken.)
 TEST_F(DebuggedLaunchTest, DisposingASilentProgramsSessionLeavesTheEventLoopRunning) {
     FakeDebugProgram silent(*session);
+    QEventLoop pause;
+    QTimer::singleShot(200, &pause, &QEventLoop::quit);
+    pause.exec();
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(10);
     QObject::disconnect(session.get(), nullptr, &window, nullptr);
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_TRUE(awaitTask(dispose(*session)));
-    EXPECT_GT(ticks, 10);
+    EXPECT_GE(ticks, clock.elapsed() / 40);
 }
 
 } // namespace
