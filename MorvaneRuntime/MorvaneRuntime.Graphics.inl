@@ -166,6 +166,16 @@ static void openWindow(int width, int height, bool fullscreen) {
     initializeInput();
 }
 
+/* SDL passes through the window's own target when the window changes size: with the software
+   renderer, drawing still queued for the target lands in the window instead, and the target
+   loses its clip region. */
+static void resizeWindow(int width, int height, bool fullscreen) {
+    SDL_RenderFlush(graphics.renderer);
+    SDL_SetWindowFullscreen(graphics.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowSize(graphics.window, width * graphics.scale, height * graphics.scale);
+    selectTarget(graphics.target);
+}
+
 void MorvaneRuntime_Graphics(long long width, long long height, bool fullscreen) {
     if (width <= 0 || height <= 0 || width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE)
         reportRuntimeErrorHere("Graphics needs a width and height from 1 to %d, not %lldx%lld",
@@ -173,9 +183,7 @@ void MorvaneRuntime_Graphics(long long width, long long height, bool fullscreen)
     if (graphics.window == NULL) {
         openWindow((int)width, (int)height, fullscreen);
     } else {
-        SDL_SetWindowFullscreen(graphics.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        SDL_SetWindowSize(graphics.window, (int)width * graphics.scale,
-                          (int)height * graphics.scale);
+        resizeWindow((int)width, (int)height, fullscreen);
         SDL_DestroyTexture(graphics.screen);
     }
     graphics.width = (int)width;
@@ -195,8 +203,7 @@ void MorvaneRuntime_ScaleWindow(long long scale) {
     graphics.scale = (int)scale;
     if (graphics.window != NULL &&
         (SDL_GetWindowFlags(graphics.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
-        SDL_SetWindowSize(graphics.window, graphics.width * graphics.scale,
-                          graphics.height * graphics.scale);
+        resizeWindow(graphics.width, graphics.height, false);
 }
 
 void MorvaneRuntime_SetAppTitle(const char *title) {

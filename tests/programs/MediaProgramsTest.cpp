@@ -79,6 +79,27 @@ TEST_F(MediaProgramTest, DrawingShowsEveryPrimitiveABufferImagesAndSprites) {
     EXPECT_EQ(QImage(framePath).pixel(8, 8), qRgb(0, 64, 0)) << "the second frame is cleared";
 }
 
+TEST_F(MediaProgramTest, ChangingTheWindowSizeKeepsBufferDrawingAndTheClipRegion) {
+    QProcessEnvironment capture;
+    const QString framePath = m_folder.filePath(u"frame.png"_s);
+    capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
+    const ProgramRun result = runExpectingOutput(u"media/WindowResize"_s, capture);
+    EXPECT_EQ(result.Errors.toStdString(), "");
+
+    const QImage frame(framePath);
+    ASSERT_EQ(frame.size(), QSize(32, 32));
+    const std::vector<ExpectedPixel> expected = {
+        {"a buffer cleared before Graphics changed the size", 21, 21, qRgb(255, 0, 0)},
+        {"a buffer filled before ScaleWindow", 27, 21, qRgb(0, 255, 0)},
+        {"inside the clip region", 4, 4, qRgb(255, 255, 255)},
+        {"right of the clip region", 16, 4, background},
+        {"below the clip region", 21, 28, background},
+    };
+    for (const ExpectedPixel &pixel : expected)
+        EXPECT_EQ(frame.pixel(pixel.x, pixel.y), pixel.color)
+            << pixel.what << " at " << pixel.x << "," << pixel.y;
+}
+
 // Builds the library that presses the space key for the program.
 QString buildKeyPresser(const QString &folder) {
     const QString library = folder + u"/press-space.so"_s;
