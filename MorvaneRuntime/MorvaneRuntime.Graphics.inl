@@ -510,6 +510,16 @@ void MorvaneRuntime_DrawCircle(long long x, long long y, long long radius, long 
     SDL_RenderDrawLinesF(graphics.renderer, outline, (int)segments + 1);
 }
 
+/* Queued copies keep their colour and blend mode but read the texture's scale mode only when
+   they are carried out, so the copies made so far must be drawn before it changes. */
+static void setTextureScaleMode(SDL_Texture *texture, SDL_ScaleMode mode) {
+    SDL_ScaleMode current;
+    if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == mode)
+        return;
+    SDL_RenderFlush(graphics.renderer);
+    SDL_SetTextureScaleMode(texture, mode);
+}
+
 /* Draws `source` of a picture into a width x height box whose point (anchorX, anchorY) lands on
    (x, y) of the drawing space, turned by `rotation` degrees around that point. */
 static void drawPicture(const Picture *picture, const SDL_Rect *source, double x, double y,
@@ -526,8 +536,8 @@ static void drawPicture(const Picture *picture, const SDL_Rect *source, double x
         texture,
         sdlBlendMode(picture->blendMode >= 0 ? picture->blendMode : graphics.state.blendMode));
     int scaleMode = picture->scaleMode >= 0 ? picture->scaleMode : graphics.state.scaleMode;
-    SDL_SetTextureScaleMode(texture, scaleMode == SCALE_NEAREST ? SDL_ScaleModeNearest
-                                                                : SDL_ScaleModeLinear);
+    setTextureScaleMode(texture,
+                        scaleMode == SCALE_NEAREST ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_FPoint position = placePoint(x, y);
     SDL_FRect box = {position.x - (float)anchorX, position.y - (float)anchorY, (float)width,
                      (float)height};

@@ -100,6 +100,24 @@ TEST_F(MediaProgramTest, ChangingTheWindowSizeKeepsBufferDrawingAndTheClipRegion
             << pixel.what << " at " << pixel.x << "," << pixel.y;
 }
 
+TEST_F(MediaProgramTest, AnImageDrawnTwiceInAFrameKeepsTheScaleModeOfEachDrawing) {
+    QProcessEnvironment capture;
+    const QString framePath = m_folder.filePath(u"frame.png"_s);
+    capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
+    const QString executable = build(u"media/ScaleModes"_s);
+    ASSERT_FALSE(executable.isEmpty());
+    const ProgramRun result = run(executable, capture);
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+
+    const QImage frame(framePath);
+    ASSERT_EQ(frame.size(), QSize(80, 40));
+    const QRgb yellow = qRgb(255, 255, 0);
+    EXPECT_EQ(frame.pixel(15, 19), yellow) << "sharp: the top left pixel reaches its edge";
+    EXPECT_EQ(frame.pixel(24, 19), qRgb(0, 0, 0)) << "sharp: the top right pixel is black";
+    EXPECT_NE(frame.pixel(55, 19), yellow) << "smooth: blended near the edge";
+    EXPECT_NE(frame.pixel(55, 19), qRgb(0, 0, 0)) << "smooth: blended near the edge";
+}
+
 // Builds the library that presses the space key for the program.
 QString buildKeyPresser(const QString &folder) {
     const QString library = folder + u"/press-space.so"_s;
