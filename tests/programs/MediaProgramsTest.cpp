@@ -79,6 +79,45 @@ TEST_F(MediaProgramTest, DrawingShowsEveryPrimitiveABufferImagesAndSprites) {
     EXPECT_EQ(QImage(framePath).pixel(8, 8), qRgb(0, 64, 0)) << "the second frame is cleared";
 }
 
+TEST_F(MediaProgramTest, ChangingTheWindowSizeKeepsBufferDrawingAndTheClipRegion) {
+    QProcessEnvironment capture;
+    const QString framePath = m_folder.filePath(u"frame.png"_s);
+    capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
+    const ProgramRun result = runExpectingOutput(u"media/WindowResize"_s, capture);
+    EXPECT_EQ(result.Errors.toStdString(), "");
+
+    const QImage frame(framePath);
+    ASSERT_EQ(frame.size(), QSize(32, 32));
+    const std::vector<ExpectedPixel> expected = {
+        {"a buffer cleared before Graphics changed the size", 21, 21, qRgb(255, 0, 0)},
+        {"a buffer filled before ScaleWindow", 27, 21, qRgb(0, 255, 0)},
+        {"inside the clip region", 4, 4, qRgb(255, 255, 255)},
+        {"right of the clip region", 16, 4, background},
+        {"below the clip region", 21, 28, background},
+    };
+    for (const ExpectedPixel &pixel : expected)
+        EXPECT_EQ(frame.pixel(pixel.x, pixel.y), pixel.color)
+            << pixel.what << " at " << pixel.x << "," << pixel.y;
+}
+
+TEST_F(MediaProgramTest, AnImageDrawnTwiceInAFrameKeepsTheScaleModeOfEachDrawing) {
+    QProcessEnvironment capture;
+    const QString framePath = m_folder.filePath(u"frame.png"_s);
+    capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
+    const QString executable = build(u"media/ScaleModes"_s);
+    ASSERT_FALSE(executable.isEmpty());
+    const ProgramRun result = run(executable, capture);
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+
+    const QImage frame(framePath);
+    ASSERT_EQ(frame.size(), QSize(80, 40));
+    const QRgb yellow = qRgb(255, 255, 0);
+    EXPECT_EQ(frame.pixel(15, 19), yellow) << "sharp: the top left pixel reaches its edge";
+    EXPECT_EQ(frame.pixel(24, 19), qRgb(0, 0, 0)) << "sharp: the top right pixel is black";
+    EXPECT_NE(frame.pixel(55, 19), yellow) << "smooth: blended near the edge";
+    EXPECT_NE(frame.pixel(55, 19), qRgb(0, 0, 0)) << "smooth: blended near the edge";
+}
+
 // Builds the library that presses the space key for the program.
 QString buildKeyPresser(const QString &folder) {
     const QString library = folder + u"/press-space.so"_s;
