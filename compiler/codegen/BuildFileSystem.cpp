@@ -32,7 +32,10 @@ QString readTextDetectingBom(const QString &path) {
         throw IoError(path, QStringLiteral("Could not read '") + path + QStringLiteral("': ") +
                                 file.errorString());
     }
-    const QByteArray bytes = file.readAll();
+    return decodeTextDetectingBom(file.readAll());
+}
+
+QString decodeTextDetectingBom(const QByteArray &bytes) {
     const auto encoding = QStringConverter::encodingForData(bytes);
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
     return decoder.decode(bytes);

@@ -14,6 +14,8 @@ bool directoryExists(const QString &path);
 
 // The whole file as text: UTF-8 unless a byte-order mark names another encoding.
 QString readTextDetectingBom(const QString &path);
+// The bytes as text the same way; the mark is dropped and bad sequences become U+FFFD.
+QString decodeTextDetectingBom(const QByteArray &bytes);
 
 void deleteFileIfExists(const QString &path);
 // Renames source over target in one step: readers of target see the old file or the new one.
