@@ -1,3 +1,5 @@
+#include "PaintWatcher.h"
+
 #include "app/App.h"
 #include "editor/TextEditor.h"
 #include "workbench/DocumentTab.h"
@@ -46,19 +48,6 @@ QByteArray programOfLines(int count) {
     }
     return text;
 }
-
-// Notes when the watched widget paints.
-class PaintWatcher final : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 void waitUntil(const std::function<bool()> &condition) {
     QElapsedTimer waited;

@@ -244,8 +244,8 @@ private:
     void CloseTabButton_Click(QWidget *tab);
     void ShiftDocumentDebugState(DocumentTab &document, int line, int delta);
     QCoro::Task<> OpenPickedFilesAsync();
-    QCoro::Task<> SaveFileAsync();
-    QCoro::Task<> SaveFileAsAsync();
+    // Save, or with chooseLocation Save As, of the current document.
+    QCoro::Task<> SaveCurrentDocumentAsync(bool chooseLocation);
     QCoro::Task<QString> ReadAllTextAsync(PickedFile file);
     QCoro::Task<SaveChangesDialogResult>
     ShowSaveChangesDialogAsync(std::shared_ptr<DocumentTab> document);

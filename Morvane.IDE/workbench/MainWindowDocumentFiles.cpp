@@ -2,7 +2,6 @@
 
 #include "ui_MainWindow.h"
 
-#include "DocumentFile.h"
 #include "DocumentFilePicker.h"
 #include "DocumentTab.h"
 #include "EditorPreferences.h"
@@ -187,27 +186,22 @@ MainWindow::OpenDocumentByPathAsync(QString path) {
 }
 
 void MainWindow::SaveFile_Click() {
-    RunUiGuardedAsync([this] { return SaveFileAsync(); });
-}
-
-QCoro::Task<> MainWindow::SaveFileAsync() {
-    DocumentTab *current = GetCurrentDocument();
-    if (!current)
-        co_return;
-    const std::shared_ptr<DocumentTab> document = current->shared_from_this();
-    co_await SaveDocumentAsync(document);
+    RunUiGuardedAsync([this] { return SaveCurrentDocumentAsync(false); });
 }
 
 void MainWindow::SaveFileAs_Click() {
-    RunUiGuardedAsync([this] { return SaveFileAsAsync(); });
+    RunUiGuardedAsync([this] { return SaveCurrentDocumentAsync(true); });
 }
 
-QCoro::Task<> MainWindow::SaveFileAsAsync() {
+QCoro::Task<> MainWindow::SaveCurrentDocumentAsync(bool chooseLocation) {
     DocumentTab *current = GetCurrentDocument();
     if (!current)
         co_return;
     const std::shared_ptr<DocumentTab> document = current->shared_from_this();
-    co_await SaveCurrentDocumentAsAsync(document);
+    if (chooseLocation)
+        co_await SaveCurrentDocumentAsAsync(document);
+    else
+        co_await SaveDocumentAsync(document);
 }
 
 QCoro::Task<bool> MainWindow::SaveCurrentDocumentAsAsync(std::shared_ptr<DocumentTab> document) {
@@ -260,7 +254,7 @@ QCoro::Task<bool> MainWindow::SaveToPathAsync(std::shared_ptr<DocumentTab> docum
         const QString content =
             GetConfiguredTrimTrailingSpacesOnSave() ? TrimTrailingWhitespaceByLine(text) : text;
         // Written before the editor changes, so a failed write leaves the document as it was.
-        writeDocumentFile(path, withLineEnding(content, DetectDocumentNewLine(*document)));
+        writeTextReplacingFile(path, withLineEnding(content, DetectDocumentNewLine(*document)));
         if (content != text) {
             // Trimming keeps the lines, so the caret keeps its line and, where the line still
             // reaches it, its column.
