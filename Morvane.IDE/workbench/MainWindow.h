@@ -173,10 +173,7 @@ public:
     void CheckSyntax_Click();
     void FormatCode_Click();
 
-    // Running and debugging; each returns its guarded task.
-    // Saves to the document's file, or through Save As while it has none; false when the
-    // save was cancelled or failed.
-    QCoro::Task<bool> SaveDocumentAsync(std::shared_ptr<DocumentTab> document);
+    // Running and debugging; each command returns its guarded task.
     QCoro::Task<> RunProgram_Click();
     QCoro::Task<> DebugProgram_Click();
     QCoro::Task<> StopProgram_Click();
@@ -184,6 +181,9 @@ public:
     QCoro::Task<> StepInto_Click();
     QCoro::Task<> StepOver_Click();
     QCoro::Task<> StepOut_Click();
+    // Saves to the document's file, or through Save As while it has none; false when the
+    // save was cancelled or failed.
+    QCoro::Task<bool> SaveDocumentAsync(std::shared_ptr<DocumentTab> document);
 
     // Help.
     void OpenWelcomePage();
@@ -225,6 +225,7 @@ private:
     bool CanRunDocument() const;
     bool HasRunningProcess() const;
     bool IsDebugSessionPaused() const;
+    // The session of the current debug run, or none.
     NativeDebugSession *CurrentDebugSession() const;
 
     // Documents and tabs.
@@ -261,20 +262,25 @@ private:
     void Editor_KeyUp(TextEditor &editor, QKeyEvent *event);
     void Editor_TextEntered(TextEditor &editor, const QString &text);
 
-    // Breakpoints.
+    // Breakpoints and running.
     void EditorIndicatorBar_BreakpointToggled(EditorIndicatorBar *sender, int lineNumber);
 
-    // Analysis, formatting, completion and parameter hints, hover navigation: what documents
-    // and editors call of them.
+    // Analysis (MainWindowAnalysis.cpp).
     void QueueDocumentAnalysis(DocumentTab &document);
     void QueueAllDocumentAnalyses();
+
+    // Formatting and typing aids (MainWindowFormatting.cpp).
     void ApplyAutoIndent(TextEditor &editor);
     void TryAutoCloseControlBlock(TextEditor &editor);
     void AutoCapitalizeReservedWord(TextEditor &editor, int typedLength);
+
+    // Completion and parameter hints (MainWindowCompletion.cpp).
     void ShowCompletion(TextEditor &editor);
     void QueueParameterHintUpdate(TextEditor &editor, bool immediate);
     void CloseParameterHint(TextEditor &editor);
     void SetParameterHint(const std::optional<QString> &text);
+
+    // Hover navigation (MainWindowHover.cpp).
     static bool IsPrimaryShortcutKey(int key);
     void ClearEditorNavigationHover(DocumentTab &document, bool clearPoint, bool clearActive);
     void RefreshEditorNavigationHover(TextEditor &editor, bool active);

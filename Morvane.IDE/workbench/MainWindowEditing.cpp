@@ -97,11 +97,11 @@ MainWindow::EditorServices MainWindow::ConfigureEditor(TextEditor &editor) {
         view, &TextView::pointerPressed, this,
         [this, &editor](PointerEvent &event) { EditorTextView_PointerPressed(editor, event); },
         Qt::DirectConnection);
-    // After the view has scrolled.
+    // After the view has scrolled; nothing once the document has closed.
     connect(&editor, &TextEditor::wheelTurned, this,
             [this, scrolled = QPointer<TextEditor>(&editor)] {
                 postAtBackgroundPriority(this, [this, scrolled] {
-                    if (scrolled)
+                    if (scrolled && FindDocumentByEditor(scrolled))
                         RefreshEditorNavigationAfterScroll(*scrolled);
                 });
             });
