@@ -6,7 +6,7 @@
 
 namespace Morvane {
 
-// The editor settings as every editor-related part of the window reads them: the running
+// The editor settings as the window's editors and editing aids read them: the running
 // application's preferences at each call, with the stand-by value where a stored value is
 // missing or out of range, and the defaults when no IDE application object runs.
 
