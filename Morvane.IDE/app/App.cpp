@@ -162,6 +162,13 @@ void App::createMainWindow() {
     m_mainWindow.reset();
     auto window = std::make_unique<MainWindow>();
     window->show();
+    // The files named on the command line open once the window is up.
+    if (const QStringList launchPaths = arguments().mid(1); !launchPaths.isEmpty()) {
+        QMetaObject::invokeMethod(
+            window.get(),
+            [opener = window.get(), launchPaths] { opener->OpenFilesAsync(launchPaths); },
+            Qt::QueuedConnection);
+    }
     m_mainWindow = std::move(window);
 }
 

@@ -4,4 +4,8 @@ namespace Morvane {
 
 void MainWindow::CheckSyntax_Click() {}
 
+void MainWindow::QueueDocumentAnalysis(DocumentTab &) {}
+
+void MainWindow::QueueAllDocumentAnalyses() {}
+
 } // namespace Morvane

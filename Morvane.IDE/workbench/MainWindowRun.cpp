@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "DocumentTab.h"
+
 namespace Morvane {
 
 QCoro::Task<> MainWindow::RunProgram_Click() {
@@ -36,6 +38,20 @@ bool MainWindow::HasRunningProcess() const {
 
 bool MainWindow::IsDebugSessionPaused() const {
     return false;
+}
+
+NativeDebugSession *MainWindow::CurrentDebugSession() const {
+    return nullptr;
+}
+
+QCoro::Task<bool> MainWindow::SaveDocumentAsync(std::shared_ptr<DocumentTab> document) {
+    if (!document->FilePath || document->FilePath->trimmed().isEmpty()) {
+        const bool saved = co_await SaveCurrentDocumentAsAsync(document);
+        co_return saved;
+    }
+    const QString path = *document->FilePath;
+    const bool saved = co_await SaveToPathAsync(document, path);
+    co_return saved;
 }
 
 } // namespace Morvane

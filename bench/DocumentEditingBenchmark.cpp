@@ -1,0 +1,148 @@
+#include "PaintWatcher.h"
+
+#include "app/App.h"
+#include "editor/TextEditor.h"
+#include "workbench/DocumentTab.h"
+#include "workbench/MainWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Morvane;
+
+namespace {
+
+constexpr int documentLines = 10000;
+
+// Routines with loops, conditions, strings and comments, line after line.
+QByteArray programOfLines(int count) {
+    const char *routine[] = {
+        "' Step %1 moves the player",
+        "Function Step%1(n As Integer) As Integer",
+        "    Dim total As Integer",
+        "    For i = 1 To n",
+        "        If KeyDown(KEY_SPACE) And i Mod 2 = 0 Then",
+        "            DebugPrint Left$(\"jump\", 2) + Str(i)",
+        "        Else",
+        "            total = total + i * 16 ' odd",
+        "        End If",
+        "    Next i",
+        "    Return total",
+        "End Function",
+        "",
+    };
+    QByteArray text;
+    for (int line = 0; line < count; ++line) {
+        QByteArray next = routine[line % std::size(routine)];
+        text += next.replace("%1", QByteArray::number(line)) + '\n';
+    }
+    return text;
+}
+
+void waitUntil(const std::function<bool()> &condition) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (waited.elapsed() > 20000)
+            throw std::runtime_error("timed out");
+    }
+}
+
+struct Launch {
+    QTemporaryDir dataHome;
+    QTemporaryDir sources;
+    QString file;
+    QByteArray fileArgument;
+    int argc = 2;
+    char name[12] = "morvane-ide";
+    char *argv[3] = {};
+
+    Launch() {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        file = sources.filePath(QStringLiteral("game.mv"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the program");
+        out.write(programOfLines(documentLines));
+        out.close();
+        fileArgument = QFile::encodeName(file);
+        argv[0] = name;
+        argv[1] = fileArgument.data();
+    }
+};
+
+MainWindow &mainWindowOf(App &app) {
+    return *static_cast<MainWindow *>(app.mainWindow());
+}
+
+// The editor of the launch file, once it shows all of its lines.
+TextEditor *openedEditor(App &app) {
+    MainWindow::DocumentTab *document = mainWindowOf(app).GetCurrentDocument();
+    if (!document || document->Editor->lineCount() < documentLines)
+        return nullptr;
+    return document->Editor;
+}
+
+// From the application object's construction with a 10,000-line file on the command line
+// until that file's editor has painted, ready for typing.
+void BM_LaunchWithALargeFileToAnEditableEditor(benchmark::State &state) {
+    Launch launch;
+    for (auto _ : state) {
+        auto app = std::make_unique<App>(launch.argc, launch.argv);
+        app->OnFrameworkInitializationCompleted();
+        TextEditor *editor = nullptr;
+        waitUntil([&] { return (editor = openedEditor(*app)) != nullptr; });
+        PaintWatcher watcher;
+        editor->viewport()->installEventFilter(&watcher);
+        waitUntil([&] { return watcher.painted; });
+        state.PauseTiming();
+        if (editor->isReadOnly() || !editor->isVisible())
+            throw std::runtime_error("the editor is not editable");
+        editor->viewport()->removeEventFilter(&watcher);
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+
+// One typed character in the middle of the 10,000-line file, until the editor has coloured
+// the line and painted.
+void BM_KeystrokeColouredAndRepainted(benchmark::State &state) {
+    Launch launch;
+    auto app = std::make_unique<App>(launch.argc, launch.argv);
+    app->OnFrameworkInitializationCompleted();
+    TextEditor *editor = nullptr;
+    waitUntil([&] { return (editor = openedEditor(*app)) != nullptr; });
+    editor->setFocus();
+    const QTextBlock middle = editor->document()->findBlockByNumber(documentLines / 2 + 4);
+    QTextCursor caret = editor->textCursor();
+    caret.setPosition(middle.position() + 8);
+    editor->setTextCursor(caret);
+    editor->centerCursor();
+    QTest::qWait(200);
+    PaintWatcher watcher;
+    editor->viewport()->installEventFilter(&watcher);
+    for (auto _ : state) {
+        watcher.painted = false;
+        QTest::keyClick(editor, Qt::Key_X);
+        waitUntil([&] { return watcher.painted; });
+    }
+    editor->viewport()->removeEventFilter(&watcher);
+}
+
+} // namespace
+
+BENCHMARK(BM_LaunchWithALargeFileToAnEditableEditor)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_KeystrokeColouredAndRepainted)->Unit(benchmark::kMillisecond)->Iterations(200);
