@@ -1,5 +1,5 @@
-// Programs under media/ drawing, reading keys, playing sound and pacing frames, built from
-// their sources and run headless.
+// Programs under media/ drawing, reading keys, playing sound and video and pacing frames, built
+// from their sources and run headless.
 
 #include "BuiltPrograms.h"
 
@@ -122,6 +122,12 @@ QByteArray silentWave() {
 TEST_F(MediaProgramTest, AGeneratedWavePlaysPausesResumesAndStopsWithoutError) {
     writeIntoFolder(u"tone.wav"_s, silentWave());
     const ProgramRun result = runExpectingOutput(u"media/Sound"_s);
+    EXPECT_EQ(result.Errors.toStdString(), "");
+    EXPECT_EQ(result.ExitCode, 0);
+}
+
+TEST_F(MediaProgramTest, VideosOfSmallAndOddFrameSizesPlayToTheirEnds) {
+    const ProgramRun result = runExpectingOutput(u"media/VideoSizes"_s);
     EXPECT_EQ(result.Errors.toStdString(), "");
     EXPECT_EQ(result.ExitCode, 0);
 }
