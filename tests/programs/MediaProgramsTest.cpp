@@ -126,6 +126,31 @@ TEST_F(MediaProgramTest, AGeneratedWavePlaysPausesResumesAndStopsWithoutError) {
     EXPECT_EQ(result.ExitCode, 0);
 }
 
+TEST_F(MediaProgramTest, RotationsThatAreNoNumberDrawTheImageUnturned) {
+    QProcessEnvironment capture;
+    const QString framePath = m_folder.filePath(u"frame.png"_s);
+    capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
+    const ProgramRun result = runExpectingOutput(u"media/Rotations"_s, capture);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+
+    const QImage frame(framePath);
+    ASSERT_EQ(frame.size(), QSize(32, 16));
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb black = qRgb(0, 0, 0);
+    const std::vector<ExpectedPixel> expected = {
+        {"turned by NaN", 3, 3, red},
+        {"turned by infinity", 11, 5, red},
+        {"turned by minus infinity", 14, 2, red},
+        {"infinity added to the draw rotation", 25, 3, red},
+        {"left of the unturned image", 23, 3, black},
+        {"turned by 180 degrees around its top left corner", 22, 10, red},
+        {"where 180 degrees turned it away from", 25, 13, black},
+    };
+    for (const ExpectedPixel &pixel : expected)
+        EXPECT_EQ(frame.pixel(pixel.x, pixel.y), pixel.color)
+            << pixel.what << " at " << pixel.x << "," << pixel.y;
+}
+
 TEST_F(MediaProgramTest, VideosOfSmallAndOddFrameSizesPlayToTheirEnds) {
     const ProgramRun result = runExpectingOutput(u"media/VideoSizes"_s);
     EXPECT_EQ(result.Errors.toStdString(), "");
