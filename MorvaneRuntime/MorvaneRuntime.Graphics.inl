@@ -524,8 +524,13 @@ static void drawPicture(const Picture *picture, const SDL_Rect *source, double x
         texture,
         sdlBlendMode(picture->blendMode >= 0 ? picture->blendMode : graphics.state.blendMode));
     int scaleMode = picture->scaleMode >= 0 ? picture->scaleMode : graphics.state.scaleMode;
-    SDL_SetTextureScaleMode(texture, scaleMode == SCALE_NEAREST ? SDL_ScaleModeNearest
-                                                                : SDL_ScaleModeLinear);
+    SDL_ScaleMode wanted = scaleMode == SCALE_NEAREST ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode current;
+    if (SDL_GetTextureScaleMode(texture, &current) != 0 || current != wanted) {
+        /* Queued copies read a texture's scale mode only when they are drawn. */
+        SDL_RenderFlush(graphics.renderer);
+        SDL_SetTextureScaleMode(texture, wanted);
+    }
     SDL_FPoint position = placePoint(x, y);
     SDL_FRect box = {position.x - (float)anchorX, position.y - (float)anchorY, (float)width,
                      (float)height};

@@ -126,6 +126,26 @@ TEST_F(MediaProgramTest, AGeneratedWavePlaysPausesResumesAndStopsWithoutError) {
     EXPECT_EQ(result.ExitCode, 0);
 }
 
+TEST_F(MediaProgramTest, EachDrawingOfAnImageKeepsTheScaleModeItWasDrawnWith) {
+    QProcessEnvironment capture;
+    const QString framePath = m_folder.filePath(u"frame.png"_s);
+    capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
+    const ProgramRun result = runExpectingOutput(u"media/ScaleModes"_s, capture);
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+
+    const QImage frame(framePath);
+    ASSERT_EQ(frame.size(), QSize(64, 32));
+    // Between the white and the black pixel, smooth scaling blends and sharp scaling does not.
+    const auto blended = [&](int x, int y) {
+        const int grey = qRed(frame.pixel(x, y));
+        return grey > 40 && grey < 215;
+    };
+    EXPECT_TRUE(blended(16, 4)) << "smooth by the default mode";
+    EXPECT_FALSE(blended(48, 4)) << "sharp by the default mode";
+    EXPECT_TRUE(blended(16, 20)) << "smooth by the image's own mode";
+    EXPECT_FALSE(blended(48, 20)) << "sharp by the image's own mode";
+}
+
 TEST_F(MediaProgramTest, RotationsThatAreNoNumberDrawTheImageUnturned) {
     QProcessEnvironment capture;
     const QString framePath = m_folder.filePath(u"frame.png"_s);
