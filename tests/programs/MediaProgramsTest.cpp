@@ -27,7 +27,24 @@ struct ExpectedPixel {
 
 const QRgb background = qRgb(0, 0, 64);
 
-class MediaProgramTest : public BuiltProgramTest {};
+void expectPixels(const QImage &frame, const std::vector<ExpectedPixel> &expected) {
+    for (const ExpectedPixel &pixel : expected)
+        EXPECT_EQ(frame.pixel(pixel.x, pixel.y), pixel.color)
+            << pixel.what << " at " << pixel.x << "," << pixel.y;
+}
+
+class MediaProgramTest : public BuiltProgramTest {
+protected:
+    // The first frame a program that ends well shows.
+    QImage firstFrameOf(const QString &name) {
+        QProcessEnvironment capture;
+        const QString framePath = m_folder.filePath(u"frame.png"_s);
+        capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
+        const ProgramRun result = runExpectingOutput(name, capture);
+        EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+        return QImage(framePath);
+    }
+};
 
 TEST_F(MediaProgramTest, DrawingShowsEveryPrimitiveABufferImagesAndSprites) {
     copyFixture(u"runtime/media/quadrants.png"_s);
@@ -70,9 +87,7 @@ TEST_F(MediaProgramTest, DrawingShowsEveryPrimitiveABufferImagesAndSprites) {
         {"a pixel written into the image", 40, 44, qRgb(255, 255, 255)},
         {"beside the written pixel", 41, 44, qRgb(255, 0, 0)},
     };
-    for (const ExpectedPixel &pixel : expected)
-        EXPECT_EQ(frame.pixel(pixel.x, pixel.y), pixel.color)
-            << pixel.what << " at " << pixel.x << "," << pixel.y;
+    expectPixels(frame, expected);
 
     capture.insert(u"MORVANE_CAPTURE_AT"_s, u"2"_s);
     run(m_executable, capture);
@@ -127,13 +142,7 @@ TEST_F(MediaProgramTest, AGeneratedWavePlaysPausesResumesAndStopsWithoutError) {
 }
 
 TEST_F(MediaProgramTest, EachDrawingOfAnImageKeepsTheScaleModeItWasDrawnWith) {
-    QProcessEnvironment capture;
-    const QString framePath = m_folder.filePath(u"frame.png"_s);
-    capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
-    const ProgramRun result = runExpectingOutput(u"media/ScaleModes"_s, capture);
-    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
-
-    const QImage frame(framePath);
+    const QImage frame = firstFrameOf(u"media/ScaleModes"_s);
     ASSERT_EQ(frame.size(), QSize(64, 32));
     // Between the white and the black pixel, smooth scaling blends and sharp scaling does not.
     const auto blended = [&](int x, int y) {
@@ -147,13 +156,7 @@ TEST_F(MediaProgramTest, EachDrawingOfAnImageKeepsTheScaleModeItWasDrawnWith) {
 }
 
 TEST_F(MediaProgramTest, RotationsThatAreNoNumberDrawTheImageUnturned) {
-    QProcessEnvironment capture;
-    const QString framePath = m_folder.filePath(u"frame.png"_s);
-    capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
-    const ProgramRun result = runExpectingOutput(u"media/Rotations"_s, capture);
-    EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
-
-    const QImage frame(framePath);
+    const QImage frame = firstFrameOf(u"media/Rotations"_s);
     ASSERT_EQ(frame.size(), QSize(32, 16));
     const QRgb red = qRgb(255, 0, 0);
     const QRgb black = qRgb(0, 0, 0);
@@ -166,9 +169,7 @@ TEST_F(MediaProgramTest, RotationsThatAreNoNumberDrawTheImageUnturned) {
         {"turned by 180 degrees around its top left corner", 22, 10, red},
         {"where 180 degrees turned it away from", 25, 13, black},
     };
-    for (const ExpectedPixel &pixel : expected)
-        EXPECT_EQ(frame.pixel(pixel.x, pixel.y), pixel.color)
-            << pixel.what << " at " << pixel.x << "," << pixel.y;
+    expectPixels(frame, expected);
 }
 
 TEST_F(MediaProgramTest, VideosOfSmallAndOddFrameSizesPlayToTheirEnds) {
