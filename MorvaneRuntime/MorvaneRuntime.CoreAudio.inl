@@ -59,7 +59,11 @@ long long MorvaneRuntime_LoadSfx(const char *soundPath) {
     soundPath = textOrEmpty(soundPath);
     if (!openAudio())
         return reportLoadFailure("sound", soundPath, Mix_GetError());
-    Mix_Chunk *chunk = Mix_LoadWAV(soundPath);
+    /* Opened here: the mixer would replace the reason a file cannot be opened with its own. */
+    SDL_RWops *file = SDL_RWFromFile(soundPath, "rb");
+    if (file == NULL)
+        return reportLoadFailure("sound", soundPath, SDL_GetError());
+    Mix_Chunk *chunk = Mix_LoadWAV_RW(file, 1);
     if (chunk == NULL)
         return reportLoadFailure("sound", soundPath, Mix_GetError());
     Sound *sound = allocateUncollected(sizeof *sound);

@@ -521,14 +521,19 @@ static void setTextureScaleMode(SDL_Texture *texture, SDL_ScaleMode mode) {
 }
 
 /* Draws `source` of a picture into a width x height box whose point (anchorX, anchorY) lands on
-   (x, y) of the drawing space, turned by `rotation` degrees around that point. */
+   (x, y) of the drawing space, turned by `rotation` degrees around that point. A size that is no
+   number draws nothing; a rotation that is none counts as 0, as SetDrawRotation takes it, since
+   the renderer cannot turn by it. */
 static void drawPicture(const Picture *picture, const SDL_Rect *source, double x, double y,
                         double width, double height, double anchorX, double anchorY,
                         double rotation) {
     if (graphics.target == picture->texture)
         reportRuntimeErrorHere("a buffer cannot be drawn into itself");
-    if (width <= 0.0 || height <= 0.0)
+    if (!(width > 0.0) || !(height > 0.0))
         return;
+    double angle = graphics.state.rotation + rotation;
+    if (!isfinite(angle))
+        angle = 0.0;
     SDL_Texture *texture = picture->texture;
     SDL_SetTextureColorMod(texture, picture->colorMod.r, picture->colorMod.g, picture->colorMod.b);
     SDL_SetTextureAlphaMod(texture, picture->colorMod.a);
@@ -542,8 +547,7 @@ static void drawPicture(const Picture *picture, const SDL_Rect *source, double x
     SDL_FRect box = {position.x - (float)anchorX, position.y - (float)anchorY, (float)width,
                      (float)height};
     SDL_FPoint center = {(float)anchorX, (float)anchorY};
-    SDL_RenderCopyExF(graphics.renderer, texture, source, &box, graphics.state.rotation + rotation,
-                      &center, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(graphics.renderer, texture, source, &box, angle, &center, SDL_FLIP_NONE);
 }
 
 /* The part of a picture that a source rectangle covers; false when it covers nothing. */
