@@ -125,6 +125,43 @@ TEST_F(DebugCommands, ATogglePausedSendsTheWholeListAgainAndABlankLineSendsNothi
     stopProgram();
 }
 
+TEST_F(DebugCommands, ContinueAndTheStepsSendTheirCommandsAndEndThePause) {
+    MainWindow::DocumentTab &game = open(u"game.mv"_s, "x = 1\n");
+    toggle(game, 1);
+    setProgramVariable(StandInDebuggee::StopFileVariable, filePath(u"game.mv"_s));
+    setProgramVariable(StandInDebuggee::StopLineVariable, u"1"_s);
+    window().showMinimized();
+    debugStandIn();
+    ASSERT_TRUE(waitForOutputLine(u"Paused at game.mv(1,1) [Breakpoint]."_s));
+    EXPECT_FALSE(window().isMinimized()) << "a stop brings the window back";
+    const QString paused = output();
+
+    const struct {
+        QCoro::Task<> (MainWindow::*click)();
+        QString recorded;
+        QString status;
+    } commands[] = {
+        {&MainWindow::StepInto_Click, u"step into"_s, u"Stepping into..."_s},
+        {&MainWindow::StepOver_Click, u"step over"_s, u"Stepping over..."_s},
+        {&MainWindow::StepOut_Click, u"step out"_s, u"Stepping out..."_s},
+        {&MainWindow::Continue_Click, u"continue"_s, u"Continuing..."_s},
+    };
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.recorded.toStdString());
+        (window().*command.click)();
+        EXPECT_EQ(status(), command.status);
+        EXPECT_TRUE(waitForRecordLine(command.recorded));
+        EXPECT_FALSE(control<QPushButton>("ContinueButton")->isEnabled());
+    }
+    EXPECT_EQ(output(), paused) << "the commands write no Messages line";
+    EXPECT_EQ(game.ExecutionLine, 1) << "the mark stays until the program goes on record";
+
+    // The stand-in ends when told to continue.
+    ASSERT_TRUE(waitForStatusLong(u"Program exited."_s));
+    EXPECT_FALSE(game.ExecutionLine);
+    EXPECT_TRUE(allEditorsWritable());
+}
+
 TEST_F(DebugCommands, AStopInAClosedFileOpensItBeforeReportingThePause) {
     open(u"main.mv"_s, "Import \"lib.mv\"\n");
     const QString library = writeFile(u"lib.mv"_s, "x = 1\ny = 2\n");
