@@ -99,9 +99,10 @@ QCoro::Task<> MainWindow::StopProgramAsync(LaunchedProgram *process) {
     if (!process || RunningProcess != process)
         co_return;
     const QPointer<MainWindow> window(this);
+    const QPointer<LaunchedProgram> stopping(process);
     const QString name = process->fileName();
     const ProgramStopResult stop = co_await process->stop();
-    if (!window)
+    if (!window || !stopping)
         co_return;
     switch (stop.outcome) {
     case ProgramStopOutcome::NotOwned:

@@ -111,8 +111,8 @@ QCoro::Task<> MainWindow::BuildAndLaunchAsync(std::shared_ptr<DocumentTab> docum
         SetStatus(QStringLiteral("Build failed."));
         if (result.Failure && result.Failure->LineNumber >= 1) {
             const MorvaneBuildFailure failure = *result.Failure;
-            co_await NavigateToLocationAsync(failure.FileName.value_or(QString()),
-                                             failure.LineNumber, failure.ColumnNumber);
+            const QString file = failure.FileName.value_or(QString());
+            co_await NavigateToLocationAsync(file, failure.LineNumber, failure.ColumnNumber);
         }
         co_return;
     }

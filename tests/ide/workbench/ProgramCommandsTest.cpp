@@ -152,6 +152,39 @@ TEST_F(ProgramCommands, AFailedLaunchReportsAndLeavesNothingRunning) {
     }
 }
 
+// A save picker that breaks down.
+class BrokenSavePicker final : public DocumentFilePicker {
+public:
+    bool CanOpen() const override { return false; }
+    bool CanSave() const override { return true; }
+    QCoro::Task<std::vector<PickedFile>> OpenFilePickerAsync(QWidget *,
+                                                             FileOpenPickerOptions) override {
+        co_return std::vector<PickedFile>{};
+    }
+    QCoro::Task<std::optional<PickedFile>> SaveFilePickerAsync(QWidget *,
+                                                               FileSavePickerOptions) override {
+        throw std::runtime_error("the picker broke down");
+        co_return std::nullopt;
+    }
+};
+
+TEST_F(ProgramCommands, RunAndDebugReportAnErrorEachInItsOwnWords) {
+    MainWindowDialogSources sources;
+    sources.DocumentPicker = std::make_shared<BrokenSavePicker>();
+    rebuildWindow(std::move(sources));
+    window().NewFile_Click();
+
+    window().RunProgram_Click();
+    ASSERT_TRUE(waitForStatusLong(u"Operation failed."_s));
+    EXPECT_EQ(output(), u"Operation failed: the picker broke down"_s);
+    EXPECT_TRUE(runEnabled()) << "the request has ended";
+
+    window().DebugProgram_Click();
+    ASSERT_TRUE(waitForStatusLong(u"Debug failed."_s));
+    EXPECT_EQ(output(), u"the picker broke down"_s);
+    EXPECT_TRUE(runEnabled());
+}
+
 TEST_F(ProgramCommands, DebugCommandsWithoutASessionDoNothing) {
     const QString before = output();
     const QString statusBefore = status();
