@@ -152,9 +152,12 @@ TEST_F(DebugCommands, ContinueAndTheStepsSendTheirCommandsAndEndThePause) {
         EXPECT_EQ(status(), command.status);
         EXPECT_TRUE(waitForRecordLine(command.recorded));
         EXPECT_FALSE(control<QPushButton>("ContinueButton")->isEnabled());
+        // After "continue" the stand-in ends at once, which clears the mark.
+        if (command.click != &MainWindow::Continue_Click) {
+            EXPECT_EQ(game.ExecutionLine, 1) << "the mark stays until the program goes on";
+            EXPECT_EQ(output(), paused) << "the commands write no Messages line";
+        }
     }
-    EXPECT_EQ(output(), paused) << "the commands write no Messages line";
-    EXPECT_EQ(game.ExecutionLine, 1) << "the mark stays until the program goes on record";
 
     // The stand-in ends when told to continue.
     ASSERT_TRUE(waitForStatusLong(u"Program exited."_s));
@@ -245,7 +248,8 @@ TEST_F(DebugBuiltPrograms, BreakpointStepAndContinueThroughARealProgram) {
     EXPECT_NE(lineColor(editor, 4), plain);
 
     pressWindowKey(Qt::Key_F5);
-    ASSERT_TRUE(waitForStatusLong(u"Program exited."_s));
+    ASSERT_TRUE(waitForStatusLong(u"Program exited."_s))
+        << output().toStdString() << "|" << status().toStdString();
     EXPECT_EQ(outputLines().mid(outputLines().size() - 2),
               (QStringList{u"42"_s, u"hello exited."_s}));
     EXPECT_FALSE(document.ExecutionLine);
