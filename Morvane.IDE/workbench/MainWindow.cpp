@@ -102,6 +102,7 @@ MainWindow::MainWindow(MainWindowDialogSources dialogSources, QWidget *parent)
 }
 
 MainWindow::~MainWindow() {
+    KillRunningProgramOnClose();
     qApp->removeEventFilter(this);
     DetachDocumentsFromWindow();
 }

@@ -2,11 +2,13 @@
 
 #include <QCoroTask>
 
+#include <QFuture>
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTextCursor>
@@ -34,6 +36,7 @@ class EditorIndicatorBar;
 class EventHook;
 class FolderPicker;
 class HideableSplitterHandle;
+class LaunchedProgram;
 class NativeDebugSession;
 class SaveChangesPrompt;
 class TextEditor;
@@ -41,6 +44,7 @@ enum class CatppuccinThemeFlavor;
 enum class SaveChangesDialogResult;
 enum class WindowKeyCommand;
 struct DebugBreakpoint;
+struct DebugStopInfo;
 struct EditorServices;
 struct PickedFile;
 struct PointerEvent;
@@ -57,6 +61,8 @@ struct MainWindowDialogSources {
     std::shared_ptr<DocumentFilePicker> DocumentPicker;
     // The question before a document with unsaved changes closes; none for the dialog.
     std::shared_ptr<Morvane::SaveChangesPrompt> SaveChangesPrompt;
+    // How Stop kills a program's process group; none for the system's kill.
+    std::function<void(qint64 processGroup)> ProgramGroupKill;
 };
 
 // The IDE's one main window. The shell (construction, reporting, the command guard,
@@ -173,7 +179,8 @@ public:
     void CheckSyntax_Click();
     void FormatCode_Click();
 
-    // Running and debugging; each command returns its guarded task.
+    // Running and debugging (MainWindowRun.cpp, MainWindowProgram.cpp,
+    // MainWindowDebugSession.cpp); each command returns its guarded task.
     QCoro::Task<> RunProgram_Click();
     QCoro::Task<> DebugProgram_Click();
     QCoro::Task<> StopProgram_Click();
@@ -184,6 +191,19 @@ public:
     // Saves to the document's file, or through Save As while it has none; false when the
     // save was cancelled or failed.
     QCoro::Task<bool> SaveDocumentAsync(std::shared_ptr<DocumentTab> document);
+    // Saves before a build: with SaveOnRun every dirty document in table order, else the
+    // execution document when it is dirty; false as soon as a save was cancelled or failed.
+    QCoro::Task<bool> SaveDocumentsForRunAsync(std::shared_ptr<DocumentTab> executionDocument);
+    // Starts the built program in its folder, under a new debug session with debug.
+    void LaunchProgram(const QString &executablePath, bool debug);
+    // Kills the program's process group and releases it, unless its end was claimed first.
+    QCoro::Task<> StopProgramAsync(LaunchedProgram *process);
+    // Ends the current debug session, if any, and makes the editors writable.
+    QCoro::Task<> DisposeDebugSessionAsync();
+    // Every editor is read-only exactly while a debug session exists.
+    void UpdateEditorReadOnlyState();
+    // Removes the execution line from every open document.
+    void ClearDebugState();
 
     // Help.
     void OpenWelcomePage();
@@ -264,6 +284,25 @@ private:
 
     // Breakpoints and running.
     void EditorIndicatorBar_BreakpointToggled(EditorIndicatorBar *sender, int lineNumber);
+    QCoro::Task<> RunRequestAsync(bool debug);
+    QCoro::Task<> BuildAndLaunchAsync(std::shared_ptr<DocumentTab> document, bool debug);
+    void AttachProcessOutputHandlers(LaunchedProgram *process);
+    void DetachProcessOutputHandlers();
+    void RunningProcess_Exited(LaunchedProgram *process);
+    QCoro::Task<> ReleaseExitedProgramAsync(LaunchedProgram *process);
+    // Closing the window ends a running program's process group with it.
+    void KillRunningProgramOnClose();
+
+    // The debug session (MainWindowDebugSession.cpp).
+    void ConnectDebugSession(NativeDebugSession *session);
+    QCoro::Task<> ObserveDebugConnectionAsync(QFuture<void> connection,
+                                              QPointer<LaunchedProgram> process);
+    void DebugSession_Ready();
+    void DebugSession_Stopped(const DebugStopInfo &stopInfo);
+    void DebugSession_Closed();
+    QCoro::Task<> ShowDebugStopAsync(DebugStopInfo stopInfo);
+    QCoro::Task<> SendDebugCommandAsync(quint8 command, QString status);
+    void BringToForeground();
 
     // Analysis (MainWindowAnalysis.cpp).
     void QueueDocumentAnalysis(DocumentTab &document);
@@ -344,6 +383,13 @@ private:
 
     // Breakpoint lines by the key of a file's full path; never an empty set.
     QHash<QString, QSet<int>> BreakpointsByPath;
+
+    // Running and debugging: the program of the last launch until its end is released, its
+    // output and exit subscriptions, and the session of the current debug run.
+    LaunchedProgram *RunningProcess = nullptr;
+    QMetaObject::Connection m_outputLinesConnection;
+    QMetaObject::Connection m_exitedConnection;
+    NativeDebugSession *DebugSession = nullptr;
 
     // Where AppendOutput writes, and whether the Messages text holds more than white space.
     QTextCursor m_outputEnd;

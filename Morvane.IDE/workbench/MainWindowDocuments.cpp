@@ -301,6 +301,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     const bool anyDirty = std::any_of(DocumentTabs.begin(), DocumentTabs.end(),
                                       [](const auto &open) { return open->IsDirty; });
     if (m_closeConfirmed || !anyDirty) {
+        KillRunningProgramOnClose();
         QMainWindow::closeEvent(event);
         return;
     }
