@@ -1,6 +1,7 @@
 #include "PaintWatcher.h"
 
 #include "app/App.h"
+#include "app/SingleInstanceLaunchCoordinator.h"
 #include "editor/TextEditor.h"
 #include "workbench/DocumentTab.h"
 #include "workbench/MainWindow.h"
@@ -61,6 +62,7 @@ void waitUntil(const std::function<bool()> &condition) {
 
 struct Launch {
     QTemporaryDir dataHome;
+    QTemporaryDir runtimeFolder;
     QTemporaryDir sources;
     QString file;
     QByteArray fileArgument;
@@ -70,6 +72,8 @@ struct Launch {
 
     Launch() {
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+        // An IDE started from the same folder must not take the file.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         file = sources.filePath(QStringLiteral("game.mv"));
@@ -81,6 +85,9 @@ struct Launch {
         fileArgument = QFile::encodeName(file);
         argv[0] = name;
         argv[1] = fileArgument.data();
+        // The process entry's first step, which sets the paths the window opens.
+        SingleInstanceLaunchCoordinator::TryForwardLaunchToExistingInstanceOrInitialize(
+            launchArguments(argc, argv));
     }
 };
 
