@@ -110,6 +110,14 @@ TextEditor *openedEditor(App &app) {
     return document->Editor;
 }
 
+// The IDE, up with the launch's file open in full.
+std::unique_ptr<App> startedWithItsFile(Launch &launch) {
+    auto app = std::make_unique<App>(launch.argc, launch.argv);
+    app->OnFrameworkInitializationCompleted();
+    waitUntil([&] { return openedEditor(*app) != nullptr; });
+    return app;
+}
+
 // From the application object's construction with a 10,000-line file on the command line
 // until that file's editor has painted, ready for typing.
 void BM_LaunchWithALargeFileToAnEditableEditor(benchmark::State &state) {
@@ -135,10 +143,8 @@ void BM_LaunchWithALargeFileToAnEditableEditor(benchmark::State &state) {
 // the line and painted.
 void BM_KeystrokeColouredAndRepainted(benchmark::State &state) {
     Launch launch;
-    auto app = std::make_unique<App>(launch.argc, launch.argv);
-    app->OnFrameworkInitializationCompleted();
-    TextEditor *editor = nullptr;
-    waitUntil([&] { return (editor = openedEditor(*app)) != nullptr; });
+    const std::unique_ptr<App> app = startedWithItsFile(launch);
+    TextEditor *editor = openedEditor(*app);
     editor->setFocus();
     const QTextBlock middle = editor->document()->findBlockByNumber(documentLines / 2 + 4);
     QTextCursor caret = editor->textCursor();
@@ -160,10 +166,8 @@ void BM_KeystrokeColouredAndRepainted(benchmark::State &state) {
 // applied to the document; the debounce is part of the time.
 void BM_KeystrokeToAppliedAnalysis(benchmark::State &state) {
     Launch launch;
-    auto app = std::make_unique<App>(launch.argc, launch.argv);
-    app->OnFrameworkInitializationCompleted();
-    TextEditor *editor = nullptr;
-    waitUntil([&] { return (editor = openedEditor(*app)) != nullptr; });
+    const std::unique_ptr<App> app = startedWithItsFile(launch);
+    TextEditor *editor = openedEditor(*app);
     MainWindow::DocumentTab &document = *mainWindowOf(*app).GetCurrentDocument();
     // The file ends inside a routine, so its analysis has a diagnostic and no model.
     waitUntil([&] { return !document.Analysis.Diagnostics->empty(); });
@@ -183,9 +187,7 @@ void BM_KeystrokeToAppliedAnalysis(benchmark::State &state) {
 // uses, to the colouriser of the 10,000-line file.
 void BM_ColouriserTakesARenamedRoutine(benchmark::State &state) {
     Launch launch;
-    auto app = std::make_unique<App>(launch.argc, launch.argv);
-    app->OnFrameworkInitializationCompleted();
-    waitUntil([&] { return openedEditor(*app) != nullptr; });
+    const std::unique_ptr<App> app = startedWithItsFile(launch);
     MainWindow::DocumentTab &document = *mainWindowOf(*app).GetCurrentDocument();
     // The routines that the file holds in full, with and without the rename.
     const QString text =
