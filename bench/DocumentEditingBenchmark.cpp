@@ -1,6 +1,9 @@
 #include "PaintWatcher.h"
 
 #include "app/App.h"
+#include "app/SingleInstanceLaunchCoordinator.h"
+#include "editor/EditorAnalysisBuilder.h"
+#include "editor/MorvaneSyntaxColorizer.h"
 #include "editor/TextEditor.h"
 #include "workbench/DocumentTab.h"
 #include "workbench/MainWindow.h"
@@ -59,6 +62,12 @@ void waitUntil(const std::function<bool()> &condition) {
     }
 }
 
+// The folder of the instance lock, which the process holds until it ends.
+const QTemporaryDir &runtimeFolder() {
+    static const QTemporaryDir folder;
+    return folder;
+}
+
 struct Launch {
     QTemporaryDir dataHome;
     QTemporaryDir sources;
@@ -70,6 +79,8 @@ struct Launch {
 
     Launch() {
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+        // An IDE started from the same folder must not take the file.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder().path()));
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         file = sources.filePath(QStringLiteral("game.mv"));
@@ -81,6 +92,9 @@ struct Launch {
         fileArgument = QFile::encodeName(file);
         argv[0] = name;
         argv[1] = fileArgument.data();
+        // The process entry's first step, which sets the paths the window opens.
+        SingleInstanceLaunchCoordinator::TryForwardLaunchToExistingInstanceOrInitialize(
+            launchArguments(argc, argv));
     }
 };
 
@@ -94,6 +108,14 @@ TextEditor *openedEditor(App &app) {
     if (!document || document->Editor->lineCount() < documentLines)
         return nullptr;
     return document->Editor;
+}
+
+// The IDE, up with the launch's file open in full.
+std::unique_ptr<App> startedWithItsFile(Launch &launch) {
+    auto app = std::make_unique<App>(launch.argc, launch.argv);
+    app->OnFrameworkInitializationCompleted();
+    waitUntil([&] { return openedEditor(*app) != nullptr; });
+    return app;
 }
 
 // From the application object's construction with a 10,000-line file on the command line
@@ -121,10 +143,8 @@ void BM_LaunchWithALargeFileToAnEditableEditor(benchmark::State &state) {
 // the line and painted.
 void BM_KeystrokeColouredAndRepainted(benchmark::State &state) {
     Launch launch;
-    auto app = std::make_unique<App>(launch.argc, launch.argv);
-    app->OnFrameworkInitializationCompleted();
-    TextEditor *editor = nullptr;
-    waitUntil([&] { return (editor = openedEditor(*app)) != nullptr; });
+    const std::unique_ptr<App> app = startedWithItsFile(launch);
+    TextEditor *editor = openedEditor(*app);
     editor->setFocus();
     const QTextBlock middle = editor->document()->findBlockByNumber(documentLines / 2 + 4);
     QTextCursor caret = editor->textCursor();
@@ -142,7 +162,54 @@ void BM_KeystrokeColouredAndRepainted(benchmark::State &state) {
     editor->viewport()->removeEventFilter(&watcher);
 }
 
+// One typed character in the middle of the 10,000-line file, until its analysis has been
+// applied to the document; the debounce is part of the time.
+void BM_KeystrokeToAppliedAnalysis(benchmark::State &state) {
+    Launch launch;
+    const std::unique_ptr<App> app = startedWithItsFile(launch);
+    TextEditor *editor = openedEditor(*app);
+    MainWindow::DocumentTab &document = *mainWindowOf(*app).GetCurrentDocument();
+    // The file ends inside a routine, so its analysis has a diagnostic and no model.
+    waitUntil([&] { return !document.Analysis.Diagnostics->empty(); });
+    editor->setFocus();
+    const QTextBlock middle = editor->document()->findBlockByNumber(documentLines / 2 + 4);
+    QTextCursor caret = editor->textCursor();
+    caret.setPosition(middle.position() + 8);
+    editor->setTextCursor(caret);
+    for (auto _ : state) {
+        const auto before = document.Analysis.Diagnostics;
+        QTest::keyClick(editor, Qt::Key_X);
+        waitUntil([&] { return document.Analysis.Diagnostics != before; });
+    }
+}
+
+// Applying an analysis in which a routine has another name, which changes the colours of its
+// uses, to the colouriser of the 10,000-line file.
+void BM_ColouriserTakesARenamedRoutine(benchmark::State &state) {
+    Launch launch;
+    const std::unique_ptr<App> app = startedWithItsFile(launch);
+    MainWindow::DocumentTab &document = *mainWindowOf(*app).GetCurrentDocument();
+    // The routines that the file holds in full, with and without the rename.
+    const QString text =
+        document.CurrentText.left(document.CurrentText.lastIndexOf(QStringLiteral("' Step")));
+    const auto analysisOf = [&](const QString &program) {
+        return EditorAnalysisBuilder::Analyze(program, *document.FilePath, *document.FilePath, {});
+    };
+    const EditorAnalysis original = analysisOf(text);
+    const EditorAnalysis renamed =
+        analysisOf(QString(text).replace(QStringLiteral("Step5("), QStringLiteral("Leap5(")));
+    if (!original.SemanticModel || !renamed.SemanticModel)
+        throw std::runtime_error("the routines do not analyse");
+    bool flip = false;
+    for (auto _ : state) {
+        document.SyntaxColorizer->UpdateAnalysis((flip = !flip) ? renamed : original);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_KeystrokeToAppliedAnalysis)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColouriserTakesARenamedRoutine)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LaunchWithALargeFileToAnEditableEditor)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_KeystrokeColouredAndRepainted)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DocumentAnalysisInputs.h"
+#include "NavigationListItem.h"
+
 #include <QCoroTask>
 
 #include <QFuture>
@@ -13,6 +16,8 @@
 #include <QStringList>
 #include <QTextCursor>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,8 +26,10 @@
 class QAction;
 class QCloseEvent;
 class QKeyEvent;
+class QListWidget;
 class QMouseEvent;
 class QSplitterHandle;
+class QTimer;
 
 namespace Ui {
 class MainWindow;
@@ -45,6 +52,7 @@ enum class SaveChangesDialogResult;
 enum class WindowKeyCommand;
 struct DebugBreakpoint;
 struct DebugStopInfo;
+struct EditorDiagnostic;
 struct EditorServices;
 struct PickedFile;
 struct PointerEvent;
@@ -172,11 +180,39 @@ public:
     QList<DebugBreakpoint> CollectBreakpoints() const;
     QCoro::Task<> PushBreakpointsToDebugSessionAsync();
 
-    // Navigation lists.
+    // Navigation lists (MainWindowNavigationLists.cpp): the Funcs, Vars, Types and Labels of
+    // the current source document's program as its last analysis saw it.
+    using NavigationListItem = Morvane::NavigationListItem;
+    static constexpr std::chrono::milliseconds NavigationListsRefreshInterval{5000};
     void RefreshNavigationLists();
+    void RefreshFuncsList();
+    void RefreshVarsList();
+    void RefreshTypesList();
+    void RefreshLabelsList();
+    // The refresh after an analysis: at most one per interval, a later one waits for a timer.
+    void ScheduleNavigationListsRefresh();
+    // The monotonic clock of that refresh, in milliseconds; tests put their own in.
+    void setNavigationListsClock(std::function<qint64()> clock);
 
-    // Analysis and formatting.
+    // Analysis and Check Syntax (MainWindowAnalysis.cpp).
     void CheckSyntax_Click();
+    // Analyses the document at once, dropping any pending analysis, and applies the result;
+    // a failure of the analysis reaches the caller.
+    QCoro::Task<EditorAnalysis>
+    RefreshDocumentAnalysisImmediatelyAsync(std::shared_ptr<DocumentTab> document);
+    // The wait after a change before its analysis: longer for long texts.
+    static int GetAnalysisDebounceMilliseconds(const QString &text);
+    // The diagnostic as the Messages pane shows it, led by its file, line and column once.
+    static QString FormatDiagnosticForOutput(const EditorDiagnostic &diagnostic);
+    std::optional<QString> GetAnalysisRootFilePath(const DocumentTab &document) const;
+    // The text of every open document with a path, one entry per path.
+    EditorOpenDocuments BuildSourceOverrides() const;
+    // The name the analysis gives the document's file: its full path, or "<editor>".
+    static QString GetAnalysisFileName(const DocumentTab &document);
+    // The analysis the documents run; tests put their own in.
+    void setDocumentAnalyzer(DocumentAnalyzer analyzer);
+
+    // Formatting.
     void FormatCode_Click();
 
     // Running and debugging (MainWindowRun.cpp, MainWindowProgram.cpp,
@@ -307,6 +343,17 @@ private:
     // Analysis (MainWindowAnalysis.cpp).
     void QueueDocumentAnalysis(DocumentTab &document);
     void QueueAllDocumentAnalyses();
+    DocumentAnalysisInputs TakeAnalysisInputs(const DocumentTab &document) const;
+    QCoro::Task<> AnalyzeDocumentAsync(std::weak_ptr<DocumentTab> document,
+                                       DocumentAnalysisInputs inputs, int version, int delay,
+                                       std::shared_ptr<std::atomic_bool> cancellation);
+    void ApplyDocumentAnalysis(DocumentTab &document, const EditorAnalysis &analysis, int version,
+                               const std::shared_ptr<std::atomic_bool> &cancellation);
+    QCoro::Task<> CheckSyntaxAsync();
+
+    // Navigation lists (MainWindowNavigationLists.cpp).
+    void SetNavigationListItems(QListWidget *list, const std::vector<NavigationListItem> &items);
+    QCoro::Task<> NavigateToSelectedListItemAsync(QListWidget *list);
 
     // Formatting and typing aids (MainWindowFormatting.cpp).
     void ApplyAutoIndent(TextEditor &editor);
@@ -390,6 +437,14 @@ private:
     QMetaObject::Connection m_outputLinesConnection;
     QMetaObject::Connection m_exitedConnection;
     NativeDebugSession *DebugSession = nullptr;
+
+    // Analysis.
+    DocumentAnalyzer m_documentAnalyzer = analyzeDocument;
+
+    // Navigation lists: the trailing refresh, and when the last throttled one ran.
+    QTimer *NavigationListsRefreshTimer = nullptr;
+    std::optional<qint64> LastNavigationListsRefresh;
+    std::function<qint64()> m_navigationListsClock;
 
     // Where AppendOutput writes, and whether the Messages text holds more than white space.
     QTextCursor m_outputEnd;
