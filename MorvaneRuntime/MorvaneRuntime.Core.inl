@@ -35,12 +35,12 @@ void MorvaneRuntime_Finalize(void) {
         return;
     runtimeState.finalized = true;
     closeAllFiles();
-    if (startedParts.shutDownAudio != NULL)
-        startedParts.shutDownAudio();
-    if (startedParts.shutDownText != NULL)
-        startedParts.shutDownText();
-    if (startedParts.shutDownGraphics != NULL)
-        startedParts.shutDownGraphics();
+    if (MorvaneRuntime_StartedParts.shutDownAudio != NULL)
+        MorvaneRuntime_StartedParts.shutDownAudio();
+    if (MorvaneRuntime_StartedParts.shutDownText != NULL)
+        MorvaneRuntime_StartedParts.shutDownText();
+    if (MorvaneRuntime_StartedParts.shutDownGraphics != NULL)
+        MorvaneRuntime_StartedParts.shutDownGraphics();
     fflush(stdout);
     fflush(stderr);
 }
@@ -64,12 +64,21 @@ static const char *typeNameOrObject(const char *typeName) {
     return typeName != NULL && typeName[0] != '\0' ? typeName : "Object";
 }
 
-void *MorvaneRuntime_RequireObject(void *objectPointer, const char *typeName, const char *fileName,
-                                   int lineNumber, int columnNumber) {
-    if (objectPointer == NULL)
-        reportRuntimeError(fileName, lineNumber, columnNumber, "null object of type '%s'",
-                           typeNameOrObject(typeName));
-    return objectPointer;
+/* The inline checks of the header, given a definition here for callers that do not inline them. */
+extern void *MorvaneRuntime_RequireObject(void *objectPointer, const char *typeName,
+                                          const char *fileName, int lineNumber, int columnNumber);
+extern long long MorvaneRuntime_CheckArrayIndex(long long index, long long length,
+                                                const char *arrayName, long long dimension,
+                                                const char *fileName, int lineNumber,
+                                                int columnNumber);
+extern long long MorvaneRuntime_CheckArrayDimension(long long dimension, long long rank,
+                                                    const char *arrayName, const char *fileName,
+                                                    int lineNumber, int columnNumber);
+
+void MorvaneRuntime_FailRequireObject(const char *typeName, const char *fileName, int lineNumber,
+                                      int columnNumber) {
+    reportRuntimeError(fileName, lineNumber, columnNumber, "null object of type '%s'",
+                       typeNameOrObject(typeName));
 }
 
 void MorvaneRuntime_FreeObject(void **objectPointer, const char *typeName, const char *fileName,
@@ -79,25 +88,21 @@ void MorvaneRuntime_FreeObject(void **objectPointer, const char *typeName, const
     *objectPointer = NULL;
 }
 
-long long MorvaneRuntime_CheckArrayIndex(long long index, long long length, const char *arrayName,
-                                         long long dimension, const char *fileName, int lineNumber,
-                                         int columnNumber) {
-    if (index < 0 || index >= length)
-        reportRuntimeError(fileName, lineNumber, columnNumber,
-                           "index %lld is out of range for dimension %lld of array '%s' with "
-                           "length %lld",
-                           index, dimension, textOrEmpty(arrayName), length);
-    return index;
+void MorvaneRuntime_FailCheckArrayIndex(long long index, long long length, const char *arrayName,
+                                        long long dimension, const char *fileName, int lineNumber,
+                                        int columnNumber) {
+    reportRuntimeError(fileName, lineNumber, columnNumber,
+                       "index %lld is out of range for dimension %lld of array '%s' with length "
+                       "%lld",
+                       index, dimension, textOrEmpty(arrayName), length);
 }
 
-long long MorvaneRuntime_CheckArrayDimension(long long dimension, long long rank,
-                                             const char *arrayName, const char *fileName,
-                                             int lineNumber, int columnNumber) {
-    if (dimension < 0 || dimension >= rank)
-        reportRuntimeError(fileName, lineNumber, columnNumber,
-                           "dimension %lld is out of range for array '%s' of rank %lld", dimension,
-                           textOrEmpty(arrayName), rank);
-    return dimension;
+void MorvaneRuntime_FailCheckArrayDimension(long long dimension, long long rank,
+                                            const char *arrayName, const char *fileName,
+                                            int lineNumber, int columnNumber) {
+    reportRuntimeError(fileName, lineNumber, columnNumber,
+                       "dimension %lld is out of range for array '%s' of rank %lld", dimension,
+                       textOrEmpty(arrayName), rank);
 }
 
 void MorvaneRuntime_ResizeArray(void **arrayPointer, size_t elementSize, long long *lengthPointer,
@@ -210,26 +215,20 @@ double MorvaneRuntime_Pow(double baseValue, double exponent) {
     return pow(baseValue, exponent);
 }
 
-static void requireDivisor(long long divisor, const char *fileName, int lineNumber,
-                           int columnNumber) {
-    if (divisor == 0)
-        reportRuntimeError(fileName, lineNumber, columnNumber, "division by zero");
+extern long long MorvaneRuntime_DivideInteger(long long dividend, long long divisor,
+                                              const char *fileName, int lineNumber,
+                                              int columnNumber);
+extern long long MorvaneRuntime_ModInteger(long long dividend, long long divisor,
+                                           const char *fileName, int lineNumber, int columnNumber);
+
+void MorvaneRuntime_FailDivisor(const char *fileName, int lineNumber, int columnNumber) {
+    reportRuntimeError(fileName, lineNumber, columnNumber, "division by zero");
 }
 
-/* The one quotient that overflows, LLONG_MIN / -1, wraps like + - * do instead of trapping. */
-long long MorvaneRuntime_DivideInteger(long long dividend, long long divisor, const char *fileName,
-                                       int lineNumber, int columnNumber) {
-    requireDivisor(divisor, fileName, lineNumber, columnNumber);
-    if (divisor == -1)
-        return (long long)(0ULL - (unsigned long long)dividend);
-    return dividend / divisor;
-}
-
-long long MorvaneRuntime_ModInteger(long long dividend, long long divisor, const char *fileName,
-                                    int lineNumber, int columnNumber) {
-    requireDivisor(divisor, fileName, lineNumber, columnNumber);
-    return divisor == -1 ? 0 : dividend % divisor;
-}
+extern long long MorvaneRuntime_ExactSum(long long left, long long right);
+extern long long MorvaneRuntime_ExactDifference(long long left, long long right);
+extern long long MorvaneRuntime_ExactProduct(long long left, long long right);
+extern long long MorvaneRuntime_ExactNegation(long long value);
 
 /* ---- Random numbers: one SplitMix64 generator ---- */
 
@@ -369,6 +368,14 @@ static char *encodeCharacter(char *out, uint32_t codePoint) {
         *out++ = (char)(0x80 | (codePoint & 0x3F));
     }
     return out;
+}
+
+/* How many bytes text starts with that are characters of their own. */
+static size_t asciiPrefixLength(const char *text) {
+    size_t length = 0;
+    while ((unsigned char)text[length] - 1u < 0x7Fu)
+        ++length;
+    return length;
 }
 
 static long long characterCount(const char *text) {
@@ -526,12 +533,14 @@ static const char *integerText(long long value) {
 }
 
 const char *MorvaneRuntime_Str(double value) {
+    /* Whole values first, the text of every Integer among them. */
+    if (value >= -9223372036854775808.0 && value < 9223372036854775808.0 &&
+        (double)(long long)value == value)
+        return integerText((long long)value);
     if (isnan(value))
         return "NaN";
     if (isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
-    if (value == floor(value) && value >= -9223372036854775808.0 && value < 9223372036854775808.0)
-        return integerText((long long)value);
     /* The shortest form that reads back as the same value. */
     char buffer[40];
     for (int precision = 1; precision <= 17; ++precision) {
@@ -640,13 +649,16 @@ const char *MorvaneRuntime_Left(const char *text, long long length) {
     return copyText(text, (size_t)(skipCharacters(text, length) - text));
 }
 
+/* Strings are never changed, so the last characters of one are returned in place. */
 const char *MorvaneRuntime_Right(const char *text, long long length) {
     text = textOrEmpty(text);
     if (length <= 0)
         return "";
+    size_t ascii = asciiPrefixLength(text);
+    if (text[ascii] == '\0')
+        return (long long)ascii <= length ? text : text + ascii - (size_t)length;
     long long count = characterCount(text);
-    const char *start = length >= count ? text : skipCharacters(text, count - length);
-    return copyText(start, strlen(start));
+    return length >= count ? text : skipCharacters(text, count - length);
 }
 
 const char *MorvaneRuntime_Mid(const char *text, long long offset, long long characters) {

@@ -251,6 +251,12 @@ private:
     void emitBinaryExpression(QString &out, const BoundBinaryExpression &expression);
     void emitArithmeticExpression(QString &out, const BoundBinaryExpression &expression,
                                   QStringView op);
+    // Integer + - * and comparisons where the language computes an Integer and whole literals
+    // in Double; false, writing nothing, where the expression is no such tree.
+    bool tryEmitExactInteger(QString &out, const BoundExpression &expression);
+    bool tryEmitExactComparison(QString &out, const BoundBinaryExpression &comparison,
+                                QStringView op);
+    void emitExactValue(QString &out, const BoundExpression &expression);
     bool isCheckedIntegerDivision(const BoundBinaryExpression &expression) const;
     void emitCheckedIntegerDivision(QString &out, const BoundBinaryExpression &expression);
     void emitStringOperand(QString &out, const BoundExpression &expression);

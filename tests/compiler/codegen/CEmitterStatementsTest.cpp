@@ -118,14 +118,16 @@ TEST(CEmitterStatements, RepeatWhileAndIfChains) {
                                                          "ElseIf n = 2 Then\n"
                                                          "Else\n"
                                                          "End If\n"_s));
-    EXPECT_EQ(statements.toStdString(),
-              "    n_ = 0;\n"
-              "    do\n    {\n        n_ = ((long long)((((double)(n_)) + 1)));\n    }\n"
-              "    while (!(n_ >= 3));\n"
-              "    while (((bool)(n_)))\n    {\n    }\n"
-              "    if (n_ == 1)\n    {\n    }\n"
-              "    else if (n_ == 2)\n    {\n    }\n"
-              "    else\n    {\n    }");
+    EXPECT_EQ(
+        statements.toStdString(),
+        "    n_ = 0;\n"
+        "    do\n    {\n        n_ = (MorvaneRuntime_IsExact(MorvaneRuntime_ExactSum(n_, 1)) ? "
+        "MorvaneRuntime_ExactSum(n_, 1) : ((long long)((((double)(n_)) + 1))));\n    }\n"
+        "    while (!(n_ >= 3));\n"
+        "    while (((bool)(n_)))\n    {\n    }\n"
+        "    if (n_ == 1)\n    {\n    }\n"
+        "    else if (n_ == 2)\n    {\n    }\n"
+        "    else\n    {\n    }");
 }
 
 // The pointer and length of a runtime-managed array are declared where the block starts,
