@@ -6,11 +6,20 @@ static void closeAllFiles(void);
 
 /* ---- Life cycle and termination ---- */
 
+/* The bounds the linker gives the section of MORVANE_RUNTIME_POINTER_FREE; none without one. */
+extern char __start_morvane_pointer_free[] __attribute__((weak));
+extern char __stop_morvane_pointer_free[] __attribute__((weak));
+
 static void initializeOnce(void) {
     if (runtimeState.initialized)
         return;
     runtimeState.initialized = true;
+    /* No collection within GC_INIT: the first one comes when the arrays of numbers are already
+       left out of the roots. */
+    GC_set_dont_precollect(1);
     GC_INIT();
+    if (__start_morvane_pointer_free != __stop_morvane_pointer_free)
+        GC_exclude_static_roots(__start_morvane_pointer_free, __stop_morvane_pointer_free);
     /* A failed allocation is reported as a runtime error; the collector's own words would only
        come before it. */
     GC_set_warn_proc(GC_ignore_warn_proc);

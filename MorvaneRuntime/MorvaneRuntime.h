@@ -190,6 +190,16 @@ struct MorvaneDebugTypeDescriptor {
     size_t fieldCount;
 };
 
+/* Generated code declares its top-level arrays of numbers through this, which puts them in a
+   section of their own: they hold no pointers, so the collector leaves that section unread. */
+#ifdef __ELF__
+#define MORVANE_RUNTIME_POINTER_FREE(declaration)                                                  \
+    _Pragma("clang section bss=\"morvane_pointer_free\"")                                          \
+        declaration _Pragma("clang section bss=\"\"")
+#else
+#define MORVANE_RUNTIME_POINTER_FREE(declaration) declaration
+#endif
+
 /* Map data returned by LoadTiledMap, laid out like the structures of user types: each array is a
    pointer followed by its length. */
 typedef struct TiledProperty {

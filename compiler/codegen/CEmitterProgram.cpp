@@ -27,6 +27,20 @@ bool isBlank(const std::optional<QString> &text) {
     return !text || text->trimmed().isEmpty();
 }
 
+// Elements that hold no pointer the collector must follow.
+bool isPointerFree(eSemanticType type) {
+    switch (type) {
+    case eSemanticType::Boolean:
+    case eSemanticType::Integer:
+    case eSemanticType::Enum:
+    case eSemanticType::Float:
+    case eSemanticType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void CEmitter::Emit(QTextStream *writer, std::shared_ptr<const BoundProgram> program,
@@ -498,10 +512,18 @@ void CEmitter::State::EmitGlobalVariable(const DeclaredSymbol &symbol,
         return;
     const bool runtimeManaged = isRuntimeManagedVariable(symbol);
     const bool flat = isFlatArrayVariable(symbol);
+    // A fixed array of numbers goes where the collector does not look for pointers: it may be
+    // large, and scanning it would find none.
+    const bool pointerFree =
+        !runtimeManaged && !flat && !dimensions->empty() && isPointerFree(symbol.Type);
     beginLine(0);
+    if (pointerFree)
+        m_pending += u"MORVANE_RUNTIME_POINTER_FREE(";
     m_pending += u"static ";
     EmitVariableDeclarator(m_pending, symbol, dimensions);
-    endLine(runtimeManaged || flat ? QStringView(u" = NULL;") : QStringView(u";"));
+    endLine(runtimeManaged || flat ? QStringView(u" = NULL;")
+            : pointerFree          ? QStringView(u";)")
+                                   : QStringView(u";"));
     if (runtimeManaged) {
         writeLine(0, QStringLiteral("static long long __morvane_len_") % name %
                          QStringLiteral(" = 0;"));
