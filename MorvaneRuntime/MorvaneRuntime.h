@@ -721,6 +721,11 @@ typedef struct MorvaneStatementLocation {
     int columnNumber;
 } MorvaneStatementLocation;
 
+/* The runtime library is linked into the program, so a statement stores straight into it instead
+   of through an address that it would first have to load. */
+#ifdef __ELF__
+__attribute__((visibility("hidden")))
+#endif
 extern const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement;
 #endif
 
