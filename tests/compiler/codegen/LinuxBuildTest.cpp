@@ -255,23 +255,23 @@ TEST_F(LinuxBuildWithRealToolchain, BuildsAgainstTheProjectRuntime) {
     EXPECT_TRUE(log.startsWith(u"Rebuilding runtime library '"_s)) << log.toStdString();
     EXPECT_EQ(runExecutable(), "hello from the runtime\n");
 
-    // It uses no media, so it starts without SDL's libraries, which would be most of its run.
     const QString readobj = QStandardPaths::findExecutable(u"llvm-readobj"_s);
     if (readobj.isEmpty())
         return;
-    QProcess needed;
-    needed.start(readobj, {u"--needed-libs"_s, executable()});
-    ASSERT_TRUE(needed.waitForFinished(-1));
-    const QString libraries = QString::fromUtf8(needed.readAllStandardOutput());
+    const auto describe = [&](const QString &what) {
+        QProcess reader;
+        reader.start(readobj, {what, executable()});
+        EXPECT_TRUE(reader.waitForFinished(-1));
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    };
+    // It uses no media, so it starts without SDL's libraries, which would be most of its run.
+    const QString libraries = describe(u"--needed-libs"_s);
     EXPECT_TRUE(libraries.contains(u"libgc.so"_s)) << libraries.toStdString();
     EXPECT_FALSE(libraries.contains(u"libSDL2"_s)) << libraries.toStdString();
     EXPECT_FALSE(libraries.contains(u"libav"_s)) << libraries.toStdString();
 
     // The link stripped it.
-    QProcess sections;
-    sections.start(readobj, {u"--section-headers"_s, executable()});
-    ASSERT_TRUE(sections.waitForFinished(-1));
-    const QString headers = QString::fromUtf8(sections.readAllStandardOutput());
+    const QString headers = describe(u"--section-headers"_s);
     EXPECT_TRUE(headers.contains(u".text"_s)) << headers.toStdString();
     EXPECT_FALSE(headers.contains(u".symtab"_s)) << headers.toStdString();
 }
