@@ -740,6 +740,10 @@ extern const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement;
             (statementFile), (statementLine), (statementColumn)};                                  \
         MorvaneRuntime_CurrentStatement = &morvaneStatementLocation;                               \
     }))
+/* A statement that can fail in the runtime only at locations of its own: no error names it. */
+#define MorvaneRuntime_DebugStatementWithoutRuntimeCalls(statementFile, statementLine,             \
+                                                         statementColumn)                          \
+    ((void)0)
 #define MorvaneRuntime_DebugPushFrame() ((void)0)
 #define MorvaneRuntime_DebugPopFrame() ((void)0)
 #define MorvaneRuntime_DebugRegisterBoolean(name, valuePointer) ((void)(name), (void)(valuePointer))
@@ -750,6 +754,11 @@ extern const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement;
 #define MorvaneRuntime_DebugRegisterObject(name, valuePointer, typeDescriptor)                     \
     ((void)(name), (void)(valuePointer), (void)(typeDescriptor))
 #define MorvaneRuntime_DebugUnregisterVariables(count) ((void)(count))
+#endif
+
+#ifndef MORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS
+/* With debug hooks the debugger may stop before every statement. */
+#define MorvaneRuntime_DebugStatementWithoutRuntimeCalls MorvaneRuntime_DebugStatement
 #endif
 
 #ifdef __cplusplus

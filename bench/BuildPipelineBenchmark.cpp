@@ -208,7 +208,7 @@ void BM_MorvaneKernel(benchmark::State &state, const char *kernel) {
 // location is kept: what a run without a debugger is measured against.
 QString withoutDebugHooks(const QString &cSource) {
     static const QRegularExpression hook(
-        QStringLiteral("^(\\s*)MorvaneRuntime_Debug(Statement|PushFrame|PopFrame|Register\\w+|"
+        QStringLiteral("^(\\s*)MorvaneRuntime_Debug(Statement\\w*|PushFrame|PopFrame|Register\\w+|"
                        "UnregisterVariables)\\(.*\\);$"),
         QRegularExpression::MultilineOption);
     return QString(cSource).replace(hook, QStringLiteral("\\1;"));

@@ -83,6 +83,7 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
     , m_sourcePath(std::move(sourcePath))
     , m_useStandardMain(useStandardMain)
     , m_scan(*m_program)
+    , m_externalCalls(m_scan.ExternalCalls.begin(), m_scan.ExternalCalls.end())
     , m_names(*m_program, m_scan)
     , m_pending(appendedString(writer) ? *appendedString(writer) : m_buffer)
     , m_flushSize(&m_pending == &m_buffer ? PendingLimit : std::numeric_limits<qsizetype>::max())

@@ -36,6 +36,8 @@ private:
     const QString m_sourcePath;
     const bool m_useStandardMain;
     const CEmitterProgramScan m_scan;
+    // The calls of routines that the program does not define, for looking them up.
+    const QSet<const BoundInvocationExpression *> m_externalCalls;
     const CIdentifierNames m_names;
     std::vector<DeferredConstant> m_deferredConstants;
     std::optional<std::vector<DeclaredSymbol>> m_implicitGlobals;

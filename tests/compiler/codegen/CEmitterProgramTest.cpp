@@ -99,7 +99,7 @@ TEST(CEmitterProgram, NumbersRoutinesInOrderAndGivesTheBodyTheNextNumber) {
               "static void Tick(void)\n"
               "{\n"
               "    MorvaneRuntime_DebugPushFrame();\n"
-              "    MorvaneRuntime_DebugStatement(\"/m.mv\", 5, 5);\n"
+              "    MorvaneRuntime_DebugStatementWithoutRuntimeCalls(\"/m.mv\", 5, 5);\n"
               "    goto __morvane_exit_2;\n"
               "__morvane_exit_2:\n"
               "    MorvaneRuntime_DebugPopFrame();\n"
