@@ -379,15 +379,19 @@ static char *encodeCharacter(char *out, uint32_t codePoint) {
     return out;
 }
 
-/* How many bytes text starts with that are characters of their own. */
-static size_t asciiPrefixLength(const char *text) {
-    size_t length = 0;
-    while ((unsigned char)text[length] - 1u < 0x7Fu)
-        ++length;
-    return length;
+/* Whether each of the first length bytes is a character of its own; one pass the compiler
+   vectorises. */
+static bool isAscii(const char *text, size_t length) {
+    unsigned char bits = 0;
+    for (size_t i = 0; i < length; ++i)
+        bits |= (unsigned char)text[i];
+    return bits < 0x80;
 }
 
 static long long characterCount(const char *text) {
+    size_t length = strlen(text);
+    if (isAscii(text, length))
+        return (long long)length;
     long long count = 0;
     uint32_t codePoint;
     while (*text != '\0') {
@@ -527,15 +531,28 @@ long long MorvaneRuntime_StringCompare(const char *left, const char *right) {
 }
 
 static const char *integerText(long long value) {
+    static const char twoDigits[] = "00010203040506070809101112131415161718192021222324"
+                                    "25262728293031323334353637383940414243444546474849"
+                                    "50515253545556575859606162636465666768697071727374"
+                                    "75767778798081828384858687888990919293949596979899";
     char buffer[24];
     char *end = buffer + sizeof buffer;
     char *start = end;
     unsigned long long magnitude =
         value < 0 ? 0u - (unsigned long long)value : (unsigned long long)value;
-    do {
-        *--start = (char)('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
+    /* Two digits a step: a number's text is what Str makes most. */
+    while (magnitude >= 100u) {
+        const char *pair = twoDigits + 2 * (magnitude % 100u);
+        magnitude /= 100u;
+        *--start = pair[1];
+        *--start = pair[0];
+    }
+    if (magnitude >= 10u) {
+        *--start = twoDigits[2 * magnitude + 1];
+        *--start = twoDigits[2 * magnitude];
+    } else {
+        *--start = (char)('0' + magnitude);
+    }
     if (value < 0)
         *--start = '-';
     return copyText(start, (size_t)(end - start));
@@ -663,9 +680,9 @@ const char *MorvaneRuntime_Right(const char *text, long long length) {
     text = textOrEmpty(text);
     if (length <= 0)
         return "";
-    size_t ascii = asciiPrefixLength(text);
-    if (text[ascii] == '\0')
-        return (long long)ascii <= length ? text : text + ascii - (size_t)length;
+    size_t bytes = strlen(text);
+    if (isAscii(text, bytes))
+        return (long long)bytes <= length ? text : text + bytes - (size_t)length;
     long long count = characterCount(text);
     return length >= count ? text : skipCharacters(text, count - length);
 }

@@ -371,15 +371,15 @@ inline long long MorvaneRuntime_ModInteger(long long dividend, long long divisor
     return divisor == -1 ? 0 : dividend % divisor;
 }
 
-/* Integer + - * where the language computes in Double: every integer up to 2^53 in magnitude is
-   a double, so on such operands, for a result in that range, both give the same value. The exact
-   helpers give that result for operands in the range and a value beyond it for any other, so that
-   generated code tests only the whole result, which is expected to pass: the Double form it falls
-   back to stays off the fast path. */
+/* Integer + - * where the language computes in Double: every integer from -2^53 to 2^53 is a
+   double, so on such operands, for a result in that range, both give the same value. The exact
+   helpers give that result for operands from -2^53 to 2^53 - 1 (a range whose test is a shift)
+   and a value beyond it for any other, so that generated code tests only the whole result, which
+   is expected to pass: the Double form it falls back to stays off the fast path. */
 #define MORVANE_RUNTIME_EXACT_LIMIT 9007199254740992ULL
 #define MORVANE_RUNTIME_INEXACT (-(long long)MORVANE_RUNTIME_EXACT_LIMIT - 1)
 #define MorvaneRuntime_IsExact(value)                                                              \
-    __builtin_expect((unsigned long long)(value) + MORVANE_RUNTIME_EXACT_LIMIT <=                  \
+    __builtin_expect((unsigned long long)(value) + MORVANE_RUNTIME_EXACT_LIMIT <                   \
                          2 * MORVANE_RUNTIME_EXACT_LIMIT,                                          \
                      1)
 inline long long MorvaneRuntime_ExactSum(long long left, long long right) {

@@ -95,6 +95,10 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("-Werror=int-conversion"),
         // Integer + - * wrap in two's complement, as the language defines them.
         QStringLiteral("-fwrapv"),
+        // A short routine's loop then starts at the same place in a fetch window wherever the
+        // routine lands: at the default of 16 bytes, where a recursive kernel happened to land
+        // changed its time by a tenth.
+        QStringLiteral("-falign-functions=32"),
     };
     profile.SystemIncludeDirectories = {QStringLiteral("/usr/include/libxml2")};
     profile.SystemLibraries = {

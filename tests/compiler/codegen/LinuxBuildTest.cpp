@@ -26,7 +26,8 @@ QStringList linuxCommonArguments() {
             u"-std=c17"_s,
             u"-Wno-gnu-folding-constant"_s,
             u"-Werror=int-conversion"_s,
-            u"-fwrapv"_s};
+            u"-fwrapv"_s,
+            u"-falign-functions=32"_s};
 }
 
 class LinuxBuildWithFakeTools : public FakeToolchainWorkspace {
