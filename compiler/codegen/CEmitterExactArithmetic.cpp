@@ -158,7 +158,7 @@ void CEmitter::State::emitExactValue(QString &out, const BoundExpression &expres
 }
 
 bool CEmitter::State::tryEmitExactInteger(QString &out, const BoundExpression &expression) {
-    if (!isExactTree(expression))
+    if (m_writingConstantExpression || !isExactTree(expression))
         return false;
     QString exact;
     emitExactValue(exact, expression);
@@ -173,8 +173,8 @@ bool CEmitter::State::tryEmitExactComparison(QString &out, const BoundBinaryExpr
                                              QStringView op) {
     const BoundExpression &left = *comparison.Left;
     const BoundExpression &right = *comparison.Right;
-    if (!(isExactTree(left) || isExactTree(right)) || !isExactOperand(left) ||
-        !isExactOperand(right))
+    if (m_writingConstantExpression || !(isExactTree(left) || isExactTree(right)) ||
+        !isExactOperand(left) || !isExactOperand(right))
         return false;
     QString exactLeft;
     emitExactValue(exactLeft, left);

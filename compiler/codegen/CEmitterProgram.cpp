@@ -4,6 +4,8 @@
 
 #include "CEmitterState.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 #include "semantics/RuntimeConstants.h"
@@ -409,6 +411,7 @@ void CEmitter::State::EmitGlobalConstant(const BoundConstantDeclaration &constan
         m_deferredConstants.push_back({&constant, location});
         return;
     }
+    const QScopedValueRollback constantExpression(m_writingConstantExpression, true);
     writeLine(0,
               QStringLiteral("static ") +
                   MapConstantType(symbol.Type, declaredTypeName(symbol.UserDefinedTypeName)) +

@@ -71,6 +71,8 @@ private:
     // Where the line begun and not yet ended starts in m_pending, or -1.
     qsizetype m_openLine = -1;
     int m_selectCounter = 0;
+    // Set while a file-scope initialiser is written, which C wants constant.
+    bool m_writingConstantExpression = false;
 
 public:
     State(QTextStream &writer, std::shared_ptr<const BoundProgram> program, QString sourcePath,

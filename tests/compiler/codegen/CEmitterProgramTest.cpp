@@ -129,10 +129,13 @@ TEST(CEmitterProgram, IntegerConstantsBecomeEnumeratorsAndOthersStaticObjects) {
                                     "Const Ratio# = 0.5\n"
                                     "Const Again% = Size\n"
                                     "Const Hex% = &H10\n"
+                                    "Const Twice% = 10 * 2\n"
                                     "Dim cells%(Size)\n"_s);
+    // C wants a constant there, so an Integer computed from whole literals keeps the Double form.
     for (const QString &line :
          {u"enum { Size_ = 100 };"_s, u"static const double Ratio_ = 0.5;"_s,
           u"enum { Again_ = Size_ };"_s, u"enum { Hex_ = 16 };"_s,
+          u"static const long long Twice_ = ((long long)((((double)(10)) * 2)));"_s,
           u"MORVANE_RUNTIME_POINTER_FREE(static long long cells_[Size_];)"_s}) {
         EXPECT_TRUE(unit.contains(u'\n' + line + u'\n')) << line.toStdString();
     }
