@@ -122,10 +122,10 @@ QByteArray editedProgram(int edit) {
 // The whole build of a 1,000-line program edited before each build; the runtime library is up to
 // date.
 void BM_BuildThousandLinesEdited(benchmark::State &state) {
+    const Workspace &shared = workspace(); // builds the runtime library before the timing
     int edit = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            workspace().build(QStringLiteral("edited"), editedProgram(++edit)));
+        benchmark::DoNotOptimize(shared.build(QStringLiteral("edited"), editedProgram(++edit)));
 }
 BENCHMARK(BM_BuildThousandLinesEdited)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -248,24 +248,21 @@ void BM_CKernel(benchmark::State &state, const char *kernel) {
 }
 
 // The built program runs without a debugger (its copy without debug hooks); beside it the same
-// kernel with its hooks compiled to nothing. Sieve, Grid and Strings also come written in C;
-// SumOfSquares, Fibonacci and TextBuilding are the kernels of RuntimeDebugHooksBench.
+// kernel with its hooks compiled to nothing, and written in C. SumOfSquares, Fibonacci and
+// TextBuilding are also the kernels of RuntimeDebugHooksBench.
 #define MORVANE_KERNEL_BENCHMARKS(kernel)                                                          \
     BENCHMARK_CAPTURE(BM_MorvaneKernel, kernel, #kernel)                                           \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->Iterations(3);                                                                           \
     BENCHMARK_CAPTURE(BM_MorvaneKernelHooksCompiledOut, kernel, #kernel)                           \
         ->Unit(benchmark::kMillisecond)                                                            \
-        ->Iterations(3)
-#define MORVANE_C_KERNEL_BENCHMARK(kernel)                                                         \
+        ->Iterations(3);                                                                           \
     BENCHMARK_CAPTURE(BM_CKernel, kernel, #kernel)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 MORVANE_KERNEL_BENCHMARKS(Sieve);
-MORVANE_C_KERNEL_BENCHMARK(Sieve);
+MORVANE_KERNEL_BENCHMARKS(WhileSieve);
 MORVANE_KERNEL_BENCHMARKS(Grid);
-MORVANE_C_KERNEL_BENCHMARK(Grid);
 MORVANE_KERNEL_BENCHMARKS(Strings);
-MORVANE_C_KERNEL_BENCHMARK(Strings);
 MORVANE_KERNEL_BENCHMARKS(SumOfSquares);
 MORVANE_KERNEL_BENCHMARKS(Fibonacci);
 MORVANE_KERNEL_BENCHMARKS(TextBuilding);
