@@ -27,8 +27,8 @@ static bool openAudio(void) {
     if (audio.open)
         return true;
     initializeOnce();
-    startedParts.shutDownAudio = shutDownAudio;
-    startedParts.shutDownGraphics = shutDownGraphics;
+    MorvaneRuntime_StartedParts.shutDownAudio = shutDownAudio;
+    MorvaneRuntime_StartedParts.shutDownGraphics = shutDownGraphics;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
         return false;
     Uint16 format;

@@ -147,10 +147,10 @@ static void pumpWindowEventsQueued(void) {
 
 static void openWindow(int width, int height, bool fullscreen) {
     initializeOnce();
-    startedParts.shutDownGraphics = shutDownGraphics;
+    MorvaneRuntime_StartedParts.shutDownGraphics = shutDownGraphics;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         reportRuntimeErrorHere("cannot open the graphics window: %s", SDL_GetError());
-    startedParts.pumpWindowEvents = pumpWindowEventsQueued;
+    MorvaneRuntime_StartedParts.pumpWindowEvents = pumpWindowEventsQueued;
     graphics.window =
         SDL_CreateWindow(graphics.title != NULL ? graphics.title : "Morvane",
                          SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * graphics.scale,
