@@ -31,6 +31,13 @@ QString plainTabText(const QString &text) {
     return escaped.replace(u'&', QStringLiteral("&&"));
 }
 
+// A page is drawn over its host, which takes the theme's colour of a document tab or a
+// window.
+void setThemeBackground(QWidget &host, const QString &brushKey) {
+    host.setProperty("themeBackground", brushKey);
+    host.setAttribute(Qt::WA_StyledBackground);
+}
+
 void revealWindow(QWidget &window) {
     if (!window.isVisible())
         window.show();
@@ -106,6 +113,7 @@ void MainWindow::OpenHelpPage(const QString &address, const std::optional<HelpHi
 
     // Registered only once its page has loaded: a page that fails leaves no tab behind.
     auto item = std::make_unique<QWidget>();
+    setThemeBackground(*item, QStringLiteral("EditorBackgroundBrush"));
     const auto tab = std::make_shared<HelpPageTab>(item.get(), address, QString());
     tab->ScrollOffset = scrollOffset;
     TransferHelpViewerHistory(backEntries.value_or(HelpHistory()),
@@ -281,6 +289,7 @@ void MainWindow::HelpDockCloseButton_Click() {
 void MainWindow::createDetachedHelpViewer() {
     // Owned by this window, so it closes with it; gone once closed.
     auto *window = new QWidget(this, Qt::Window);
+    setThemeBackground(*window, QStringLiteral("WindowBackgroundBrush"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->resize(detachedWindowSize);
     window->setMinimumSize(detachedWindowMinimumSize);
