@@ -45,11 +45,13 @@ protected:
     }
     QString labels() { return helpLabelTexts(page()).join(u" | "_s); }
 
-    // Follows a link of the page shown and checks where it led.
+    // Follows a link of the page shown, checks where it led and keeps a picture of it.
     void follow(const QString &target, const QString &title) {
         ASSERT_TRUE(followHelpLink(page(), target)) << target.toStdString();
         EXPECT_EQ(window().openHelpPages().front()->Uri, target);
         EXPECT_EQ(selectedTitle(), title);
+        const QString picture = u"help-"_s + target.section(u'/', -1) + u"-window.png"_s;
+        ASSERT_TRUE(window().grab().save(helpScreenshotPath(picture)));
     }
     void back() {
         QToolButton *button = helpButton(page(), u"Back"_s);
