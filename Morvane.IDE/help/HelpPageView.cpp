@@ -117,6 +117,10 @@ void HelpPageView::build() {
     builder.addBlocks(m_body, *panel);
     panel->addStretch(1);
     m_scrollArea->setWidget(content);
+    // The page is drawn over its host's background, as every other part of the page is: a
+    // scroll area would fill it with whatever palette the page inherited when it was built.
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     m_layout->addWidget(m_scrollArea, 1);
 
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {

@@ -14,6 +14,7 @@
 #include "app/PreferencesWindow.h"
 #include "app/UiDispatcher.h"
 #include "help/AppVersionText.h"
+#include "help/HelpViewer.h"
 
 #include "editor/TextEditor.h"
 
@@ -75,6 +76,7 @@ MainWindow::MainWindow(MainWindowDialogSources dialogSources, QWidget *parent)
     InitializeAssistant();
     ApplyMainMenuShortcutGestures();
     ConfigureDocumentTabs();
+    ConfigureHelpViewer();
 
     connect(m_ui->EditorTabControl, &QTabWidget::currentChanged, this,
             &MainWindow::EditorTabControl_SelectionChanged);
@@ -275,6 +277,7 @@ void MainWindow::ApplyThemeFlavor(CatppuccinThemeFlavor flavor) {
 
 void MainWindow::App_ThemeFlavorChanged() {
     ApplyThemeToOpenDocuments();
+    refreshHelpPageThemes();
     if (const App *app = App::current())
         SetStatus(QStringLiteral("Theme changed to ") + toString(app->CurrentThemeFlavor()) + u'.');
 }

@@ -2,6 +2,9 @@
 
 #include "DocumentAnalysisInputs.h"
 #include "NavigationListItem.h"
+#include "help/HelpFolder.h"
+#include "help/HelpHost.h"
+#include "help/HelpViewerWindow.h"
 
 #include <QCoroTask>
 
@@ -42,6 +45,7 @@ class DocumentTab;
 class EditorIndicatorBar;
 class EventHook;
 class FolderPicker;
+class HelpViewer;
 class HideableSplitterHandle;
 class LaunchedProgram;
 class NativeDebugSession;
@@ -71,6 +75,8 @@ struct MainWindowDialogSources {
     std::shared_ptr<Morvane::SaveChangesPrompt> SaveChangesPrompt;
     // How Stop kills a program's process group; none for the system's kill.
     std::function<void(qint64 processGroup)> ProgramGroupKill;
+    // The folder of the help pages; none for the one beside the program.
+    std::optional<Morvane::HelpFolder> HelpFolder;
 };
 
 // The IDE's one main window. The shell (construction, reporting, the command guard,
@@ -79,13 +85,18 @@ struct MainWindowDialogSources {
 // navigation lists, analysis, formatting, running and debugging, help and the assistant
 // add their members in the MainWindow*.cpp files named after them. Everything runs on the
 // UI thread.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public HelpViewerWindow {
     Q_OBJECT
 
 public:
     using DocumentTab = Morvane::DocumentTab;
     using EditorServices = Morvane::EditorServices;
     using SaveChangesDialogResult = Morvane::SaveChangesDialogResult;
+    using HelpPageTab = Morvane::HelpPageTab;
+    using HelpViewerSurface = Morvane::HelpViewerSurface;
+    using DetachedHelpViewer = Morvane::DetachedHelpViewer;
+    using HelpNavigationState = Morvane::HelpNavigationState;
+    using HelpPageDefinition = Morvane::HelpPageDefinition;
 
     explicit MainWindow(MainWindowDialogSources dialogSources = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -99,13 +110,13 @@ public:
     static QKeySequence CreateShortcutGesture(Qt::Key key, Qt::KeyboardModifiers modifiers);
 
     // Reporting: a line in the Messages pane and the status text.
-    void AppendOutput(const QString &text);
+    void AppendOutput(const QString &text) override;
     void ScrollOutputToBottom();
-    void SetStatus(const QString &text);
+    void SetStatus(const QString &text) override;
 
     // Awaits the action; a failure, thrown or as the action's result, becomes the Messages
     // line "Operation failed: " and the message, and the status "Operation failed.".
-    QCoro::Task<> RunUiGuardedAsync(std::function<QCoro::Task<>()> action);
+    QCoro::Task<> RunUiGuardedAsync(std::function<QCoro::Task<>()> action) override;
 
     void UpdateProgramCommandState();
     void RefreshDocumentState();
@@ -241,9 +252,42 @@ public:
     // Removes the execution line from every open document.
     void ClearDebugState();
 
-    // Help.
+    // Help (MainWindowHelp.cpp).
     void OpenWelcomePage();
     void Welcome_Click();
+    QString GetConfiguredEditorFontFamily() const override;
+    // Opens the page in a help tab, the first one already showing it (in any case) or a new
+    // one in front of all tabs, with copies of the entries as its history.
+    void OpenHelpPage(const QString &address, const std::optional<HelpHistory> &backEntries,
+                      const std::optional<HelpHistory> &forwardEntries, double scrollOffset);
+    HelpPageDefinition LoadHelpPage(const QString &address, HelpHost &host);
+    void NavigateHelpPage(HelpHost &host, const QString &address, bool pushHistory,
+                          std::optional<double> scrollOffset);
+    void NavigateHelpBack(HelpHost &host);
+    void NavigateHelpForward(HelpHost &host);
+    void NavigateHelpHome(HelpHost &host);
+    void OpenHyperlink(const QString &href,
+                       const std::function<void(const QString &)> &navigateHelp);
+    void UpdateHelpPageTabHeader(HelpPageTab &helpTab);
+    void setHelpPageTabContent(HelpPageTab &tab, QWidget *content) override;
+    void selectHelpPageTab(HelpPageTab &tab) override;
+    // In the order they were opened.
+    const std::vector<std::shared_ptr<HelpPageTab>> &openHelpPages() const { return HelpPageTabs; }
+    HelpPageTab *FindHelpPageByTab(const QWidget *tab) const;
+    HelpViewerSurface *dockedHelpSurface() const { return DockedHelpSurface.get(); }
+    const std::optional<DetachedHelpViewer> &activeDetachedHelpViewer() const {
+        return ActiveDetachedHelpViewer;
+    }
+    HelpViewerSurface &EnsureDockedHelpViewer();
+    void SetHelpDockVisible(bool visible);
+    void CloseDockedHelpViewer() override;
+    void DockHelpViewerLeft(const QString &address) override;
+    void MoveHelpPageToDock(HelpPageTab &helpTab) override;
+    void MoveDockedHelpViewerToTab() override;
+    QCoro::Task<> DetachHelpViewerAsync(const QString &address) override;
+    QCoro::Task<> MoveHelpPageToDetachedAsync(HelpPageTab &helpTab) override;
+    void MoveDetachedHelpViewerToTab() override;
+    void closeDetachedHelpViewer() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -298,6 +342,8 @@ private:
     void TabHeader_PointerPressed(QMouseEvent *event);
     void TabHeader_PointerMoved(QMouseEvent *event);
     void MoveDocumentTab(DocumentTab &dragged, DocumentTab &target);
+    // The tab's close button, made once.
+    void ensureTabCloseButton(QWidget *tab);
     void CloseTabButton_Click(QWidget *tab);
     void ShiftDocumentDebugState(DocumentTab &document, int line, int delta);
     QCoro::Task<> OpenPickedFilesAsync();
@@ -375,9 +421,13 @@ private:
     void EditorTextView_PointerExited(TextEditor &editor);
     void EditorTextView_PointerPressed(TextEditor &editor, PointerEvent &event);
 
-    // Help tabs beside the documents.
+    // Help tabs beside the documents, the dock and the detached window.
+    void ConfigureHelpViewer();
     bool IsHelpPageTab(const QWidget *tab) const;
     void RemoveHelpPage(QWidget *helpTab, bool announce);
+    void createDetachedHelpViewer();
+    // Every open page built again from its model in the new theme.
+    void refreshHelpPageThemes();
 
     // Handlers of the markup and of the controls' events.
     void EditorTabControl_SelectionChanged();
@@ -445,6 +495,14 @@ private:
     QTimer *NavigationListsRefreshTimer = nullptr;
     std::optional<qint64> LastNavigationListsRefresh;
     std::function<qint64()> m_navigationListsClock;
+    // Help.
+    std::unique_ptr<HelpViewer> m_helpViewer;
+    // In insertion order.
+    std::vector<std::shared_ptr<HelpPageTab>> HelpPageTabs;
+    // Exists while the dock shows.
+    std::shared_ptr<HelpViewerSurface> DockedHelpSurface;
+    // Until its window closes.
+    std::optional<DetachedHelpViewer> ActiveDetachedHelpViewer;
 
     // Where AppendOutput writes, and whether the Messages text holds more than white space.
     QTextCursor m_outputEnd;

@@ -81,15 +81,21 @@ void MainWindow::UpdateDocumentTabHeader(DocumentTab &document) {
     if (previousMark)
         previousMark->deleteLater();
 
-    if (!bar->tabButton(index, QTabBar::RightSide)) {
-        auto *close = new QPushButton(QStringLiteral("\u00d7"));
-        setStyleClasses(close, {QStringLiteral("tab-close-button")});
-        close->setFocusPolicy(Qt::NoFocus);
-        connect(close, &QPushButton::clicked, this,
-                [this, tab = QPointer<QWidget>(document.Tab)] { CloseTabButton_Click(tab); });
-        bar->setTabButton(index, QTabBar::RightSide, close);
-    }
+    ensureTabCloseButton(document.Tab);
     BuildDocumentTabContextMenu(document);
+}
+
+void MainWindow::ensureTabCloseButton(QWidget *tab) {
+    QTabBar *bar = m_ui->EditorTabControl->tabBar();
+    const int index = m_ui->EditorTabControl->indexOf(tab);
+    if (index < 0 || bar->tabButton(index, QTabBar::RightSide))
+        return;
+    auto *close = new QPushButton(QStringLiteral("\u00d7"));
+    setStyleClasses(close, {QStringLiteral("tab-close-button")});
+    close->setFocusPolicy(Qt::NoFocus);
+    connect(close, &QPushButton::clicked, this,
+            [this, tab = QPointer<QWidget>(tab)] { CloseTabButton_Click(tab); });
+    bar->setTabButton(index, QTabBar::RightSide, close);
 }
 
 void MainWindow::BuildDocumentTabContextMenu(DocumentTab &document) {

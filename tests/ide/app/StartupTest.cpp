@@ -61,7 +61,7 @@ TEST_F(Startup, TheFirstStartWritesEveryKeyOnceAndAShownWindow) {
     EXPECT_EQ(app().CurrentThemeFlavor(), CatppuccinThemeFlavor::Classic);
     EXPECT_EQ(app().brushes().color(u"EditorBackgroundBrush"_s), color("#2a4468"));
     ASSERT_NE(app().mainWindow(), nullptr);
-    EXPECT_EQ(app().mainWindow()->windowTitle(), u"Morvane IDE"_s);
+    EXPECT_EQ(app().mainWindow()->windowTitle(), u"Morvane IDE - Welcome"_s) << "the welcome page";
     EXPECT_TRUE(app().mainWindow()->isVisible());
     EXPECT_FALSE(QFile::exists(dataHome.crashLogFile()));
 

@@ -1,13 +1,12 @@
+#include "HelpTestSupport.h"
+
 #include "help/AppVersionText.h"
 #include "help/HelpAddress.h"
-#include "help/HelpInlineLineView.h"
 #include "help/HelpPageContent.h"
 #include "help/HelpPageView.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,26 +44,11 @@ protected:
     // Clicks the link to the target, as a reader would; gives the target the page followed.
     QString follow(HelpPageView &page, const QString &target) {
         m_followed.clear();
-        for (HelpInlineLineView *line : page.findChildren<HelpInlineLineView *>()) {
-            for (const HelpLinkArea &area : line->linkAreas()) {
-                if (area.Target != target)
-                    continue;
-                page.scrollArea().ensureWidgetVisible(line);
-                QCoreApplication::processEvents();
-                QTest::mouseClick(line, Qt::LeftButton, {}, area.Rect.center());
-                QCoreApplication::processEvents();
-                return m_followed;
-            }
-        }
+        Testing::clickHelpLink(page, target);
         return m_followed;
     }
 
-    static QStringList labelTexts(const QWidget &page) {
-        QStringList texts;
-        for (const QLabel *label : page.findChildren<QLabel *>())
-            texts << label->text();
-        return texts;
-    }
+    static QStringList labelTexts(const QWidget &page) { return Testing::helpLabelTexts(page); }
 
     HelpFolder m_folder = HelpFolder::besideProgram();
     HelpPageContent m_content;

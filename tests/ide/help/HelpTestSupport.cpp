@@ -1,8 +1,15 @@
 #include "HelpTestSupport.h"
 
+#include "help/HelpInlineLineView.h"
+#include "help/HelpPageView.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +35,28 @@ void writeFile(const QString &path, const QByteArray &content) {
 }
 
 } // namespace
+
+bool clickHelpLink(HelpPageView &page, const QString &target) {
+    for (HelpInlineLineView *line : page.findChildren<HelpInlineLineView *>()) {
+        for (const HelpLinkArea &area : line->linkAreas()) {
+            if (area.Target != target)
+                continue;
+            page.scrollArea().ensureWidgetVisible(line);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(line, Qt::LeftButton, {}, area.Rect.center());
+            QCoreApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList helpLabelTexts(const QWidget &page) {
+    QStringList texts;
+    for (const QLabel *label : page.findChildren<QLabel *>())
+        texts << label->text();
+    return texts;
+}
 
 HelpFixture::HelpFixture() {
     const QString root = m_directory.path() + QStringLiteral("/Help");

@@ -2,11 +2,23 @@
 
 #include "help/HelpFolder.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
 
+namespace Morvane {
+class HelpPageView;
+}
+
 namespace Morvane::Testing {
+
+// Clicks the page's link to the target as a reader would, scrolled into view first; false
+// when the page has no such link.
+bool clickHelpLink(HelpPageView &page, const QString &target);
+
+// The texts of the page's labels, in the order of the page.
+QStringList helpLabelTexts(const QWidget &page);
 
 // A copy of the fixture help pages in a folder named "Help", beside the sibling folders
 // "Help2" and "help", each holding a page.html that no address may reach.

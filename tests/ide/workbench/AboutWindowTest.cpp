@@ -42,17 +42,19 @@ TEST_F(AboutCommand, ShowsTheVersionAndTheLogoOverTheWindowAndReportsWhenClosed)
               u"Version "_s + GetAppVersionText());
     const QLabel *logo = about->findChild<QLabel *>(u"LogoImage"_s);
     EXPECT_EQ(logo->pixmap().size(), QSize(160, 160));
-    EXPECT_EQ(status(), u"Ready."_s);
+    EXPECT_EQ(status(), u"Welcome page opened."_s);
 
     QTest::mouseClick(about->findChild<QPushButton *>(u"okButton"_s), Qt::LeftButton);
     ASSERT_TRUE(waitForStatus(u"About Morvane IDE."_s));
-    EXPECT_TRUE(output().endsWith(u"\n\nDisplayed About Morvane IDE dialog."_s));
+    EXPECT_TRUE(
+        output().endsWith(u"\nOpened help page Welcome.\nDisplayed About Morvane IDE dialog."_s));
     EXPECT_TRUE(window().findChildren<AboutWindow *>().isEmpty());
 }
 
 TEST_F(AboutCommand, AMissingLogoLeavesTheImageEmptyAndABrokenOneFailsTheCommand) {
     QTemporaryDir folder;
-    rebuildWindow({folder.filePath(u"MVLogo.png"_s), std::nullopt, nullptr, nullptr, nullptr});
+    rebuildWindow(
+        {folder.filePath(u"MVLogo.png"_s), std::nullopt, nullptr, nullptr, nullptr, std::nullopt});
     control<QAction>("aboutMenuItem")->trigger();
     auto *about = openedDialog<AboutWindow>();
     ASSERT_NE(about, nullptr);

@@ -72,9 +72,9 @@ TEST_F(MainWindowLayout, EveryNamedControlIsThereWithItsKindTextAndStartState) {
         {"VarsListBox", "QListWidget", {}, {}, {}, u"funcs-list"_s},
         {"TypesListBox", "QListWidget", {}, {}, {}, u"funcs-list"_s},
         {"LabelsListBox", "QListWidget", {}, {}, {}, u"funcs-list"_s},
-        {"StatusTextBlock", "QLabel", u"Ready."_s},
+        {"StatusTextBlock", "QLabel", u"Welcome page opened."_s},
         {"ParameterHintTextBlock", "Morvane::ElidingTextBlock"},
-        {"DocumentStateTextBlock", "QLabel"},
+        {"DocumentStateTextBlock", "QLabel", u"Welcome"_s},
         {"CaretPositionTextBlock", "QLabel"},
         {"InsertModeTextBlock", "QLabel", u"INS"_s},
         {"MessagesToggleButton",
@@ -283,13 +283,14 @@ TEST_F(MainWindowLayout, TheMenusHoldTheirItemsInOrderAndNoneBindsAKey) {
 }
 
 TEST_F(MainWindowLayout, TheWindowAndItsSidePanelStartAsLaidOut) {
-    EXPECT_EQ(window().windowTitle(), u"Morvane IDE"_s);
+    EXPECT_EQ(window().windowTitle(), u"Morvane IDE - Welcome"_s);
     EXPECT_EQ(window().size(), QSize(1400, 900));
     EXPECT_EQ(window().minimumSize(), QSize(1080, 720));
     const QList<QSize> iconSizes = window().windowIcon().availableSizes();
     EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
     EXPECT_TRUE(iconSizes.contains(QSize(256, 256)));
-    EXPECT_EQ(control<QTabWidget>("EditorTabControl")->count(), 0);
+    // The welcome page alone.
+    EXPECT_EQ(control<QTabWidget>("EditorTabControl")->count(), 1);
 
     auto *sideTabs = control<QTabWidget>("sidePanelTabs");
     ASSERT_EQ(sideTabs->count(), 5);

@@ -22,20 +22,24 @@ using Testing::MainWindowTest;
 
 using MainWindowShell = MainWindowTest;
 
-TEST_F(MainWindowShell, StartsWithTheShellLinesReadyAndNoDocument) {
-    EXPECT_EQ(output(), u"Morvane IDE shell initialized.\nReady to edit source.\n"_s);
-    EXPECT_EQ(status(), u"Ready."_s);
-    EXPECT_EQ(window().windowTitle(), u"Morvane IDE"_s);
-    EXPECT_EQ(control<QLabel>("DocumentStateTextBlock")->text(), QString());
+TEST_F(MainWindowShell, StartsWithTheShellLinesTheWelcomePageAndNoDocument) {
+    EXPECT_EQ(
+        output(),
+        u"Morvane IDE shell initialized.\nReady to edit source.\n\nOpened help page Welcome."_s);
+    EXPECT_EQ(status(), u"Welcome page opened."_s);
+    EXPECT_EQ(window().windowTitle(), u"Morvane IDE - Welcome"_s);
+    EXPECT_EQ(control<QLabel>("DocumentStateTextBlock")->text(), u"Welcome"_s);
+    EXPECT_TRUE(window().openDocuments().empty());
     EXPECT_EQ(control<QLabel>("CaretPositionTextBlock")->text(), QString());
     EXPECT_EQ(control<QLabel>("InsertModeTextBlock")->text(), u"INS"_s);
 }
 
 TEST_F(MainWindowShell, AppendOutputAddsALineFeedOnlyAfterVisibleText) {
+    const QString before = output();
     window().AppendOutput(u"First."_s);
-    EXPECT_EQ(output(), u"Morvane IDE shell initialized.\nReady to edit source.\n\nFirst."_s);
+    EXPECT_EQ(output(), before + u"\nFirst."_s);
     window().AppendOutput(u"Second."_s);
-    EXPECT_TRUE(output().endsWith(u"\n\nFirst.\nSecond."_s));
+    EXPECT_EQ(output(), before + u"\nFirst.\nSecond."_s);
 
     auto *pane = control<QPlainTextEdit>("OutputTextBox");
     pane->clear();
@@ -55,8 +59,12 @@ TEST_F(MainWindowShell, TheMessagesPaneShowsItsEndOnceTheLinesAreIn) {
     auto *pane = control<QPlainTextEdit>("OutputTextBox");
     for (int line = 0; line < 300; ++line)
         window().AppendOutput(u"Line %1"_s.arg(line));
-    EXPECT_TRUE(Testing::MainWindowTest::waitFor(
-        [&] { return pane->textCursor().position() == pane->document()->characterCount() - 1; }));
+    // The caret is at the end from the start: the lines go in behind it. What counts is
+    // that the pane scrolls to it.
+    EXPECT_TRUE(Testing::MainWindowTest::waitFor([&] {
+        return pane->textCursor().position() == pane->document()->characterCount() - 1 &&
+               pane->viewport()->rect().contains(pane->cursorRect());
+    }));
     EXPECT_FALSE(pane->textCursor().hasSelection());
     EXPECT_TRUE(pane->viewport()->rect().contains(pane->cursorRect()));
     EXPECT_GT(pane->verticalScrollBar()->value(), 0);
@@ -94,7 +102,8 @@ TEST_F(MainWindowShell, AFailureOutsideTheGuardIsReportedAsTheGuardDoes) {
     QMetaObject::invokeMethod(
         &window(), [] { throw std::runtime_error("nobody caught this"); }, Qt::QueuedConnection);
     ASSERT_TRUE(waitForStatus(u"Operation failed."_s));
-    EXPECT_TRUE(output().endsWith(u"\n\nOperation failed: nobody caught this"_s));
+    EXPECT_TRUE(
+        output().endsWith(u"\nOpened help page Welcome.\nOperation failed: nobody caught this"_s));
     EXPECT_EQ(Testing::crashRecordCount(dataHome.crashLogFile()), 1);
     EXPECT_TRUE(window().isVisible());
 }

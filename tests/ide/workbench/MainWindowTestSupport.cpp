@@ -90,6 +90,11 @@ bool MainWindowTest::waitFor(const std::function<bool()> &condition) {
 DocumentWindowTest::DocumentWindowTest()
     : m_previousFolder(QDir::currentPath()) {
     QDir::setCurrent(folder.path());
+    // The tabs are the documents' alone.
+    const auto helpPages = window().openHelpPages();
+    for (const std::shared_ptr<MainWindow::HelpPageTab> &page : helpPages)
+        QCoro::waitFor(window().CloseTabAsync(page->Tab));
+    settle();
 }
 
 DocumentWindowTest::~DocumentWindowTest() {

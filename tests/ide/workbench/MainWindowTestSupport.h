@@ -107,7 +107,7 @@ private:
 };
 
 // A main window whose process works in a fresh, empty folder, where the tests keep their
-// files: untitled names are looked up there.
+// files: untitled names are looked up there. The welcome page it opened is closed.
 class DocumentWindowTest : public MainWindowTest {
 protected:
     DocumentWindowTest();

@@ -218,6 +218,7 @@ using PreferencesCommand = MainWindowTest;
 TEST_F(PreferencesCommand, ClosingTheDialogByItsTitleBarIsCancelAndWritesNothing) {
     const QByteArray stored = Testing::readBytes(dataHome.preferencesFile());
     const QString before = output();
+    const QString statusBefore = status();
     control<QAction>("PreferencesMenuItem")->trigger();
     auto *dialog = openedDialog<PreferencesWindow>();
     ASSERT_NE(dialog, nullptr);
@@ -228,7 +229,7 @@ TEST_F(PreferencesCommand, ClosingTheDialogByItsTitleBarIsCancelAndWritesNothing
     ASSERT_TRUE(waitFor([&] { return window().findChildren<PreferencesWindow *>().isEmpty(); }));
     QTest::qWait(20);
     EXPECT_EQ(output(), before);
-    EXPECT_EQ(status(), u"Ready."_s);
+    EXPECT_EQ(status(), statusBefore);
     EXPECT_EQ(Testing::readBytes(dataHome.preferencesFile()), stored);
     EXPECT_TRUE(app().Preferences().SaveOnRun);
 }
@@ -255,7 +256,7 @@ TEST_F(PreferencesCommand, OkStoresTheEditedValuesAndKeepsTheRest) {
     QTest::mouseClick(part<QPushButton>(*dialog, "okButton"), Qt::LeftButton);
 
     ASSERT_TRUE(waitForStatus(u"Preferences updated."_s));
-    EXPECT_TRUE(output().endsWith(u"\n\nPreferences saved."_s));
+    EXPECT_TRUE(output().endsWith(u"\nOpened help page Welcome.\nPreferences saved."_s));
     const UserPreferences saved = UserPreferencesStore::Load();
     EXPECT_EQ(saved, app().Preferences());
     EXPECT_EQ(saved.ToolchainPath, u"/opt/llvm"_s);
