@@ -23,6 +23,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString ProductTitle = u"Morvane IDE"_s;
+// A launch without files shows the Welcome page.
+const QString StartTitle = ProductTitle + u" - Welcome"_s;
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMilliseconds = 20000) {
     const QDeadlineTimer deadline(timeoutMilliseconds);
@@ -110,8 +112,8 @@ protected:
 
     // The first launch, which listens for the later ones.
     std::unique_ptr<Ide> launchPrimary(const QStringList &arguments = {}) {
-        auto primary = launchShowing(
-            arguments.isEmpty() ? ProductTitle : titleFor(arguments.back()), arguments);
+        auto primary =
+            launchShowing(arguments.isEmpty() ? StartTitle : titleFor(arguments.back()), arguments);
         EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(instancePath()); }));
         return primary;
     }
@@ -155,7 +157,7 @@ TEST_F(IdeHandOffTest, HandOversThatNameNothingToOpenChangeNothing) {
           QByteArray("[1]"), messageOfSize(1024 * 1024 + 1)})
         EXPECT_TRUE(sendRawMessage(instancePath(), message)) << message.left(20).constData();
     QThread::msleep(1000);
-    EXPECT_EQ(titleOf(*first), ProductTitle);
+    EXPECT_EQ(titleOf(*first), StartTitle);
     EXPECT_TRUE(m_display.isCoveringWindowOnTop());
 
     EXPECT_TRUE(launch({u"c.mv"_s})->endedWithSuccess());
@@ -165,7 +167,7 @@ TEST_F(IdeHandOffTest, HandOversThatNameNothingToOpenChangeNothing) {
 
 TEST_F(IdeHandOffTest, ALaunchWithoutFilesDoesNotListenAndAKilledFirstGivesWayToTheNext) {
     auto first = launchPrimary();
-    auto second = launchShowing(ProductTitle);
+    auto second = launchShowing(StartTitle);
     EXPECT_TRUE(second->isRunning());
 
     first->killHard();
@@ -177,7 +179,7 @@ TEST_F(IdeHandOffTest, ALaunchWithoutFilesDoesNotListenAndAKilledFirstGivesWayTo
 
     EXPECT_TRUE(launch({u"c.mv"_s})->endedWithSuccess());
     EXPECT_TRUE(waitUntil([&] { return titleOf(*third) == titleFor(u"c.mv"_s); }));
-    EXPECT_EQ(titleOf(*second), ProductTitle);
+    EXPECT_EQ(titleOf(*second), StartTitle);
 }
 
 } // namespace

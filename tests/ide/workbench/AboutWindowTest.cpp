@@ -53,8 +53,7 @@ TEST_F(AboutCommand, ShowsTheVersionAndTheLogoOverTheWindowAndReportsWhenClosed)
 
 TEST_F(AboutCommand, AMissingLogoLeavesTheImageEmptyAndABrokenOneFailsTheCommand) {
     QTemporaryDir folder;
-    rebuildWindow(
-        {folder.filePath(u"MVLogo.png"_s), std::nullopt, nullptr, nullptr, nullptr, std::nullopt});
+    rebuildWindow({.LogoPath = folder.filePath(u"MVLogo.png"_s)});
     control<QAction>("aboutMenuItem")->trigger();
     auto *about = openedDialog<AboutWindow>();
     ASSERT_NE(about, nullptr);
