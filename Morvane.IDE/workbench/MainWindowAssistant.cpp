@@ -325,8 +325,11 @@ void MainWindow::ConfigureAssistantModelChoices() {
                                  ? *environmentModel
                                  : QStringLiteral("auto");
     m_assistantModelMenu = BuildAssistantModelContextMenu();
-    // Without a model variable, the endpoint's own list fills the menu.
-    if (CachedGitHubSession || (GetConfiguredAssistantEndpoint() && configuredAssistantKey()))
+    // Without a model variable, the endpoint's own list fills the menu, so it can be chosen
+    // without a GitHub sign-in.
+    const bool endpointNeedsModel =
+        GetConfiguredAssistantEndpoint() && configuredAssistantKey() && !environmentModel;
+    if (CachedGitHubSession || endpointNeedsModel)
         FetchAndRefreshModelsAsync();
 }
 
@@ -339,6 +342,7 @@ void MainWindow::AssistantModelMenuButton_Click() {
 
 QMenu *MainWindow::BuildAssistantModelContextMenu() {
     auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("AssistantModelContextMenu"));
     // Check marks follow the switches and the selection each time the menu opens.
     std::vector<std::function<void()>> checkRefreshes;
     const auto addCheckItem = [&](QMenu &parent, const QString &header,
