@@ -52,7 +52,8 @@ void bringForward(QWidget *widget) {
     }
 }
 
-// A worker thread streams a 200 KB answer in 5-character deltas into the assistant panel
+// A worker thread streams a 200 KB answer (lines of about a hundred characters) in 5-character
+// deltas into the assistant panel
 // of a shown main window as fast as it can. Reported: the longest stall of the UI thread
 // (how late a 1 ms timer fired at worst) and the time from the first delta until the panel
 // painted the whole answer.
@@ -79,7 +80,11 @@ void BM_StreamedAnswerStalls(benchmark::State &state) {
     QWidget *panel = window.findChild<QWidget *>(u"AssistantTranscriptPanel"_s);
     bringForward(panel);
 
-    const QString piece = QString(pieceSize, u'x');
+    QString answer;
+    for (int line = 0; answer.size() < answerSize; ++line)
+        answer += u"Line "_s + QString::number(line) +
+                  u" of a streamed answer, long enough to wrap in a narrow assistant panel.\n"_s;
+    answer.truncate(answerSize);
     double longestStallMs = 0;
     double lastPaintMs = 0;
     for (auto _ : state) {
@@ -101,10 +106,10 @@ void BM_StreamedAnswerStalls(benchmark::State &state) {
         });
         clock.start();
         ticker.start(1);
-        std::thread producer([&window, &piece] {
+        std::thread producer([&window, &answer] {
             for (qsizetype sent = 0; sent < answerSize; sent += pieceSize)
                 window.QueueAssistantStreamUpdate(
-                    {AssistantStreamUpdateKind::ContentDelta, piece, {}, {}});
+                    {AssistantStreamUpdateKind::ContentDelta, answer.mid(sent, pieceSize), {}, {}});
         });
         while (block->document()->characterCount() - 1 < answerSize)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
