@@ -62,6 +62,29 @@ QCoro::Task<> disposeInBackground(std::shared_ptr<IdeAssistantSession> session) 
     }
 }
 
+// Any thread. Only the buffer is touched here, and it posts nothing once the window is gone.
+void queueStreamUpdate(AssistantStreamBuffer &stream, MainWindow *window,
+                       const AssistantStreamUpdate &update) {
+    if (update.Kind == AssistantStreamUpdateKind::FileChanged) {
+        if (!update.FilePath || update.FilePath->trimmed().isEmpty())
+            return;
+        stream.post([window, update] {
+            QMetaObject::invokeMethod(
+                window,
+                [window, update] {
+                    window->RunUiGuardedAsync(
+                        [window, update] { return window->ApplyAssistantFileChangeAsync(update); });
+                },
+                Qt::QueuedConnection);
+        });
+        return;
+    }
+    stream.queue(update, [window] {
+        QMetaObject::invokeMethod(
+            window, [window] { window->FlushAssistantStreamUpdates(); }, Qt::QueuedConnection);
+    });
+}
+
 bool isEnterKey(const QKeyEvent &event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
@@ -482,8 +505,9 @@ QCoro::Task<> MainWindow::SendAssistantPromptAsync() {
             window->ShowAssistantActionMessage(step);
         };
     }
-    AssistantStreamUpdateCallback onUpdate = [this](const AssistantStreamUpdate &update) {
-        QueueAssistantStreamUpdate(update);
+    AssistantStreamUpdateCallback onUpdate = [stream = m_assistantStream,
+                                              this](const AssistantStreamUpdate &update) {
+        queueStreamUpdate(*stream, this, update);
     };
     const bool allowEdits = EditsAllowed;
     const bool allowCommands = CommandsAllowed;
@@ -559,24 +583,7 @@ void MainWindow::BeginAssistantStreamingMessage() {
 }
 
 void MainWindow::QueueAssistantStreamUpdate(const AssistantStreamUpdate &update) {
-    if (update.Kind == AssistantStreamUpdateKind::FileChanged) {
-        if (update.FilePath && !update.FilePath->trimmed().isEmpty()) {
-            m_assistantStream->post([this, update] {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, update] {
-                        RunUiGuardedAsync(
-                            [this, update] { return ApplyAssistantFileChangeAsync(update); });
-                    },
-                    Qt::QueuedConnection);
-            });
-        }
-        return;
-    }
-    m_assistantStream->queue(update, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { FlushAssistantStreamUpdates(); }, Qt::QueuedConnection);
-    });
+    queueStreamUpdate(*m_assistantStream, this, update);
 }
 
 void MainWindow::FlushAssistantStreamUpdates() {
