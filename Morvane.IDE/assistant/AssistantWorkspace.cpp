@@ -4,7 +4,9 @@
 #include "support/FullPath.h"
 #include "support/PathRules.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace Morvane {
 
@@ -19,26 +21,8 @@ std::optional<QString> folderOf(const std::optional<QString> &filePath) {
     return fullPath(slash == 0 ? QStringLiteral("/") : filePath->left(slash));
 }
 
-// A dangling link counts as present: writing through it would create its target.
-bool isPresent(const QFileInfo &info) {
-    return info.exists() || info.isSymLink();
-}
-
-// The path with symbolic links resolved; the tail that does not exist yet is taken as written
-// below its nearest existing folder. Empty when a link cannot be resolved.
-QString realLocation(const QString &fullPath) {
-    QString existing = fullPath;
-    while (!isPresent(QFileInfo(existing))) {
-        const qsizetype slash = existing.lastIndexOf(u'/');
-        if (slash <= 0)
-            return fullPath;
-        existing.truncate(slash);
-    }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    if (canonical.isEmpty())
-        return QString();
-    return canonical + fullPath.mid(existing.size());
-}
+// The file system gives up after as many links; so do we.
+constexpr int maximumLinkHops = 40;
 
 bool liesBelow(const QString &path, const QString &folder) {
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
@@ -69,10 +53,46 @@ void requireInsideWorkspace(const QString &workspaceRoot, const QString &fullPat
     const QString root = QFileInfo(workspaceRoot).canonicalFilePath();
     if (root.isEmpty())
         throw DirectoryNotFoundError(workspaceRoot);
-    const QString location = realLocation(fullPath);
+    const QString location = physicalPath(fullPath);
     if (location.isEmpty() || !liesBelow(location, root))
         throw InvalidOperationError(QStringLiteral("path '") + reportedPath +
                                     QStringLiteral("' is outside the workspace folder."));
+}
+
+QString physicalPath(const QString &absolutePath) {
+    QString current = absolutePath;
+    QStringList missingParts;
+    int hops = 0;
+    while (true) {
+        const QFileInfo info(current);
+        if (info.exists()) {
+            const QString existing = info.canonicalFilePath();
+            if (existing.isEmpty())
+                return QString();
+            return missingParts.isEmpty()
+                       ? existing
+                       : QDir::cleanPath(existing + u'/' + missingParts.join(u'/'));
+        }
+        if (info.isSymLink()) {
+            if (++hops > maximumLinkHops)
+                return QString();
+            current = info.symLinkTarget();
+            continue;
+        }
+        const QString parent = info.path();
+        if (parent == current || info.fileName().isEmpty())
+            return QString();
+        missingParts.prepend(info.fileName());
+        current = parent;
+    }
+}
+
+bool leadsIntoFolder(const QString &absolutePath, const QString &folder) {
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString target = physicalPath(absolutePath);
+    if (root.isEmpty() || target.isEmpty())
+        return false;
+    return samePath(target, root) || liesBelow(target, root);
 }
 
 bool PathsEqual(const QString &a, const QString &b) {

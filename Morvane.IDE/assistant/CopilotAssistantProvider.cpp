@@ -1,8 +1,8 @@
 #include "CopilotAssistantProvider.h"
 
+#include "AssistantWorkspace.h"
 #include "AsyncCompletion.h"
 #include "JsonRpcCopilotClient.h"
-#include "PhysicalPath.h"
 
 #include "assistant/AssistantUnauthorizedException.h"
 #include "assistant/OperationCanceledError.h"

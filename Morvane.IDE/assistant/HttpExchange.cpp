@@ -69,14 +69,15 @@ void setBearerAuthorization(QNetworkRequest &request, const QString &credential)
 QCoro::Task<HttpAnswer> httpGet(QNetworkAccessManager &client, QNetworkRequest request,
                                 CancellationToken cancellation) {
     cancellation.throwIfCancellationRequested();
-    co_return co_await finishExchange(ReplyHandle(client.get(request)), std::move(cancellation));
+    ReplyHandle reply(client.get(request));
+    co_return co_await finishExchange(std::move(reply), std::move(cancellation));
 }
 
 QCoro::Task<HttpAnswer> httpPost(QNetworkAccessManager &client, QNetworkRequest request,
                                  QByteArray body, CancellationToken cancellation) {
     cancellation.throwIfCancellationRequested();
-    co_return co_await finishExchange(ReplyHandle(client.post(request, body)),
-                                      std::move(cancellation));
+    ReplyHandle reply(client.post(request, body));
+    co_return co_await finishExchange(std::move(reply), std::move(cancellation));
 }
 
 } // namespace Morvane

@@ -5,6 +5,8 @@
 #include "help/HelpFolder.h"
 #include "help/HelpHost.h"
 #include "help/HelpViewerWindow.h"
+#include "assistant/AgentChangeList.h"
+#include "assistant/GitHubAuthSession.h"
 
 #include <QCoroTask>
 
@@ -30,8 +32,10 @@ class QAction;
 class QCloseEvent;
 class QKeyEvent;
 class QListWidget;
+class QMenu;
 class QMouseEvent;
 class QSplitterHandle;
+class QTemporaryDir;
 class QTimer;
 
 namespace Ui {
@@ -40,20 +44,30 @@ class MainWindow;
 
 namespace Morvane {
 
+class AssistantStreamBuffer;
+class AssistantTranscript;
 class DocumentFilePicker;
 class DocumentTab;
 class EditorIndicatorBar;
 class EventHook;
 class FolderPicker;
+class GitHubSignInService;
 class HelpViewer;
 class HideableSplitterHandle;
+class IAssistantProvider;
+class IdeAssistantSession;
 class LaunchedProgram;
 class NativeDebugSession;
 class SaveChangesPrompt;
 class TextEditor;
+class TimedCancellationSource;
+class TranscriptTextBlock;
+enum class AssistantProviderKind;
 enum class CatppuccinThemeFlavor;
 enum class SaveChangesDialogResult;
 enum class WindowKeyCommand;
+struct AssistantStreamUpdate;
+struct IdeAssistantCallbacks;
 struct DebugBreakpoint;
 struct DebugStopInfo;
 struct EditorDiagnostic;
@@ -77,6 +91,8 @@ struct MainWindowDialogSources {
     std::function<void(qint64 processGroup)> ProgramGroupKill;
     // The folder of the help pages; none for the one beside the program.
     std::optional<Morvane::HelpFolder> HelpFolder;
+    // Shows the GitHub sign-in's verification page; none for the desktop's default handler.
+    std::function<void(const QString &url)> OpenBrowser;
 };
 
 // The IDE's one main window. The shell (construction, reporting, the command guard,
@@ -289,6 +305,37 @@ public:
     void MoveDetachedHelpViewerToTab() override;
     void closeDetachedHelpViewer() override;
 
+    // The assistant panel (MainWindowAssistant.cpp). The provider follows the environment
+    // variables, read each time, and the cached GitHub sign-in.
+    std::shared_ptr<IAssistantProvider> CreateAssistantProviderFromEnvironment();
+    std::optional<QString> GetConfiguredAssistantEndpoint() const;
+    std::optional<QString> GetConfiguredCustomAssistantModel() const;
+    std::optional<QString> GetSelectedCopilotModel() const;
+    // The answer streaming in; QueueAssistantStreamUpdate may be called from any thread.
+    void BeginAssistantStreamingMessage();
+    void QueueAssistantStreamUpdate(const AssistantStreamUpdate &update);
+    void FlushAssistantStreamUpdates();
+    void EndAssistantStreamingMessage();
+    void ShowAssistantActionMessage(const QString &text);
+    void ClearAssistantActionMessage();
+
+    // The agent's tools and its changes (MainWindowAgentChanges.cpp): the callbacks each
+    // assistant session gets, and Accept and Undo of what the agent changed.
+    QCoro::Task<QString> ReadAssistantFileAsync(QString path);
+    QCoro::Task<QStringList> SearchWorkspaceAsync(QString includePattern, QString query);
+    QCoro::Task<QString> ReplaceAssistantFileWithSnapshotAsync(QString path, QString oldText,
+                                                               QString newText);
+    QCoro::Task<QString> RunAssistantCommandAsync(QString command);
+    std::optional<QString> GetActiveDocumentContext() const;
+    QCoro::Task<QString> OpenFileInEditorAsync(QString path);
+    QCoro::Task<QString> CreateAssistantFileWithSnapshotAsync(QString path, QString content);
+    QCoro::Task<QString> ReadHelpAsync(QString topic);
+    QCoro::Task<QString> IdeActionAsync(QString action, QString argument);
+    QCoro::Task<> ApplyAssistantFileChangeAsync(AssistantStreamUpdate update);
+    void UpdateAssistantChangeButtons();
+    // The workspace of the assistant's tools; throws while no document names one.
+    QString GetAssistantWorkspaceRoot() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -440,6 +487,10 @@ private:
     void HelpDockReturnToTabButton_Click();
     void HelpDockDetachButton_Click();
     void HelpDockCloseButton_Click();
+    void AssistantUndoButton_Click();
+    void AssistantAcceptButton_Click();
+
+    // The assistant panel.
     void InitializeAssistant();
     void AssistantSendButton_Click();
     void AssistantStopButton_Click();
@@ -447,8 +498,22 @@ private:
     void AssistantSignOutButton_Click();
     void AssistantClearButton_Click();
     void AssistantSignInButton_Click();
-    void AssistantUndoButton_Click();
-    void AssistantAcceptButton_Click();
+    bool AssistantPromptTextBox_KeyDown(QKeyEvent *event);
+    void RecreateAssistantSession();
+    void UpdateAssistantAuthUiState();
+    void SaveAssistantPreferences();
+    void HandleAssistantDisconnected();
+    void ConfigureAssistantModelChoices();
+    QMenu *BuildAssistantModelContextMenu();
+    void SelectAssistantModel(const QString &modelId);
+    QCoro::Task<> FetchAndRefreshModelsAsync();
+    QCoro::Task<> SignInToGitHubAsync();
+    QCoro::Task<> SendAssistantPromptAsync();
+    void ShowDeviceFlowStatus(const QString &status);
+    void forgetGitHubSession(const QString &status);
+    // The folder the Copilot agent works in: the workspace, else an empty folder of its own.
+    QString assistantAgentFolder();
+    IdeAssistantCallbacks assistantSessionCallbacks();
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     // The splitter handles standing for the grid splitters of the markup.
@@ -508,6 +573,35 @@ private:
     QTextCursor m_outputEnd;
     bool m_outputHasVisibleText = false;
     bool m_outputScrollPosted = false;
+
+    // The assistant panel.
+    AssistantTranscript *m_assistantTranscript = nullptr;
+    std::shared_ptr<IdeAssistantSession> AssistantSession;
+    std::shared_ptr<GitHubSignInService> GitHubSignIn;
+    std::optional<GitHubAuthSession> CachedGitHubSession;
+    QString SelectedAssistantModel = QStringLiteral("auto");
+    std::optional<QStringList> AvailableAssistantModels;
+    bool AgentModeEnabled = false;
+    bool EditsAllowed = false;
+    bool CommandsAllowed = false;
+    bool IsAssistantSigningIn = false;
+    std::shared_ptr<TimedCancellationSource> AssistantRequestCancellation;
+    QPointer<QWidget> StreamingMessageItem;
+    QPointer<TranscriptTextBlock> StreamingTextBlock;
+    // Shared with the stream callbacks, which may outlive the window on other threads.
+    std::shared_ptr<AssistantStreamBuffer> m_assistantStream;
+    QString StreamedText;
+    bool HasStreamedContent = false;
+    QPointer<QMenu> m_assistantModelMenu;
+    // The agent's folder while no document names a workspace, and the folder the session's
+    // agent was given.
+    std::shared_ptr<QTemporaryDir> m_assistantScratchFolder;
+    QString m_assistantSessionFolder;
+    // The provider the session was given.
+    AssistantProviderKind m_assistantProviderKind = {};
+
+    // The files the agent changed since the last Accept or Undo.
+    AgentChangeList AgentChanges;
 };
 
 } // namespace Morvane

@@ -170,7 +170,8 @@ TEST_F(MainWindowLayout, EveryNamedControlIsThereWithItsKindTextAndStartState) {
         {"AssistantSendButton", "QPushButton", {}, u"Send"_s, u"Send"_s},
         {"AssistantStopButton", "QPushButton", {}, u"Stop request"_s, u"Stop"_s, {}, true, true},
         {"AssistantModelMenuButton", "QPushButton", {}, u"Assistant options"_s, u"TuneVariant"_s},
-        {"AssistantSignOutButton", "QPushButton", {}, u"Sign out"_s, u"Logout"_s},
+        // Signed out at start: the assistant turns Sign out off.
+        {"AssistantSignOutButton", "QPushButton", {}, u"Sign out"_s, u"Logout"_s, {}, false},
         {"AssistantClearButton", "QPushButton", {}, u"Clear conversation"_s, u"Broom"_s, {}, false},
         {"AssistantUndoButton",
          "QPushButton",
