@@ -18,8 +18,10 @@ static void initializeOnce(void) {
        left out of the roots. */
     GC_set_dont_precollect(1);
     GC_INIT();
-    if (__start_morvane_pointer_free != __stop_morvane_pointer_free)
-        GC_exclude_static_roots(__start_morvane_pointer_free, __stop_morvane_pointer_free);
+    char *pointerFreeStart = __start_morvane_pointer_free;
+    char *pointerFreeEnd = __stop_morvane_pointer_free;
+    if (pointerFreeStart != pointerFreeEnd)
+        GC_exclude_static_roots(pointerFreeStart, pointerFreeEnd);
     /* A failed allocation is reported as a runtime error; the collector's own words would only
        come before it. */
     GC_set_warn_proc(GC_ignore_warn_proc);

@@ -1,7 +1,9 @@
 /* The Morvane runtime library for Linux: one translation unit made of the .inl parts below. */
 #define _POSIX_C_SOURCE 200809L
-/* realpath() is an XSI function. */
+/* realpath() is an XSI function; a library's flags may have asked for it already. */
+#ifndef _XOPEN_SOURCE
 #define _XOPEN_SOURCE 700
+#endif
 
 #define MORVANE_RUNTIME_IMPLEMENTATION
 #include "MorvaneRuntime.h"

@@ -67,7 +67,7 @@ TEST(EditorAnalysisBuilder, SyntaxErrorInAnImportShowsInThatFileAndInTheRoot) {
     const QString broken = fixturePath(QStringLiteral("broken.mv"));
     const EditorDiagnostic expected{broken + QStringLiteral(":3:27: syntax error: expected ')'"), 3,
                                     27, 0, broken};
-    for (const QString name : {QStringLiteral("main.mv"), QStringLiteral("broken.mv")}) {
+    for (const QString &name : {QStringLiteral("main.mv"), QStringLiteral("broken.mv")}) {
         SCOPED_TRACE(name.toStdString());
         const EditorAnalysis analysis = analyzeFixture(name);
         EXPECT_EQ(analysis.SemanticModel, nullptr);
@@ -166,7 +166,7 @@ TEST(EditorAnalysisBuilder, DocumentTheRootDoesNotImportIsAnalysedByItself) {
 
 TEST(EditorAnalysisBuilder, RootThatIsNoFileLeavesTheBufferAlone) {
     const QString lonely = fixturePath(QStringLiteral("lonely.mv"));
-    for (const QString root :
+    for (const QString &root :
          {QString(), QStringLiteral("  "), fixturePath(QStringLiteral("none.mv")), fixtures}) {
         SCOPED_TRACE(root.toStdString());
         const EditorAnalysis analysis =

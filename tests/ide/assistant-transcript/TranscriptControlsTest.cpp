@@ -301,7 +301,7 @@ protected:
         host.transcript().AppendAssistantMessage(u"Assistant"_s, answer);
         auto *editor = host.panel().findChild<CodeBlockEditor *>();
         if (editor)
-            QTest::qWaitFor([&] { return editor->isVisible() && settled(*editor); });
+            (void)QTest::qWaitFor([&] { return editor->isVisible() && settled(*editor); });
         return editor;
     }
 

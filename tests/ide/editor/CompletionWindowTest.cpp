@@ -46,7 +46,7 @@ protected:
         m_editor = makeShownEditor(u"Print Pl"_s);
         m_editor->setCaretOffset(8);
         m_window = new CompletionWindow(*m_editor, 6);
-        for (const QString name : {u"PlayMusic"_s, u"PlaySound"_s, u"Print"_s, u"plot"_s})
+        for (const QString &name : {u"PlayMusic"_s, u"PlaySound"_s, u"Print"_s, u"plot"_s})
             m_window->addCompletionItem(std::make_shared<NameItem>(name, u"<b>%1</b>"_s.arg(name)));
         m_closed = std::make_unique<QSignalSpy>(m_window.data(), &CompletionWindow::closed);
         m_window->open();

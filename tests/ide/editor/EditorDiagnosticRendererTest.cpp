@@ -90,7 +90,9 @@ protected:
     }
 
     void movePointer(QPointF position) {
-        emit m_editor->textView()->pointerMoved(PointerEvent{position});
+        PointerEvent event;
+        event.Position = position;
+        emit m_editor->textView()->pointerMoved(event);
     }
 
     Testing::TestThemeBrushes m_theme{{{u"ErrorBrush"_s, QBrush(QColor(255, 0, 0))}}};

@@ -131,7 +131,11 @@ TEST_F(HelpPageViewTest, ToolbarShowsNavigationAndTheHostsButtonsAndRunsActionsA
     int homes = 0;
     HelpPageActions actions;
     actions.OnHome = [&] { ++homes; };
-    const auto tab = createPage("", {false, true, true, {false, true, true}}, actions);
+    HelpPageOptions tabOptions;
+    tabOptions.CanGoHome = true;
+    tabOptions.CanGoForward = true;
+    tabOptions.HostButtons = {false, true, true};
+    const auto tab = createPage("", tabOptions, actions);
     EXPECT_EQ(toolTips(*tab),
               (QStringList{plainToolTip(u"Back"_s) + u" (disabled)"_s, plainToolTip(u"Home"_s),
                            plainToolTip(u"Forward"_s), plainToolTip(u"Dock help viewer left"_s),
@@ -143,7 +147,10 @@ TEST_F(HelpPageViewTest, ToolbarShowsNavigationAndTheHostsButtonsAndRunsActionsA
     QCoreApplication::processEvents();
     EXPECT_EQ(homes, 1);
 
-    const auto detached = createPage("", {true, false, false, {true, true, false}});
+    HelpPageOptions detachedOptions;
+    detachedOptions.CanGoBack = true;
+    detachedOptions.HostButtons = {true, true, false};
+    const auto detached = createPage("", detachedOptions);
     EXPECT_EQ(toolTips(*detached),
               (QStringList{plainToolTip(u"Back"_s), plainToolTip(u"Home"_s) + u" (disabled)"_s,
                            plainToolTip(u"Forward"_s) + u" (disabled)"_s,

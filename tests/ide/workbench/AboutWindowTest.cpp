@@ -53,7 +53,9 @@ TEST_F(AboutCommand, ShowsTheVersionAndTheLogoOverTheWindowAndReportsWhenClosed)
 
 TEST_F(AboutCommand, AMissingLogoLeavesTheImageEmptyAndABrokenOneFailsTheCommand) {
     QTemporaryDir folder;
-    rebuildWindow({.LogoPath = folder.filePath(u"MVLogo.png"_s)});
+    MainWindowDialogSources sources;
+    sources.LogoPath = folder.filePath(u"MVLogo.png"_s);
+    rebuildWindow(sources);
     control<QAction>("aboutMenuItem")->trigger();
     auto *about = openedDialog<AboutWindow>();
     ASSERT_NE(about, nullptr);

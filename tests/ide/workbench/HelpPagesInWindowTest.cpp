@@ -103,9 +103,10 @@ protected:
                 if (colour.value() == 0)
                     continue;
                 pageColours.insert(colour.key());
-                if (colour.value() >= 4)
+                if (colour.value() >= 4) {
                     EXPECT_TRUE(drawn.contains(colour.key()))
                         << QColor(colour.key()).name().toStdString();
+                }
             }
         }
         EXPECT_GE(pageColours.size(), 3);

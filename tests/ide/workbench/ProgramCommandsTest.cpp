@@ -92,8 +92,9 @@ TEST_F(ProgramCommands, StopRacingTheProgramsEndReportsExactlyOneOfTheTwo) {
             const qsizetype stopped = lines.count(u"Stopped hello."_s);
             const qsizetype exited = lines.count(u"hello exited."_s);
             EXPECT_EQ(stopped + exited, 1) << output().toStdString();
-            if (!handleEvents)
+            if (!handleEvents) {
                 EXPECT_EQ(stopped, 1) << "an end not yet noticed is Stop's to report";
+            }
             EXPECT_EQ(status(), stopped == 1 ? u"Program stopped."_s : u"Program exited."_s);
             EXPECT_FALSE(stopEnabled());
         }
