@@ -278,12 +278,17 @@ void BM_SeparatorCapitalisedAndRepainted(benchmark::State &state) {
         throw std::runtime_error("the word was not capitalised");
 }
 
-// Enter at the end of an If line in the middle of the 10,000-line file, until the new line is
-// indented and the editor has painted; the block auto-close reads the whole text to learn that
-// the If is closed.
+// Enter at the end of an If line in the middle of the 10,000-line file, until the new line has
+// painted: with the typing aids on (1) it is indented, and the block auto-close reads the whole
+// text to learn that the If is closed; off (0) the same Enter without them.
 void BM_EnterIndentedAndRepainted(benchmark::State &state) {
+    const bool typingAids = state.range(0) != 0;
     Launch launch;
     const std::unique_ptr<App> app = startedWithItsFile(launch);
+    UserPreferences preferences = app->Preferences();
+    preferences.AutoIndent = typingAids;
+    preferences.AutoCloseControlBlocks = typingAids;
+    app->UpdatePreferences(preferences);
     TextEditor *editor = openedEditor(*app);
     editor->setFocus();
     QTest::qWait(200);
@@ -299,15 +304,20 @@ void BM_EnterIndentedAndRepainted(benchmark::State &state) {
         waitUntil([&] { return watcher.painted; });
     }
     editor->viewport()->removeEventFilter(&watcher);
-    if (editor->textCursor().block().text() != QStringLiteral("            "))
-        throw std::runtime_error("the new line was not indented");
+    const QString indentation(typingAids ? 12 : 0, u' ');
+    if (editor->textCursor().block().text() != indentation)
+        throw std::runtime_error("the new line is not indented as asked");
 }
 
 } // namespace
 
 BENCHMARK(BM_CtrlSpaceToPaintedCompletionList)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_SeparatorCapitalisedAndRepainted)->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_EnterIndentedAndRepainted)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_EnterIndentedAndRepainted)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 BENCHMARK(BM_KeystrokeToAppliedAnalysis)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ColouriserTakesARenamedRoutine)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LaunchWithALargeFileToAnEditableEditor)->Unit(benchmark::kMillisecond)->Iterations(10);
