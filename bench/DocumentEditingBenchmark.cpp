@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/SingleInstanceLaunchCoordinator.h"
+#include "editor/CompletionWindow.h"
 #include "editor/EditorAnalysisBuilder.h"
 #include "editor/MorvaneSyntaxColorizer.h"
 #include "editor/TextEditor.h"
@@ -77,7 +78,7 @@ struct Launch {
     char name[12] = "morvane-ide";
     char *argv[3] = {};
 
-    Launch() {
+    explicit Launch(const QByteArray &program = programOfLines(documentLines)) {
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
         // An IDE started from the same folder must not take the file.
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder().path()));
@@ -87,7 +88,7 @@ struct Launch {
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot write the program");
-        out.write(programOfLines(documentLines));
+        out.write(program);
         out.close();
         fileArgument = QFile::encodeName(file);
         argv[0] = name;
@@ -207,8 +208,116 @@ void BM_ColouriserTakesARenamedRoutine(benchmark::State &state) {
     }
 }
 
+// The 10,000 lines as whole routines and three lines of their own, which analyse to a model.
+QByteArray analysableProgramOfLines(int count) {
+    return programOfLines(count - 3) + "Dim score As Integer\nscore = 0\nscore = score + 1\n";
+}
+
+// The caret in the middle of the 10,000-line file, after the given text of its line.
+void placeCaretInTheMiddle(TextEditor &editor, int lineOffset, const QString &after) {
+    const QTextBlock line = editor.document()->findBlockByNumber(documentLines / 2 + lineOffset);
+    const int column = int(line.text().indexOf(after));
+    if (column < 0)
+        throw std::runtime_error("the line does not hold the text");
+    QTextCursor caret = editor.textCursor();
+    caret.setPosition(line.position() + column + int(after.size()));
+    editor.setTextCursor(caret);
+    editor.centerCursor();
+}
+
+// Ctrl+Space after "to" of a "total" in the middle of the analysed 10,000-line file, until the
+// completion list, with the routine's local among its items, has painted.
+void BM_CtrlSpaceToPaintedCompletionList(benchmark::State &state) {
+    Launch launch(analysableProgramOfLines(documentLines));
+    const std::unique_ptr<App> app = startedWithItsFile(launch);
+    TextEditor *editor = openedEditor(*app);
+    MainWindow::DocumentTab &document = *mainWindowOf(*app).GetCurrentDocument();
+    waitUntil([&] { return document.Analysis.SemanticModel != nullptr; });
+    editor->setFocus();
+    placeCaretInTheMiddle(*editor, 2, QStringLiteral("Return to"));
+    QTest::qWait(200);
+    for (auto _ : state) {
+        QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
+        CompletionWindow *popup = document.CompletionWindow;
+        if (!popup)
+            throw std::runtime_error("no completion list");
+        PaintWatcher watcher;
+        popup->viewport()->installEventFilter(&watcher);
+        waitUntil([&] { return watcher.painted; });
+        state.PauseTiming();
+        popup->viewport()->removeEventFilter(&watcher);
+        popup->close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// A space typed after a lower-case "wend" inside a call's arguments in the middle of the
+// 10,000-line file, until the word is capitalised and the editor has painted; the parameter
+// hint is queued on the way.
+void BM_SeparatorCapitalisedAndRepainted(benchmark::State &state) {
+    Launch launch;
+    const std::unique_ptr<App> app = startedWithItsFile(launch);
+    TextEditor *editor = openedEditor(*app);
+    editor->setFocus();
+    placeCaretInTheMiddle(*editor, 10, QStringLiteral("DebugPrint Left$("));
+    QTest::qWait(200);
+    PaintWatcher watcher;
+    editor->viewport()->installEventFilter(&watcher);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor->insertPlainText(QStringLiteral("wend"));
+        QCoreApplication::processEvents();
+        watcher.painted = false;
+        state.ResumeTiming();
+        QTest::keyClick(editor, Qt::Key_Space);
+        waitUntil([&] { return watcher.painted; });
+    }
+    editor->viewport()->removeEventFilter(&watcher);
+    if (!editor->textCursor().block().text().contains(QStringLiteral("Wend ")))
+        throw std::runtime_error("the word was not capitalised");
+}
+
+// Enter at the end of an If line in the middle of the 10,000-line file, until the new line has
+// painted: with the typing aids on (1) it is indented, and the block auto-close reads the whole
+// text to learn that the If is closed; off (0) the same Enter without them.
+void BM_EnterIndentedAndRepainted(benchmark::State &state) {
+    const bool typingAids = state.range(0) != 0;
+    Launch launch;
+    const std::unique_ptr<App> app = startedWithItsFile(launch);
+    UserPreferences preferences = app->Preferences();
+    preferences.AutoIndent = typingAids;
+    preferences.AutoCloseControlBlocks = typingAids;
+    app->UpdatePreferences(preferences);
+    TextEditor *editor = openedEditor(*app);
+    editor->setFocus();
+    QTest::qWait(200);
+    PaintWatcher watcher;
+    editor->viewport()->installEventFilter(&watcher);
+    for (auto _ : state) {
+        state.PauseTiming();
+        placeCaretInTheMiddle(*editor, 9, QStringLiteral("= 0 Then"));
+        QCoreApplication::processEvents();
+        watcher.painted = false;
+        state.ResumeTiming();
+        QTest::keyClick(editor, Qt::Key_Return);
+        waitUntil([&] { return watcher.painted; });
+    }
+    editor->viewport()->removeEventFilter(&watcher);
+    const QString indentation(typingAids ? 12 : 0, u' ');
+    if (editor->textCursor().block().text() != indentation)
+        throw std::runtime_error("the new line is not indented as asked");
+}
+
 } // namespace
 
+BENCHMARK(BM_CtrlSpaceToPaintedCompletionList)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_SeparatorCapitalisedAndRepainted)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_EnterIndentedAndRepainted)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 BENCHMARK(BM_KeystrokeToAppliedAnalysis)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ColouriserTakesARenamedRoutine)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LaunchWithALargeFileToAnEditableEditor)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -73,6 +73,7 @@ struct DebugStopInfo;
 struct EditorDiagnostic;
 struct EditorServices;
 struct PickedFile;
+struct ParameterHintSignature;
 struct PointerEvent;
 
 // What the window's dialogs take from the machine; left empty, the machine's own.
@@ -455,9 +456,17 @@ private:
 
     // Completion and parameter hints (MainWindowCompletion.cpp).
     void ShowCompletion(TextEditor &editor);
+    // The hint of the editor's caret, after a wait unless immediate; a newer request or a
+    // caret move meanwhile drops the result.
     void QueueParameterHintUpdate(TextEditor &editor, bool immediate);
+    QCoro::Task<> UpdateParameterHintAsync(std::weak_ptr<DocumentTab> document, QString text,
+                                           int caretOffset, EditorAnalysis analysis, int version,
+                                           int delay,
+                                           std::shared_ptr<std::atomic_bool> cancellation);
     void CloseParameterHint(TextEditor &editor);
     void SetParameterHint(const std::optional<QString> &text);
+    void SetParameterHint(const std::vector<ParameterHintSignature> &signatures,
+                          int activeParameter);
 
     // Hover navigation (MainWindowHover.cpp).
     static bool IsPrimaryShortcutKey(int key);
