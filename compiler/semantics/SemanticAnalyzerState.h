@@ -82,6 +82,8 @@ public:
                                     const Scope &scope);
     void AnalyzeAssignmentStatement(const AssignmentStatementSyntax &assignment,
                                     const Scope &scope);
+    void ValidateAssignedValue(const AssignmentStatementSyntax &assignment,
+                               const Scope &scope) const;
     void AnalyzeReturnStatement(const ReturnStatementSyntax &statement, const Scope &scope,
                                 int routineContext);
     void AnalyzeForStatement(const ForStatementSyntax &statement, const Scope &scope,

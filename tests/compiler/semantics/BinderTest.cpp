@@ -592,7 +592,7 @@ TEST(BinderScope, AnOuterScopeSeesNothingOfTheScopesOpenInsideIt) {
 
 TEST(Binder, ResolvesRoutineNamesInTheRoutineScopeBeforeTheGlobals) {
     const auto program = bindSource(u"b = 7\nc = 1\nFunction F$(b#)\n    Result = \"x\"\n"
-                                    u"    e = c\n    c$ = \"y\"\n    d = b\n    Return Result\n"
+                                    u"    e$ = c\n    c$ = \"y\"\n    d = b\n    Return Result\n"
                                     u"End Function\n"_s);
     const auto &statements = *program->Routines->at(0)->Body->Statements;
     const auto statement = [&](std::size_t index) {

@@ -371,12 +371,12 @@ TEST(SemanticAnalyzerChecks, MemberAccess) {
             {"member of a String",
              {u"x = s.Length"_s},
              errorAt(8, 5, u"cannot access member 'Length' on non-object value"_s)},
-            {"field", {u"x = p.NAME$"_s, u"p.Name$ = \"a\""_s}, {}},
+            {"field", {u"x$ = p.NAME$"_s, u"p.Name$ = \"a\""_s}, {}},
             {"missing field",
              {u"x = p.score"_s},
              errorAt(8, 5, u"type 'Player' has no field 'score'"_s)},
             {"fields of the built-in map types",
-             {u"x = LoadTiledMap(\"m.tmj\").Layers[0].Objects[1].Properties[0].Value"_s},
+             {u"x$ = LoadTiledMap(\"m.tmj\").Layers[0].Objects[1].Properties[0].Value"_s},
              {}},
             {"missing built-in field",
              {u"x = LoadTiledMap(\"m.tmj\").Nope"_s},
@@ -384,12 +384,59 @@ TEST(SemanticAnalyzerChecks, MemberAccess) {
             {"member of an unknown value", {u"x = Foo().z"_s}, {}},
             {"member of an undeclared variable holding an object",
              {u"n = New Player"_s, u"n.name$ = \"a\""_s},
-             errorAt(9, 1, u"cannot access member 'name$' on non-object value"_s)},
+             errorAt(
+                 8, 1,
+                 u"cannot assign a value of type 'Player' to 'n' of type 'Double' (a name without type suffix or As clause is a Double)"_s)},
             {"member of a variable of unknown type",
              {u"Function F(v)"_s, u"x = v.z"_s, u"Return 0"_s, u"End Function"_s},
              errorAt(9, 5, u"cannot access member 'z' on non-object value"_s)},
             {"member of an undefined name",
              {u"x = q.z"_s},
              errorAt(8, 5, u"undefined variable 'q'"_s)},
+        });
+}
+
+TEST(SemanticAnalyzerChecks, AssignedValuesFitTheirTarget) {
+    const auto mismatch = [](const QString &value, const QString &target, const QString &type) {
+        return errorAt(17, 1,
+                       u"cannot assign a value of type '"_s + value + u"' to "_s + target +
+                           u" of type '"_s + type + u'\'');
+    };
+    const QString doubleHint = u" (a name without type suffix or As clause is a Double)"_s;
+    expectChecks(
+        {u"Enum Color"_s, u"Red"_s, u"End Enum"_s, u"Type Player"_s, u"Field v%"_s, u"End Type"_s,
+         u"Type Other"_s, u"Field w%"_s, u"End Type"_s, u"Function Make() As Player"_s,
+         u"Return New Player"_s, u"End Function"_s, u"Function Name$()"_s, u"Return \"a\""_s,
+         u"End Function"_s, u"Dim p As Player, flag As Boolean, c As Color, a%(2)"_s},
+        {
+            {"text into an Integer",
+             {u"n% = \"5\""_s},
+             mismatch(u"String"_s, u"'n%'"_s, u"Integer"_s)},
+            {"text into a name without suffix",
+             {u"x = \"hi\""_s},
+             mismatch(u"String"_s, u"'x'"_s, u"Double"_s) + doubleHint},
+            {"text into a Boolean",
+             {u"flag = \"yes\""_s},
+             mismatch(u"String"_s, u"'flag'"_s, u"Boolean"_s)},
+            {"an object into a String",
+             {u"s$ = p"_s},
+             mismatch(u"Player"_s, u"'s$'"_s, u"String"_s)},
+            {"a number into an object", {u"p = 1"_s}, mismatch(u"Double"_s, u"'p'"_s, u"Player"_s)},
+            {"an object of another type",
+             {u"p = New Other"_s},
+             mismatch(u"Other"_s, u"'p'"_s, u"Player"_s)},
+            {"text into a field",
+             {u"p.v% = \"a\""_s},
+             mismatch(u"String"_s, u"field 'v%'"_s, u"Integer"_s)},
+            {"text into an element",
+             {u"a[0] = \"a\""_s},
+             mismatch(u"String"_s, u"an array element"_s, u"Integer"_s)},
+            {"conversions the language defines",
+             {u"n% = 2.5"_s, u"s$ = 42"_s, u"t$ = flag"_s, u"flag = 3"_s, u"x = True"_s,
+              u"n% = Color.Red"_s, u"c = 1"_s},
+             {}},
+            {"objects of their own type, Null and unknown values",
+             {u"p = New PLAYER"_s, u"p = Null"_s, u"x = Bar()"_s},
+             {}},
         });
 }
