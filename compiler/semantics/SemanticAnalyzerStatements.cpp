@@ -294,7 +294,7 @@ QString describeTarget(const ExpressionSyntax &target) {
 
 void SemanticAnalyzer::State::ValidateAssignedValue(const AssignmentStatementSyntax &assignment,
                                                     const Scope &scope) const {
-    const TypePair value = GetExpressionType(*assignment.Value, scope);
+    const TypePair value = GetStoredValueType(*assignment.Value, scope);
     const TypePair target = GetExpressionType(*assignment.Target, scope);
     if (isStorable(value, target))
         return;
