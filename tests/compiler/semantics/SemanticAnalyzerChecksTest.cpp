@@ -393,6 +393,13 @@ TEST(SemanticAnalyzerChecks, MemberAccess) {
             {"member of an undefined name",
              {u"x = q.z"_s},
              errorAt(8, 5, u"undefined variable 'q'"_s)},
+            {"a field that bears a keyword's name",
+             {u"Dim m As TiledMap"_s, u"t$ = m.type"_s, u"m.Layers[0].Type = t"_s,
+              u"t = m.Tilesets[0].Type + m.Properties[0].TYPE"_s},
+             {}},
+            {"a keyword that names no field",
+             {u"Dim m As TiledMap"_s, u"x = m.End"_s},
+             errorAt(9, 5, u"type 'TiledMap' has no field 'End'"_s)},
         });
 }
 
