@@ -85,6 +85,9 @@ extern long long MorvaneRuntime_CheckArrayIndex(long long index, long long lengt
 extern long long MorvaneRuntime_CheckArrayDimension(long long dimension, long long rank,
                                                     const char *arrayName, const char *fileName,
                                                     int lineNumber, int columnNumber);
+extern long long MorvaneRuntime_CheckArraySize(long long size, const char *arrayName,
+                                               const char *fileName, int lineNumber,
+                                               int columnNumber);
 
 void MorvaneRuntime_FailRequireObject(const char *typeName, const char *fileName, int lineNumber,
                                       int columnNumber) {
@@ -114,6 +117,12 @@ void MorvaneRuntime_FailCheckArrayDimension(long long dimension, long long rank,
     reportRuntimeError(fileName, lineNumber, columnNumber,
                        "dimension %lld is out of range for array '%s' of rank %lld", dimension,
                        textOrEmpty(arrayName), rank);
+}
+
+void MorvaneRuntime_FailCheckArraySize(long long size, const char *arrayName, const char *fileName,
+                                       int lineNumber, int columnNumber) {
+    reportRuntimeError(fileName, lineNumber, columnNumber, "size %lld of array '%s' is negative",
+                       size, textOrEmpty(arrayName));
 }
 
 void MorvaneRuntime_ResizeArray(void **arrayPointer, size_t elementSize, long long *lengthPointer,

@@ -329,6 +329,18 @@ inline long long MorvaneRuntime_CheckArrayDimension(long long dimension, long lo
                                                columnNumber);
     return dimension;
 }
+MORVANE_RUNTIME_NO_RETURN void MorvaneRuntime_FailCheckArraySize(long long size,
+                                                                 const char *arrayName,
+                                                                 const char *fileName,
+                                                                 int lineNumber, int columnNumber);
+/* The size of a local array that C sizes when its declaration runs. */
+inline long long MorvaneRuntime_CheckArraySize(long long size, const char *arrayName,
+                                               const char *fileName, int lineNumber,
+                                               int columnNumber) {
+    if (size < 0)
+        MorvaneRuntime_FailCheckArraySize(size, arrayName, fileName, lineNumber, columnNumber);
+    return size;
+}
 void MorvaneRuntime_ResizeArray(void **arrayPointer, size_t elementSize, long long *lengthPointer,
                                 long long newLength, const char *arrayName, const char *fileName,
                                 int lineNumber, int columnNumber);

@@ -144,6 +144,9 @@ std::optional<SyntaxKind> GetSyntaxKind(const Token &token, const QString &token
                                         const std::optional<Token> &previous) {
     switch (token.Type) {
     case eTokenType::Keyword:
+        // After "." a keyword names a field, as the map types' Type does.
+        if (previous && (previous->isOperator(u".") || previous->isOperator(u"\\")))
+            return std::nullopt;
         return SyntaxKind::Keyword;
     case eTokenType::String:
         return SyntaxKind::String;

@@ -99,7 +99,7 @@ void CEmitter::State::EmitVariableDeclaration(const BoundVariableDeclaration &de
         return;
     }
     beginLine(indent);
-    EmitVariableDeclarator(m_pending, symbol, declaration.Dimensions);
+    EmitVariableDeclarator(m_pending, symbol, declaration.Dimensions, true);
     if (dimensions.empty() && symbol.ArrayRank == 0) {
         m_pending += QStringLiteral(" = ") %
                      GetDefaultValueExpression(symbol.Type, symbol.UserDefinedTypeName);

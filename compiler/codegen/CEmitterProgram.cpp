@@ -402,8 +402,10 @@ void CEmitter::State::EmitGlobalConstant(const BoundConstantDeclaration &constan
     const QString name = symbolName(symbol);
     if (!EmittedGlobalNames.insert(name))
         return;
-    if (TryEmitGlobalConstantAsEnum(constant, name))
+    if (TryEmitGlobalConstantAsEnum(constant, name)) {
+        m_fileScopeConstantValues.insert(name, constant.Value.get());
         return;
+    }
     // File-scope C initialisers must be constant: any other value is assigned when the
     // program starts.
     if (!isFileScopeConstant(*constant.Value, symbol.Type)) {
@@ -420,6 +422,7 @@ void CEmitter::State::EmitGlobalConstant(const BoundConstantDeclaration &constan
                   EmitCoercedExpression(*constant.Value, symbol.Type, symbol.UserDefinedTypeName) +
                   u';');
     m_constantObjectNames.insert(name);
+    m_fileScopeConstantValues.insert(name, constant.Value.get());
 }
 
 bool CEmitter::State::TryEmitGlobalConstantAsEnum(const BoundConstantDeclaration &constant,

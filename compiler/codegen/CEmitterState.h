@@ -46,6 +46,8 @@ private:
     NameMap<QString> m_typeSpellings;
     // Top-level constants written as constant objects at file scope.
     NameSet m_constantObjectNames;
+    // The values of the constants written at file scope, by C name.
+    QHash<QString, const BoundExpression *> m_fileScopeConstantValues;
     // Arrays given their storage when their Dim runs (isSizedWhenDimRuns), marked before the
     // first line that names them.
     DeclaredSymbolSet m_arraysSizedAtDim;
@@ -114,8 +116,11 @@ public:
     int EmitDebugVariableRegistrations(const std::vector<DeclaredSymbol> &symbols, int indent);
     void EmitDebugVariableRegistration(const DeclaredSymbol &symbol, const QString &cName,
                                        int indent);
+    // A local array checks the sizes that are not known here when its declaration runs.
     void EmitVariableDeclarator(QString &out, const DeclaredSymbol &symbol,
-                                const BoundList<BoundExpression> &dimensions);
+                                const BoundList<BoundExpression> &dimensions, bool local = false);
+    // The value of a size that C works out while compiling, when it can be known here.
+    std::optional<qint64> constantArraySize(const BoundExpression &size) const;
 
     // Expressions. Each form that takes out appends the text to it.
     QString EmitExpression(const BoundExpression &expression);

@@ -4,7 +4,10 @@
 
 #include "CEmitterState.h"
 
+#include "semantics/SemanticErrorException.h"
 #include "support/Errors.h"
+
+#include <cmath>
 
 namespace Morvane {
 
@@ -337,16 +340,84 @@ void CEmitter::State::EmitDebugVariableRegistration(const DeclaredSymbol &symbol
 }
 
 void CEmitter::State::EmitVariableDeclarator(QString &out, const DeclaredSymbol &symbol,
-                                             const BoundList<BoundExpression> &dimensions) {
+                                             const BoundList<BoundExpression> &dimensions,
+                                             bool local) {
     const bool pointer = isRuntimeManagedVariable(symbol) || isFlatArrayVariable(symbol);
     out += cTypeOf(symbol.Type, symbol.UserDefinedTypeName) %
            (pointer ? QStringView(u"* ") : QStringView(u" ")) % symbolName(symbol);
-    if (!pointer && dimensions) {
-        for (const auto &dimension : *dimensions) {
-            out += u'[';
+    if (pointer || !dimensions)
+        return;
+    for (const auto &dimension : *dimensions) {
+        const std::optional<qint64> size = constantArraySize(*dimension);
+        // C refuses a negative size it can see, and takes one it cannot as a broken array.
+        if (size && *size < 0)
+            throw SemanticErrorException(symbol.FileName, symbol.LineNumber, symbol.ColumnNumber,
+                                         QStringLiteral("size ") % decimalText(*size) %
+                                             QStringLiteral(" of array '") % symbol.Name %
+                                             QStringLiteral("' is negative"));
+        out += u'[';
+        if (local && !size) {
+            out += u"MorvaneRuntime_CheckArraySize(";
             EmitCoercedExpression(out, *dimension, eSemanticType::Integer);
-            out += u']';
+            out += QStringLiteral(", ");
+            EmitLiteral(out, symbol.Name);
+            out += QStringLiteral(", ") % fileNameLiteral(symbol.FileName) % QStringLiteral(", ") %
+                   Decimal(symbol.LineNumber) % QStringLiteral(", ") %
+                   Decimal(symbol.ColumnNumber) % u')';
+        } else {
+            EmitCoercedExpression(out, *dimension, eSemanticType::Integer);
         }
+        out += u']';
+    }
+}
+
+std::optional<qint64> CEmitter::State::constantArraySize(const BoundExpression &size) const {
+    switch (size.kind()) {
+    case eBoundNodeKind::BoundLiteralExpression: {
+        const LiteralValue &value = static_cast<const BoundLiteralExpression &>(size).Value;
+        if (const qint64 *integer = std::get_if<qint64>(&value))
+            return *integer;
+        const double *number = std::get_if<double>(&value);
+        if (number && std::trunc(*number) == *number && std::fabs(*number) < 0x1p62)
+            return qint64(*number);
+        return std::nullopt;
+    }
+    case eBoundNodeKind::BoundEnumMemberExpression:
+        return static_cast<const BoundEnumMemberExpression &>(size).Member->Value;
+    case eBoundNodeKind::BoundVariableExpression: {
+        const auto value = m_fileScopeConstantValues.constFind(
+            symbolName(*static_cast<const BoundVariableExpression &>(size).Symbol));
+        if (value == m_fileScopeConstantValues.cend())
+            return std::nullopt;
+        return constantArraySize(**value);
+    }
+    case eBoundNodeKind::BoundUnaryExpression: {
+        const auto &unary = static_cast<const BoundUnaryExpression &>(size);
+        const std::optional<qint64> operand = constantArraySize(*unary.Operand);
+        if (!operand || unary.Operator == eUnaryOperator::Not)
+            return std::nullopt;
+        return unary.Operator == eUnaryOperator::Negate ? qint64(0 - quint64(*operand)) : *operand;
+    }
+    case eBoundNodeKind::BoundBinaryExpression: {
+        const auto &binary = static_cast<const BoundBinaryExpression &>(size);
+        const std::optional<qint64> left = constantArraySize(*binary.Left);
+        const std::optional<qint64> right = constantArraySize(*binary.Right);
+        if (!left || !right)
+            return std::nullopt;
+        // The program is built with wrapping integer arithmetic.
+        switch (binary.Operator) {
+        case eBinaryOperator::Add:
+            return qint64(quint64(*left) + quint64(*right));
+        case eBinaryOperator::Subtract:
+            return qint64(quint64(*left) - quint64(*right));
+        case eBinaryOperator::Multiply:
+            return qint64(quint64(*left) * quint64(*right));
+        default:
+            return std::nullopt;
+        }
+    }
+    default:
+        return std::nullopt;
     }
 }
 

@@ -139,9 +139,11 @@ SemanticAnalyzer::State::GetTypeFieldDimensions(const QString &typeName,
 
 void SemanticAnalyzer::State::CollectRoutines(const StatementList &statements) {
     for (const auto &statement : statements) {
-        if (const auto function = syntaxAs<FunctionDeclarationStatementSyntax>(statement))
+        if (const auto function = syntaxAs<FunctionDeclarationStatementSyntax>(statement)) {
             DeclareRoutine(function->Name, function->Parameters, eRoutineKind::Function, *function);
-        else if (const auto sub = syntaxAs<SubDeclarationStatementSyntax>(statement))
+            m_functionResults.insert(function->Name,
+                                     GetDeclaredType(function->Name, function->ReturnType));
+        } else if (const auto sub = syntaxAs<SubDeclarationStatementSyntax>(statement))
             DeclareRoutine(sub->Name, sub->Parameters, eRoutineKind::Sub, *sub);
     }
 }

@@ -82,6 +82,8 @@ public:
                                     const Scope &scope);
     void AnalyzeAssignmentStatement(const AssignmentStatementSyntax &assignment,
                                     const Scope &scope);
+    void ValidateAssignedValue(const AssignmentStatementSyntax &assignment,
+                               const Scope &scope) const;
     void AnalyzeReturnStatement(const ReturnStatementSyntax &statement, const Scope &scope,
                                 int routineContext);
     void AnalyzeForStatement(const ForStatementSyntax &statement, const Scope &scope,
@@ -114,6 +116,8 @@ public:
     TypePair GetIndexExpressionType(const IndexExpressionSyntax &expression,
                                     const Scope &scope) const;
     TypePair GetInvocationType(const InvocationExpressionSyntax &call) const;
+    // As GetExpressionType, but a call of a user function has the function's result type.
+    TypePair GetStoredValueType(const ExpressionSyntax &expression, const Scope &scope) const;
     TypePair GetBinaryExpressionType(const BinaryExpressionSyntax &expression,
                                      const Scope &scope) const;
     static TypePair GetSystemFunctionResult(eSystemFunction function);
@@ -177,6 +181,7 @@ private:
 
     std::shared_ptr<const ProgramSyntax> m_program;
     SemanticNameTable<RoutineSignature> m_routineSignatures;
+    SemanticNameTable<TypePair> m_functionResults;
     SemanticNameTable<std::shared_ptr<const TypeDeclarationStatementSyntax>> m_typeDeclarations;
     SemanticNameTable<TypeSymbol> m_userTypes; // built once the declaration has been validated
     SemanticNameTable<std::shared_ptr<const EnumDeclarationStatementSyntax>> m_enumDeclarations;

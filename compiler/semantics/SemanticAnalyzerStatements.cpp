@@ -241,6 +241,72 @@ void SemanticAnalyzer::State::AnalyzeAssignmentStatement(
         AnalyzeExpression(*assignment.Target, scope);
     }
     AnalyzeExpression(*assignment.Value, scope);
+    ValidateAssignedValue(assignment, scope);
+}
+
+namespace {
+
+using TypePair = SemanticAnalyzer::State::TypePair;
+
+// Enumerations store as Integers; a name without suffix or As clause holds a Double.
+eSemanticType storageType(eSemanticType type) {
+    switch (type) {
+    case eSemanticType::Enum:
+        return eSemanticType::Integer;
+    case eSemanticType::Unknown:
+        return eSemanticType::Double;
+    default:
+        return type;
+    }
+}
+
+// Numbers and Booleans convert into each other and into text; a text never turns into a
+// number, and an object is stored only in a variable of its own type.
+bool isStorable(const TypePair &value, const TypePair &target) {
+    if (value.Type == eSemanticType::Unknown || value.Type == eSemanticType::Void)
+        return true;
+    const eSemanticType from = storageType(value.Type);
+    const eSemanticType to = storageType(target.Type);
+    if (to == eSemanticType::UserDefined) {
+        return from == eSemanticType::UserDefined &&
+               (!value.UserDefinedTypeName || !target.UserDefinedTypeName ||
+                value.UserDefinedTypeName->compare(*target.UserDefinedTypeName,
+                                                   Qt::CaseInsensitive) == 0);
+    }
+    if (from == eSemanticType::UserDefined)
+        return false;
+    return from != eSemanticType::String || to == eSemanticType::String;
+}
+
+QString describeTarget(const ExpressionSyntax &target) {
+    switch (target.kind()) {
+    case eSyntaxKind::IdentifierExpressionSyntax:
+        return u'\'' + static_cast<const IdentifierExpressionSyntax &>(target).Name + u'\'';
+    case eSyntaxKind::MemberAccessExpressionSyntax:
+        return QStringLiteral("field '") +
+               static_cast<const MemberAccessExpressionSyntax &>(target).MemberName + u'\'';
+    default:
+        return QStringLiteral("an array element");
+    }
+}
+
+} // namespace
+
+void SemanticAnalyzer::State::ValidateAssignedValue(const AssignmentStatementSyntax &assignment,
+                                                    const Scope &scope) const {
+    const TypePair value = GetStoredValueType(*assignment.Value, scope);
+    const TypePair target = GetExpressionType(*assignment.Target, scope);
+    if (isStorable(value, target))
+        return;
+    const TypePair shownTarget = target.Type == eSemanticType::Unknown
+                                     ? TypePair{eSemanticType::Double, std::nullopt}
+                                     : target;
+    QString text = QStringLiteral("cannot assign a value of type '") + GetDisplayTypeName(value) +
+                   QStringLiteral("' to ") + describeTarget(*assignment.Target) +
+                   QStringLiteral(" of type '") + GetDisplayTypeName(shownTarget) + u'\'';
+    if (target.Type == eSemanticType::Unknown)
+        text += QStringLiteral(" (a name without type suffix or As clause is a Double)");
+    throwSemanticError(assignment.Target->position(), text);
 }
 
 void SemanticAnalyzer::State::AnalyzeReturnStatement(const ReturnStatementSyntax &statement,

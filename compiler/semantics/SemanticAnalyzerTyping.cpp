@@ -150,6 +150,21 @@ TypePair SemanticAnalyzer::State::GetInvocationType(const InvocationExpressionSy
                     std::nullopt};
 }
 
+TypePair SemanticAnalyzer::State::GetStoredValueType(const ExpressionSyntax &expression,
+                                                     const Scope &scope) const {
+    if (expression.kind() == eSyntaxKind::InvocationExpressionSyntax) {
+        const auto &call = static_cast<const InvocationExpressionSyntax &>(expression);
+        if (const auto identifier = syntaxAs<IdentifierExpressionSyntax>(call.Target)) {
+            if (const TypePair *result = m_functionResults.find(identifier->Name))
+                return *result;
+        }
+    }
+    if (expression.kind() == eSyntaxKind::ParenthesizedExpressionSyntax)
+        return GetStoredValueType(
+            *static_cast<const ParenthesizedExpressionSyntax &>(expression).Expression, scope);
+    return GetExpressionType(expression, scope);
+}
+
 TypePair SemanticAnalyzer::State::GetBinaryExpressionType(const BinaryExpressionSyntax &expression,
                                                           const Scope &scope) const {
     if (int(expression.Operator) <= int(eBinaryOperator::GreaterOrEqual))

@@ -284,6 +284,13 @@ public:
         return Tokens[Position++];
     }
 
+    // A field may bear a keyword's name (the map types' Type): after "." it names the field.
+    QString ConsumeMemberName() {
+        if (!atEnd() && Tokens[Position].Type == eTokenType::Keyword)
+            return toString(std::get<eKeyword>(Tokens[Position++].Value));
+        return ConsumeIdentifier().text();
+    }
+
     void ExpectOperator(char16_t text) {
         if (!MatchOperator(text))
             throw Error(expectedQuoted(QString(QChar(text))));
@@ -1123,7 +1130,7 @@ private:
     // After "." or "\".
     Parsed ParseMemberAccessExpression(TokenReader &reader, const Parsed &target) {
         checkSuffixTarget(reader, target);
-        const QString memberName = reader.ConsumeIdentifier().text();
+        const QString memberName = reader.ConsumeMemberName();
         return {make<MemberAccessExpressionSyntax>(target.syntax->position(), target.syntax,
                                                    memberName),
                 target.height + 1};

@@ -51,6 +51,12 @@ TEST_F(WorldProgramTest, TheFixtureMapInBothFormsGivesItsSizeLayersTilesObjectsA
     expectCleanRun(u"world/Maps"_s);
 }
 
+TEST_F(WorldProgramTest, TheFieldNamedTypeIsReadAndWrittenInEveryMapType) {
+    copyFixture(u"maps/map.json"_s);
+    copyFixture(u"maps/map.tmx"_s);
+    expectCleanRun(u"world/MapTypes"_s);
+}
+
 TEST_F(WorldProgramTest, AMissingOrMalformedMapIsNullWithOneLineOnStandardError) {
     copyFixture(u"maps/map.json"_s);
     const QByteArray json =

@@ -1,6 +1,8 @@
 // Programs that the plain translation got wrong, each built and run where the run shows it.
 #include "EmitHelpers.h"
 
+#include "semantics/SemanticErrorException.h"
+
 using namespace Morvane;
 using namespace Qt::StringLiterals;
 
@@ -206,9 +208,10 @@ TEST(CEmitterMends, LocalArraysStartZeroedAndAreReleasedOnlyOnceDeclared) {
     EXPECT_TRUE(unit.contains(u"    long long clean_[16] = {0};\n"_s));
     EXPECT_EQ(outputOf(source).toStdString(), "0\nskipped\n");
     // A size known only at run time cannot take an initializer; the elements are cleared.
+    const QString sizedAtRun = emitSource(u"n% = 3\nSub Make()\n    Dim v%(n)\nEnd Sub\n"_s);
     EXPECT_TRUE(
-        emitSource(u"n% = 3\nSub Make()\n    Dim v%(n)\nEnd Sub\n"_s)
-            .contains(u"    long long v_[n_];\n    __builtin_memset(v_, 0, sizeof(v_));\n"_s));
+        sizedAtRun.contains(u"    long long v_[MorvaneRuntime_CheckArraySize(n_, \"v%\", "_s));
+    EXPECT_TRUE(sizedAtRun.contains(u", 3, 9)];\n    __builtin_memset(v_, 0, sizeof(v_));\n"_s));
 }
 
 TEST(CEmitterMends, UndeclaredNamesOfARoutineAreItsOwnLocals) {
@@ -257,4 +260,36 @@ TEST(CEmitterMends, RuntimeConstantsTakeTheHeadersSpellingAndNullIsTheNullPointe
         << statements.toStdString();
     EXPECT_TRUE(statements.contains(u"MorvaneRuntime_Str(KEY_ESC)"_s));
     EXPECT_EQ(outputOf(source).toStdString(), "empty\n1\n");
+}
+
+TEST(CEmitterMends, ANegativeSizeThatCSeesIsAnErrorOfTheCompiler) {
+    const auto emitError = [](const QString &source) -> QString {
+        try {
+            emitSource(source);
+        } catch (const SemanticErrorException &error) {
+            return error.Message();
+        }
+        return {};
+    };
+    const auto negative = [](int line, int column, int size, const QString &name) {
+        return u"/m.mv:"_s + QString::number(line) + u':' + QString::number(column) +
+               u": semantic error: size "_s + QString::number(size) + u" of array '"_s + name +
+               u"' is negative"_s;
+    };
+    const struct {
+        const char *name;
+        QString source;
+        QString expected;
+    } cases[] = {
+        {"a negative literal", u"Dim a%(-1)\n"_s, negative(1, 5, -1, u"a%"_s)},
+        {"a negative Integer constant", u"Const N% = -2\nDim a%(N%)\n"_s,
+         negative(2, 5, -2, u"a%"_s)},
+        {"arithmetic of constants", u"Const N% = 2\nDim g%(3, N - &H5)\n"_s,
+         negative(2, 5, -3, u"g%"_s)},
+        {"inside a routine", u"Sub S()\n    Dim a%(-1)\nEnd Sub\n"_s, negative(2, 9, -1, u"a%"_s)},
+        {"empty and worked-out sizes", u"Const M% = 4\nDim z%(0), b%(M - 4, 2 * M)\n"_s, {}},
+    };
+    for (const auto &check : cases)
+        EXPECT_EQ(emitError(check.source).toStdString(), check.expected.toStdString())
+            << check.name;
 }

@@ -330,11 +330,11 @@ TEST(Binder, TypesARoutineCallByTheRoutineUnlessItStandsAsAStatement) {
     const auto program =
         bindSource(u"Type Player\n    Field x%\nEnd Type\n"
                    u"Function Make() As Player\n    Return New Player\nEnd Function\n"
-                   u"p = Make()\nMake\n"_s);
-    const auto value = boundAs<BoundInvocationExpression>(valueOfAssignment(*program, 0));
+                   u"Dim p As Player\np = Make()\nMake\n"_s);
+    const auto value = boundAs<BoundInvocationExpression>(valueOfAssignment(*program, 1));
     EXPECT_EQ(value->ResultType, eSemanticType::UserDefined);
     EXPECT_EQ(value->ResultUserDefinedTypeName, u"Player"_s);
-    const auto statement = boundAs<BoundInvocationExpression>(expressionOfStatement(*program, 1));
+    const auto statement = boundAs<BoundInvocationExpression>(expressionOfStatement(*program, 2));
     EXPECT_EQ(statement->ResultType, eSemanticType::Void);
     EXPECT_EQ(statement->ResultUserDefinedTypeName, std::nullopt);
     // The reference itself keeps the routine's return type.
@@ -592,7 +592,7 @@ TEST(BinderScope, AnOuterScopeSeesNothingOfTheScopesOpenInsideIt) {
 
 TEST(Binder, ResolvesRoutineNamesInTheRoutineScopeBeforeTheGlobals) {
     const auto program = bindSource(u"b = 7\nc = 1\nFunction F$(b#)\n    Result = \"x\"\n"
-                                    u"    e = c\n    c$ = \"y\"\n    d = b\n    Return Result\n"
+                                    u"    e$ = c\n    c$ = \"y\"\n    d = b\n    Return Result\n"
                                     u"End Function\n"_s);
     const auto &statements = *program->Routines->at(0)->Body->Statements;
     const auto statement = [&](std::size_t index) {

@@ -153,7 +153,7 @@ TEST(SemanticAnalyzerDeclarations, ScopesResolveSuffixedVariantsBeforeEnclosingS
          {u"Dim score%"_s, u"score = 10"_s, u"x = score[1]"_s},
          errorAt(3, 5, u"indexer requires an array reference"_s)},
         {"the String variant comes first",
-         {u"Dim score%, score$(3)"_s, u"x = score[1]"_s},
+         {u"Dim score%, score$(3)"_s, u"x$ = score[1]"_s},
          QString()},
         {"suffixed variant before the plain name outside",
          {u"Dim items(3)"_s, u"Sub Go()"_s, u"Dim items%"_s, u"x = items[1]"_s, u"End Sub"_s},
