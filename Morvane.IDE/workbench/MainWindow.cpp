@@ -73,6 +73,7 @@ MainWindow::MainWindow(MainWindowDialogSources dialogSources, QWidget *parent)
 
     ConfigureNavigationLists();
     InitializeAssistant();
+    UpdateAssistantChangeButtons();
     ApplyMainMenuShortcutGestures();
     ConfigureDocumentTabs();
 

@@ -3,6 +3,9 @@
 #include "DocumentAnalysisInputs.h"
 #include "NavigationListItem.h"
 
+#include "assistant/AgentChangeList.h"
+#include "assistant/CancellationToken.h"
+
 #include <QCoroTask>
 
 #include <QFuture>
@@ -50,10 +53,13 @@ class TextEditor;
 enum class CatppuccinThemeFlavor;
 enum class SaveChangesDialogResult;
 enum class WindowKeyCommand;
+struct AssistantStreamUpdate;
 struct DebugBreakpoint;
 struct DebugStopInfo;
 struct EditorDiagnostic;
 struct EditorServices;
+struct IdeAssistantCallbacks;
+struct OpenDocumentState;
 struct PickedFile;
 struct PointerEvent;
 
@@ -71,6 +77,8 @@ struct MainWindowDialogSources {
     std::shared_ptr<Morvane::SaveChangesPrompt> SaveChangesPrompt;
     // How Stop kills a program's process group; none for the system's kill.
     std::function<void(qint64 processGroup)> ProgramGroupKill;
+    // The folder of the help pages the assistant reads; none for "Help" beside the program.
+    std::optional<QString> HelpFolderPath;
 };
 
 // The IDE's one main window. The shell (construction, reporting, the command guard,
@@ -245,6 +253,38 @@ public:
     void OpenWelcomePage();
     void Welcome_Click();
 
+    // The agent's tools (MainWindowAgentTools.cpp). Every path a tool touches must lie inside
+    // the workspace folder; errors reach the session, which answers the model with them.
+    // The callbacks an assistant session is given; commandCancellation gives the cancellation
+    // of the prompt that runs a command.
+    IdeAssistantCallbacks
+    AssistantToolCallbacks(std::function<CancellationToken()> commandCancellation);
+    // The current document's folder, else the main file's; throws while neither has one.
+    QString GetAssistantWorkspaceRoot() const;
+    QString ResolveAssistantPath(const QString &path) const;
+    std::optional<QString> GetActiveDocumentContext() const;
+    QCoro::Task<QString> ReadAssistantFileAsync(QString path);
+    QCoro::Task<QStringList> SearchWorkspaceAsync(QString includePattern, QString query);
+    QCoro::Task<QString> ReadHelpAsync(QString topic);
+    QCoro::Task<QString> OpenFileInEditorAsync(QString path);
+    QCoro::Task<QString> CreateFileInEditorAsync(QString path, QString content);
+    QCoro::Task<QString> CreateAssistantFileWithSnapshotAsync(QString path, QString content);
+    QCoro::Task<QString> ReplaceInFileAsync(QString path, QString oldText, QString newText);
+    QCoro::Task<QString> ReplaceAssistantFileWithSnapshotAsync(QString path, QString oldText,
+                                                               QString newText);
+    QCoro::Task<QString> RunAssistantCommandAsync(QString command, CancellationToken cancellation);
+    QCoro::Task<QString> IdeActionAsync(QString action, QString argument);
+
+    // The agent's changes (MainWindowAgentChanges.cpp): each changed file's state before the
+    // agent's first change, until Accept or Undo.
+    const AgentChangeList &agentChanges() const { return AgentChanges; }
+    // The name of the first changed file's document whose tab holds other text than Accept
+    // and Undo expect, or none.
+    QCoro::Task<std::optional<QString>> FindAssistantChangeConflictAsync();
+    void UpdateAssistantChangeButtons();
+    // A file the Copilot agent has changed.
+    QCoro::Task<> ApplyAssistantFileChangeAsync(AssistantStreamUpdate update);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -400,6 +440,17 @@ private:
     void AssistantUndoButton_Click();
     void AssistantAcceptButton_Click();
 
+    // The agent's tools and changes.
+    // The path's open tab as the tools compare it: its text as the file would hold it.
+    std::optional<OpenDocumentState> GetAgentDocumentState(const QString &path) const;
+    // The document shows the file's text, as one undoable edit; Show also marks it dirty.
+    void ReplaceAgentDocumentText(DocumentTab &document, const QString &fileText);
+    void ShowAgentFileText(DocumentTab &document, const QString &fileText);
+    // The document's tab selected and the lists and the state shown for it.
+    void SelectAgentDocument(DocumentTab &document);
+    QCoro::Task<> AcceptAssistantChangesAsync();
+    QCoro::Task<> UndoAssistantChangesAsync();
+
     std::unique_ptr<Ui::MainWindow> m_ui;
     // The splitter handles standing for the grid splitters of the markup.
     QSplitterHandle *HelpDockSplitter = nullptr;
@@ -450,6 +501,9 @@ private:
     QTextCursor m_outputEnd;
     bool m_outputHasVisibleText = false;
     bool m_outputScrollPosted = false;
+
+    // The files the agent changed since the last Accept or Undo.
+    AgentChangeList AgentChanges;
 };
 
 } // namespace Morvane
