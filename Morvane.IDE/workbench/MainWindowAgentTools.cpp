@@ -17,6 +17,7 @@
 #include "editor/TextEditor.h"
 #include "support/Errors.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -34,6 +35,15 @@ MainWindow &openWindow(const QPointer<MainWindow> &window) {
 // The document's text as its file holds it: the editor keeps line feeds only.
 QString fileFormOf(const MainWindow::DocumentTab &document) {
     return withLineEnding(document.CurrentText, document.Editor->lineEnding());
+}
+
+// A tab whose file is gone holds the only copy of its unsaved text: creating the file anew
+// would replace that text, and an Undo would close the tab without asking.
+std::optional<QString> unsavedTabOfMissingFile(const MainWindow::DocumentTab *document,
+                                               const QString &path) {
+    if (!document || !document->IsDirty || QFileInfo(path).isFile())
+        return std::nullopt;
+    return unsavedTabRefusal(document->Name);
 }
 
 } // namespace
@@ -159,6 +169,9 @@ QCoro::Task<QString> MainWindow::CreateFileInEditorAsync(QString path, QString c
     const QPointer<MainWindow> window(this);
     const QString resolved = ResolveAssistantPath(path);
     if (const std::optional<QString> refusal =
+            unsavedTabOfMissingFile(FindDocumentByPath(resolved), resolved))
+        co_return *refusal;
+    if (const std::optional<QString> refusal =
             writeCreatedFile(resolved, content, GetAgentDocumentState(resolved)))
         co_return *refusal;
     const std::shared_ptr<DocumentTab> document = co_await OpenDocumentByPathAsync(resolved);
@@ -174,6 +187,9 @@ QCoro::Task<QString> MainWindow::CreateAssistantFileWithSnapshotAsync(QString pa
     const QPointer<MainWindow> window(this);
     const QString root = GetAssistantWorkspaceRoot();
     const QString resolved = Morvane::ResolveAssistantPath(root, path);
+    if (const std::optional<QString> refusal =
+            unsavedTabOfMissingFile(FindDocumentByPath(resolved), resolved))
+        co_return *refusal;
     if (const std::optional<QString> refusal =
             recordBeforeCreate(AgentChanges, root, resolved, GetAgentDocumentState(resolved)))
         co_return *refusal;

@@ -105,6 +105,13 @@ TEST_F(AgentChanges, UnsavedEditsInTheTabAreNeverOverwritten) {
     EXPECT_EQ(document.CurrentText, u"x = 1\ntyped\n"_s);
     EXPECT_TRUE(window().agentChanges().isEmpty());
     EXPECT_TRUE(changeButtonsHidden());
+
+    // Once the file is gone the tab holds the only copy of its text.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(create(u"a.mv"_s, u"new"_s), refusal);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(document.CurrentText, u"x = 1\ntyped\n"_s);
+    EXPECT_TRUE(window().agentChanges().isEmpty());
 }
 
 TEST_F(AgentChanges, AFileWithWindowsLineEndsIsChangedAndKeepsThem) {
