@@ -73,7 +73,6 @@ MainWindow::MainWindow(MainWindowDialogSources dialogSources, QWidget *parent)
 
     ConfigureNavigationLists();
     InitializeAssistant();
-    UpdateAssistantChangeButtons();
     ApplyMainMenuShortcutGestures();
     ConfigureDocumentTabs();
 

@@ -2,9 +2,9 @@
 
 #include "DocumentAnalysisInputs.h"
 #include "NavigationListItem.h"
-
 #include "assistant/AgentChangeList.h"
 #include "assistant/CancellationToken.h"
+#include "help/HelpFolder.h"
 
 #include <QCoroTask>
 
@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,8 +78,8 @@ struct MainWindowDialogSources {
     std::shared_ptr<Morvane::SaveChangesPrompt> SaveChangesPrompt;
     // How Stop kills a program's process group; none for the system's kill.
     std::function<void(qint64 processGroup)> ProgramGroupKill;
-    // The folder of the help pages the assistant reads; none for "Help" beside the program.
-    std::optional<QString> HelpFolderPath;
+    // The folder of the help pages; none for the one beside the program.
+    std::optional<Morvane::HelpFolder> HelpFolder;
 };
 
 // The IDE's one main window. The shell (construction, reporting, the command guard,
@@ -450,6 +451,8 @@ private:
     void SelectAgentDocument(DocumentTab &document);
     QCoro::Task<> AcceptAssistantChangesAsync();
     QCoro::Task<> UndoAssistantChangesAsync();
+    // The end of Accept and Undo: after a failure the list stays, else it is emptied.
+    void FinishAssistantChanges(std::exception_ptr failure, const QString &status);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     // The splitter handles standing for the grid splitters of the markup.

@@ -7,13 +7,28 @@
 #include "assistant/AgentFileTools.h"
 #include "assistant/AgentTexts.h"
 #include "assistant/AssistantStreamUpdate.h"
-#include "assistant/AssistantWorkspace.h"
 #include "editor/TextEditor.h"
 #include "support/Errors.h"
 
 #include <QPointer>
 
 namespace Morvane {
+
+namespace {
+
+void hideChangeButtons(Ui::MainWindow &ui) {
+    ui.AssistantUndoButton->setVisible(false);
+    ui.AssistantAcceptButton->setVisible(false);
+}
+
+// The document holds the text as saved: its undo history's present state is the saved one.
+void markSaved(MainWindow::DocumentTab &document) {
+    document.SavedText = document.CurrentText;
+    document.Editor->document()->setModified(false);
+    document.IsDirty = false;
+}
+
+} // namespace
 
 QCoro::Task<std::optional<QString>> MainWindow::FindAssistantChangeConflictAsync() {
     co_return findAgentChangeConflict(
@@ -67,17 +82,6 @@ void MainWindow::AssistantUndoButton_Click() {
     RunUiGuardedAsync([this] { return UndoAssistantChangesAsync(); });
 }
 
-namespace {
-
-// The document holds the text as saved: its undo history's present state is the saved one.
-void markSaved(MainWindow::DocumentTab &document) {
-    document.SavedText = document.CurrentText;
-    document.Editor->document()->setModified(false);
-    document.IsDirty = false;
-}
-
-} // namespace
-
 QCoro::Task<> MainWindow::AcceptAssistantChangesAsync() {
     const QPointer<MainWindow> window(this);
     if (AgentChanges.isEmpty())
@@ -92,8 +96,7 @@ QCoro::Task<> MainWindow::AcceptAssistantChangesAsync() {
 
     const std::vector<AgentUndoEntry> entries = AgentChanges.entries();
     std::exception_ptr failure;
-    m_ui->AssistantUndoButton->setVisible(false);
-    m_ui->AssistantAcceptButton->setVisible(false);
+    hideChangeButtons(*m_ui);
     try {
         for (const AgentUndoEntry &entry : entries) {
             DocumentTab *open = FindDocumentByPath(entry.Path);
@@ -113,16 +116,7 @@ QCoro::Task<> MainWindow::AcceptAssistantChangesAsync() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        // The list stays as it was, and so does what offers it.
-        UpdateAssistantChangeButtons();
-        std::rethrow_exception(failure);
-    }
-    AgentChanges.clear();
-    UpdateAssistantChangeButtons();
-    RefreshNavigationLists();
-    RefreshDocumentState();
-    SetStatus(acceptedStatus(qsizetype(entries.size())));
+    FinishAssistantChanges(failure, acceptedStatus(qsizetype(entries.size())));
 }
 
 QCoro::Task<> MainWindow::UndoAssistantChangesAsync() {
@@ -142,8 +136,7 @@ QCoro::Task<> MainWindow::UndoAssistantChangesAsync() {
 
     const std::vector<AgentUndoEntry> entries = AgentChanges.entries();
     std::exception_ptr failure;
-    m_ui->AssistantUndoButton->setVisible(false);
-    m_ui->AssistantAcceptButton->setVisible(false);
+    hideChangeButtons(*m_ui);
     try {
         for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
             DocumentTab *open = FindDocumentByPath(entry->Path);
@@ -164,7 +157,12 @@ QCoro::Task<> MainWindow::UndoAssistantChangesAsync() {
     } catch (...) {
         failure = std::current_exception();
     }
+    FinishAssistantChanges(failure, undidStatus(qsizetype(entries.size())));
+}
+
+void MainWindow::FinishAssistantChanges(std::exception_ptr failure, const QString &status) {
     if (failure) {
+        // The list stays as it was, and so do the buttons that offer it.
         UpdateAssistantChangeButtons();
         std::rethrow_exception(failure);
     }
@@ -172,7 +170,7 @@ QCoro::Task<> MainWindow::UndoAssistantChangesAsync() {
     UpdateAssistantChangeButtons();
     RefreshNavigationLists();
     RefreshDocumentState();
-    SetStatus(undidStatus(qsizetype(entries.size())));
+    SetStatus(status);
 }
 
 } // namespace Morvane

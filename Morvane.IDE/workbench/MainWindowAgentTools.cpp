@@ -149,10 +149,8 @@ QCoro::Task<QStringList> MainWindow::SearchWorkspaceAsync(QString includePattern
 }
 
 QCoro::Task<QString> MainWindow::ReadHelpAsync(QString topic) {
-    const HelpFolder folder = m_dialogSources.HelpFolderPath
-                                  ? HelpFolder(*m_dialogSources.HelpFolderPath)
-                                  : HelpFolder::besideProgram();
-    co_return readHelpTopic(folder, topic);
+    co_return readHelpTopic(m_dialogSources.HelpFolder.value_or(HelpFolder::besideProgram()),
+                            topic);
 }
 
 QCoro::Task<QString> MainWindow::OpenFileInEditorAsync(QString path) {

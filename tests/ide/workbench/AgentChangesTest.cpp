@@ -67,11 +67,14 @@ protected:
     }
 };
 
-TEST_F(AgentChanges, TheButtonsShowExactlyWhileChangesArePending) {
-    EXPECT_TRUE(changeButtonsHidden());
+TEST_F(AgentChanges, TheButtonsCanBeClickedExactlyWhileChangesArePending) {
+    EXPECT_FALSE(undoButton()->isEnabled());
+    EXPECT_FALSE(acceptButton()->isEnabled());
     openWorkspaceDocument();
     EXPECT_EQ(create(u"b.mv"_s, u"Print(2)\n"_s), u"Created and opened b.mv in the editor."_s);
     EXPECT_TRUE(changeButtonsShown());
+    clickAndSettle(acceptButton());
+    EXPECT_TRUE(changeButtonsHidden());
 }
 
 TEST_F(AgentChanges, ReplaceChangesEveryOccurrenceAndTheOpenTabShowsItDirty) {
@@ -104,7 +107,7 @@ TEST_F(AgentChanges, UnsavedEditsInTheTabAreNeverOverwritten) {
     EXPECT_EQ(readAt(path), "x = 1\n");
     EXPECT_EQ(document.CurrentText, u"x = 1\ntyped\n"_s);
     EXPECT_TRUE(window().agentChanges().isEmpty());
-    EXPECT_TRUE(changeButtonsHidden());
+    EXPECT_FALSE(changeButtonsShown());
 
     // Once the file is gone the tab holds the only copy of its text.
     ASSERT_TRUE(QFile::remove(path));

@@ -1,5 +1,6 @@
 #include "AgentWindowTestSupport.h"
 
+#include "ProcessRights.h"
 #include "ProgramTestSupport.h"
 
 #include "assistant/AssistantWorkspace.h"
@@ -14,9 +15,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -37,9 +35,14 @@ QJsonObject pathArgument(const QString &path) {
 class AgentTools : public AgentWindowTest {
 protected:
     QTabWidget *tabs() { return control<QTabWidget>("EditorTabControl"); }
+    // Accept and Undo can be clicked.
     bool changeButtonsShown() {
-        return !control<QPushButton>("AssistantUndoButton")->isHidden() &&
-               !control<QPushButton>("AssistantAcceptButton")->isHidden();
+        for (const char *name : {"AssistantUndoButton", "AssistantAcceptButton"}) {
+            const auto *button = control<QPushButton>(name);
+            if (button->isHidden() || !button->isEnabled())
+                return false;
+        }
+        return true;
     }
     // Every tool that takes a path, called with it.
     QStringList callPathTools(const QString &path) {
@@ -78,7 +81,7 @@ TEST_F(AgentTools, PathsOutsideTheWorkspaceAreRefusedByEveryToolAndNothingIsTouc
     EXPECT_EQ(readAt(filePath(u"outside/f.mv"_s)), "x = 1\n");
     EXPECT_FALSE(QFileInfo::exists(filePath(u"outside/new.mv"_s)));
     EXPECT_FALSE(QFileInfo::exists(filePath(u"fresh"_s)));
-    EXPECT_EQ(tabs()->count(), 1) << "nothing was opened";
+    EXPECT_EQ(window().openDocuments().size(), 1u) << "nothing was opened";
     EXPECT_EQ(window().mainDocument(), nullptr);
     EXPECT_TRUE(window().agentChanges().isEmpty());
     EXPECT_FALSE(changeButtonsShown());
@@ -120,7 +123,7 @@ TEST_F(AgentTools, PathsInsideTheWorkspaceWorkRelativeAbsoluteAndInNewFolders) {
     tabs()->setCurrentWidget(mainTab);
     EXPECT_EQ(callTool(u"open_file"_s, pathArgument(u"src/../src/a.mv"_s)),
               u"Opened a.mv in the editor."_s);
-    EXPECT_EQ(tabs()->count(), 3) << "the open tab is reused";
+    EXPECT_EQ(window().openDocuments().size(), 3u) << "the open tab is reused";
 }
 
 TEST_F(AgentTools, TheWorkspaceIsTheCurrentDocumentsFolderElseTheMainFilesAndNeverTheProcesss) {
@@ -161,7 +164,7 @@ TEST_F(AgentTools, PathsCompareCaseSensitively) {
     EXPECT_TRUE(PathsEqual(upper, inWorkspace(u"sub/../A.mv"_s)));
     openFiles({upper});
     EXPECT_EQ(callTool(u"open_file"_s, pathArgument(u"a.mv"_s)), u"Opened a.mv in the editor."_s);
-    EXPECT_EQ(tabs()->count(), 2);
+    EXPECT_EQ(window().openDocuments().size(), 2u);
     EXPECT_EQ(window().FindDocumentByPath(lower)->CurrentText, u"lower\n"_s);
     EXPECT_EQ(window().FindDocumentByPath(upper)->CurrentText, u"upper\n"_s);
 }
@@ -188,23 +191,6 @@ TEST_F(AgentTools, TheActiveEditorIsSentCutTo5000Characters) {
     EXPECT_EQ(window().GetActiveDocumentContext(),
               u"Active editor file: untitled1.mv\n```morvane\nPrint(2)\n```"_s);
 }
-
-// Root may read every file: the search then runs with the rights of nobody.
-class UnprivilegedScope {
-public:
-    UnprivilegedScope() {
-        if (::geteuid() == 0)
-            m_changed = ::seteuid(65534) == 0;
-    }
-    ~UnprivilegedScope() {
-        if (m_changed) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-
-private:
-    bool m_changed = false;
-};
 
 TEST_F(AgentTools, SearchFollowsThePatternSkipsBuildFoldersAndEndsOnALinkLoop) {
     openWorkspaceDocument();
@@ -247,7 +233,7 @@ TEST_F(AgentTools, SearchSkipsAFileThatCannotBeRead) {
     ASSERT_TRUE(QFile::setPermissions(locked, QFile::Permissions()));
     QStringList found;
     {
-        const UnprivilegedScope unprivileged;
+        const AssistantTests::UnprivilegedScope unprivileged;
         found = searchLines(u"*"_s, u"hit"_s);
     }
     EXPECT_EQ(found, QStringList{u"open.mv:1: hit"_s});
@@ -324,14 +310,6 @@ TEST_F(AgentTools, RunProgramStartsTheRunFlow) {
     })) << status().toStdString();
 }
 
-bool isGone(qint64 processId) {
-    if (::kill(pid_t(processId), 0) != 0)
-        return true;
-    // Nobody may collect an orphan here, so a zombie counts as ended.
-    QFile stat(u"/proc/"_s + QString::number(processId) + u"/stat"_s);
-    return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
-}
-
 TEST_F(AgentTools, RunCommandReportsFailuresCopesWithMuchOutputAndEndsWhenCancelled) {
     openWorkspaceDocument();
     EXPECT_EQ(callTool(u"run_command"_s, {{u"command"_s, u"echo out; echo err >&2; exit 3"_s}}),
@@ -361,7 +339,7 @@ TEST_F(AgentTools, RunCommandReportsFailuresCopesWithMuchOutputAndEndsWhenCancel
     EXPECT_LT(elapsed.elapsed(), 10'000);
     const qint64 sleeper = readAt(pidFile).trimmed().toLongLong();
     ASSERT_GT(sleeper, 0);
-    EXPECT_TRUE(waitFor([&] { return isGone(sleeper); }));
+    EXPECT_TRUE(waitFor([&] { return AssistantTests::isProcessGone(sleeper); }));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ void AgentWindowTest::rebuildSession() {
 
 void AgentWindowTest::useHelpFolder(const QString &path) {
     MainWindowDialogSources sources;
-    sources.HelpFolderPath = path;
+    sources.HelpFolder = HelpFolder(path);
     rebuildWindow(std::move(sources));
     rebuildSession();
 }
