@@ -2,11 +2,12 @@
 
 #include "DocumentAnalysisInputs.h"
 #include "NavigationListItem.h"
+#include "assistant/AgentChangeList.h"
+#include "assistant/CancellationToken.h"
+#include "assistant/GitHubAuthSession.h"
 #include "help/HelpFolder.h"
 #include "help/HelpHost.h"
 #include "help/HelpViewerWindow.h"
-#include "assistant/AgentChangeList.h"
-#include "assistant/GitHubAuthSession.h"
 
 #include <QCoroTask>
 
@@ -23,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,11 +69,12 @@ enum class CatppuccinThemeFlavor;
 enum class SaveChangesDialogResult;
 enum class WindowKeyCommand;
 struct AssistantStreamUpdate;
-struct IdeAssistantCallbacks;
 struct DebugBreakpoint;
 struct DebugStopInfo;
 struct EditorDiagnostic;
 struct EditorServices;
+struct IdeAssistantCallbacks;
+struct OpenDocumentState;
 struct PickedFile;
 struct ParameterHintSignature;
 struct PointerEvent;
@@ -320,22 +323,38 @@ public:
     void ShowAssistantActionMessage(const QString &text);
     void ClearAssistantActionMessage();
 
-    // The agent's tools and its changes (MainWindowAgentChanges.cpp): the callbacks each
-    // assistant session gets, and Accept and Undo of what the agent changed.
+
+    // The agent's tools (MainWindowAgentTools.cpp). Every path a tool touches must lie inside
+    // the workspace folder; errors reach the session, which answers the model with them.
+    // The callbacks an assistant session is given; commandCancellation gives the cancellation
+    // of the prompt that runs a command.
+    IdeAssistantCallbacks
+    AssistantToolCallbacks(std::function<CancellationToken()> commandCancellation);
+    // The current document's folder, else the main file's; throws while neither has one.
+    QString GetAssistantWorkspaceRoot() const;
+    QString ResolveAssistantPath(const QString &path) const;
+    std::optional<QString> GetActiveDocumentContext() const;
     QCoro::Task<QString> ReadAssistantFileAsync(QString path);
     QCoro::Task<QStringList> SearchWorkspaceAsync(QString includePattern, QString query);
+    QCoro::Task<QString> ReadHelpAsync(QString topic);
+    QCoro::Task<QString> OpenFileInEditorAsync(QString path);
+    QCoro::Task<QString> CreateFileInEditorAsync(QString path, QString content);
+    QCoro::Task<QString> CreateAssistantFileWithSnapshotAsync(QString path, QString content);
+    QCoro::Task<QString> ReplaceInFileAsync(QString path, QString oldText, QString newText);
     QCoro::Task<QString> ReplaceAssistantFileWithSnapshotAsync(QString path, QString oldText,
                                                                QString newText);
-    QCoro::Task<QString> RunAssistantCommandAsync(QString command);
-    std::optional<QString> GetActiveDocumentContext() const;
-    QCoro::Task<QString> OpenFileInEditorAsync(QString path);
-    QCoro::Task<QString> CreateAssistantFileWithSnapshotAsync(QString path, QString content);
-    QCoro::Task<QString> ReadHelpAsync(QString topic);
+    QCoro::Task<QString> RunAssistantCommandAsync(QString command, CancellationToken cancellation);
     QCoro::Task<QString> IdeActionAsync(QString action, QString argument);
-    QCoro::Task<> ApplyAssistantFileChangeAsync(AssistantStreamUpdate update);
+
+    // The agent's changes (MainWindowAgentChanges.cpp): each changed file's state before the
+    // agent's first change, until Accept or Undo.
+    const AgentChangeList &agentChanges() const { return AgentChanges; }
+    // The name of the first changed file's document whose tab holds other text than Accept
+    // and Undo expect, or none.
+    QCoro::Task<std::optional<QString>> FindAssistantChangeConflictAsync();
     void UpdateAssistantChangeButtons();
-    // The workspace of the assistant's tools; throws while no document names one.
-    QString GetAssistantWorkspaceRoot() const;
+    // A file the Copilot agent has changed.
+    QCoro::Task<> ApplyAssistantFileChangeAsync(AssistantStreamUpdate update);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -523,6 +542,19 @@ private:
     // The folder the Copilot agent works in: the workspace, else an empty folder of its own.
     QString assistantAgentFolder();
     IdeAssistantCallbacks assistantSessionCallbacks();
+
+    // The agent's tools and changes.
+    // The path's open tab as the tools compare it: its text as the file would hold it.
+    std::optional<OpenDocumentState> GetAgentDocumentState(const QString &path) const;
+    // The document shows the file's text, as one undoable edit; Show also marks it dirty.
+    void ReplaceAgentDocumentText(DocumentTab &document, const QString &fileText);
+    void ShowAgentFileText(DocumentTab &document, const QString &fileText);
+    // The document's tab selected and the lists and the state shown for it.
+    void SelectAgentDocument(DocumentTab &document);
+    QCoro::Task<> AcceptAssistantChangesAsync();
+    QCoro::Task<> UndoAssistantChangesAsync();
+    // The end of Accept and Undo: after a failure the list stays, else it is emptied.
+    void FinishAssistantChanges(std::exception_ptr failure, const QString &status);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     // The splitter handles standing for the grid splitters of the markup.

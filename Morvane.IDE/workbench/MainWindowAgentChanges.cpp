@@ -5,84 +5,172 @@
 #include "DocumentTab.h"
 
 #include "assistant/AgentFileTools.h"
-#include "assistant/AssistantWorkspace.h"
-
+#include "assistant/AgentTexts.h"
 #include "assistant/AssistantStreamUpdate.h"
+#include "editor/TextEditor.h"
 #include "support/Errors.h"
+
+#include <QPointer>
 
 namespace Morvane {
 
 namespace {
 
-// The tools that are not in the window yet answer with this error, which the session hands
-// to the model as the tool's result.
-InvalidOperationError toolNotAvailable(const char *tool) {
-    return InvalidOperationError(
-        QStringLiteral("The %1 tool is not available yet.").arg(QLatin1String(tool)));
+void hideChangeButtons(Ui::MainWindow &ui) {
+    ui.AssistantUndoButton->setVisible(false);
+    ui.AssistantAcceptButton->setVisible(false);
+}
+
+// The document holds the text as saved: its undo history's present state is the saved one.
+void markSaved(MainWindow::DocumentTab &document) {
+    document.SavedText = document.CurrentText;
+    document.Editor->document()->setModified(false);
+    document.IsDirty = false;
 }
 
 } // namespace
 
-QString MainWindow::GetAssistantWorkspaceRoot() const {
-    const DocumentTab *current = GetCurrentDocument();
-    return Morvane::GetAssistantWorkspaceRoot(current ? current->FilePath : std::nullopt,
-                                              MainDocument ? MainDocument->FilePath : std::nullopt);
-}
-
-QCoro::Task<QString> MainWindow::ReadAssistantFileAsync(QString path) {
-    co_return readWorkspaceFile(ResolveAssistantPath(GetAssistantWorkspaceRoot(), path));
-}
-
-QCoro::Task<QStringList> MainWindow::SearchWorkspaceAsync(QString, QString) {
-    throw toolNotAvailable("search_workspace");
-    co_return {};
-}
-
-QCoro::Task<QString> MainWindow::ReplaceAssistantFileWithSnapshotAsync(QString, QString, QString) {
-    throw toolNotAvailable("replace_in_file");
-    co_return {};
-}
-
-QCoro::Task<QString> MainWindow::RunAssistantCommandAsync(QString) {
-    throw toolNotAvailable("run_command");
-    co_return {};
-}
-
-std::optional<QString> MainWindow::GetActiveDocumentContext() const {
-    return std::nullopt;
-}
-
-QCoro::Task<QString> MainWindow::OpenFileInEditorAsync(QString) {
-    throw toolNotAvailable("open_file");
-    co_return {};
-}
-
-QCoro::Task<QString> MainWindow::CreateAssistantFileWithSnapshotAsync(QString, QString) {
-    throw toolNotAvailable("create_file");
-    co_return {};
-}
-
-QCoro::Task<QString> MainWindow::ReadHelpAsync(QString) {
-    throw toolNotAvailable("read_help");
-    co_return {};
-}
-
-QCoro::Task<QString> MainWindow::IdeActionAsync(QString, QString) {
-    throw toolNotAvailable("IDE action");
-    co_return {};
-}
-
-QCoro::Task<> MainWindow::ApplyAssistantFileChangeAsync(AssistantStreamUpdate) {
-    co_return;
+QCoro::Task<std::optional<QString>> MainWindow::FindAssistantChangeConflictAsync() {
+    co_return findAgentChangeConflict(
+        AgentChanges, [this](const QString &path) { return GetAgentDocumentState(path); });
 }
 
 void MainWindow::UpdateAssistantChangeButtons() {
-    m_ui->AssistantUndoButton->setVisible(!AgentChanges.isEmpty());
-    m_ui->AssistantAcceptButton->setVisible(!AgentChanges.isEmpty());
+    // The markup starts them disabled; while changes are pending they must be clickable.
+    const bool pending = !AgentChanges.isEmpty();
+    for (QPushButton *button : {m_ui->AssistantUndoButton, m_ui->AssistantAcceptButton}) {
+        button->setVisible(pending);
+        button->setEnabled(pending);
+    }
 }
 
-void MainWindow::AssistantUndoButton_Click() {}
+QCoro::Task<> MainWindow::ApplyAssistantFileChangeAsync(AssistantStreamUpdate update) {
+    const QPointer<MainWindow> window(this);
+    QString root;
+    try {
+        root = GetAssistantWorkspaceRoot();
+    } catch (const InvalidOperationError &) {
+        // Without a workspace no path is inside one: nothing is recorded or opened.
+        co_return;
+    }
+    const AssistantFileChange change =
+        recordAssistantFileChange(AgentChanges, root, update, [this](const QString &path) {
+            return GetAgentDocumentState(path);
+        });
+    if (change.Kind == AssistantFileChangeKind::OutsideWorkspace)
+        co_return;
+    UpdateAssistantChangeButtons();
+    if (change.Kind != AssistantFileChangeKind::Changed) {
+        SetStatus(change.Status);
+        co_return;
+    }
+    const std::shared_ptr<DocumentTab> document = co_await OpenDocumentByPathAsync(change.Path);
+    if (!window || !document || !isDocumentOpen(*document))
+        co_return;
+    ShowAgentFileText(*document, change.FileText);
+    m_ui->EditorTabControl->setCurrentWidget(document->Tab);
+    RefreshNavigationLists();
+    RefreshDocumentState();
+    SetStatus(assistantChangedStatus(document->Name));
+}
 
-void MainWindow::AssistantAcceptButton_Click() {}
+void MainWindow::AssistantAcceptButton_Click() {
+    RunUiGuardedAsync([this] { return AcceptAssistantChangesAsync(); });
+}
+
+void MainWindow::AssistantUndoButton_Click() {
+    RunUiGuardedAsync([this] { return UndoAssistantChangesAsync(); });
+}
+
+QCoro::Task<> MainWindow::AcceptAssistantChangesAsync() {
+    const QPointer<MainWindow> window(this);
+    if (AgentChanges.isEmpty())
+        co_return;
+    const std::optional<QString> conflict = co_await FindAssistantChangeConflictAsync();
+    if (!window)
+        co_return;
+    if (conflict) {
+        SetStatus(cannotAcceptStatus(*conflict));
+        co_return;
+    }
+
+    const std::vector<AgentUndoEntry> entries = AgentChanges.entries();
+    std::exception_ptr failure;
+    hideChangeButtons(*m_ui);
+    try {
+        for (const AgentUndoEntry &entry : entries) {
+            DocumentTab *open = FindDocumentByPath(entry.Path);
+            const AgentAcceptAction action =
+                acceptActionFor(entry, GetAgentDocumentState(entry.Path));
+            if (action == AgentAcceptAction::MarkTabSaved) {
+                markSaved(*open);
+                UpdateDocumentTabHeader(*open);
+            } else if (action == AgentAcceptAction::CloseTab) {
+                open->IsDirty = false;
+                const std::shared_ptr<DocumentTab> closing = open->shared_from_this();
+                co_await CloseDocumentAsync(closing);
+                if (!window)
+                    co_return;
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    FinishAssistantChanges(failure, acceptedStatus(qsizetype(entries.size())));
+}
+
+QCoro::Task<> MainWindow::UndoAssistantChangesAsync() {
+    const QPointer<MainWindow> window(this);
+    if (AgentChanges.isEmpty())
+        co_return;
+    // Before anything is read or written: a folder on an entry's way may have become a link
+    // out of the workspace.
+    AgentChanges.requireInsideWorkspaces();
+    const std::optional<QString> conflict = co_await FindAssistantChangeConflictAsync();
+    if (!window)
+        co_return;
+    if (conflict) {
+        SetStatus(cannotUndoStatus(*conflict));
+        co_return;
+    }
+
+    const std::vector<AgentUndoEntry> entries = AgentChanges.entries();
+    std::exception_ptr failure;
+    hideChangeButtons(*m_ui);
+    try {
+        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+            DocumentTab *open = FindDocumentByPath(entry->Path);
+            if (!entry->OriginalContent && open) {
+                open->IsDirty = false;
+                const std::shared_ptr<DocumentTab> closing = open->shared_from_this();
+                co_await CloseDocumentAsync(closing);
+                if (!window)
+                    co_return;
+            }
+            restoreAgentChange(*entry);
+            if (entry->OriginalContent && (open = FindDocumentByPath(entry->Path))) {
+                ReplaceAgentDocumentText(*open, *entry->OriginalContent);
+                markSaved(*open);
+                UpdateDocumentTabHeader(*open);
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    FinishAssistantChanges(failure, undidStatus(qsizetype(entries.size())));
+}
+
+void MainWindow::FinishAssistantChanges(std::exception_ptr failure, const QString &status) {
+    if (failure) {
+        // The list stays as it was, and so do the buttons that offer it.
+        UpdateAssistantChangeButtons();
+        std::rethrow_exception(failure);
+    }
+    AgentChanges.clear();
+    UpdateAssistantChangeButtons();
+    RefreshNavigationLists();
+    RefreshDocumentState();
+    SetStatus(status);
+}
 
 } // namespace Morvane

@@ -184,28 +184,11 @@ QString MainWindow::assistantAgentFolder() {
 }
 
 IdeAssistantCallbacks MainWindow::assistantSessionCallbacks() {
-    IdeAssistantCallbacks callbacks;
-    callbacks.Read = [this](QString path) { return ReadAssistantFileAsync(std::move(path)); };
-    callbacks.Search = [this](QString includePattern, QString query) {
-        return SearchWorkspaceAsync(std::move(includePattern), std::move(query));
-    };
-    callbacks.Replace = [this](QString path, QString oldText, QString newText) {
-        return ReplaceAssistantFileWithSnapshotAsync(std::move(path), std::move(oldText),
-                                                     std::move(newText));
-    };
-    callbacks.Run = [this](QString command) {
-        return RunAssistantCommandAsync(std::move(command));
-    };
-    callbacks.Context = [this] { return GetActiveDocumentContext(); };
-    callbacks.Open = [this](QString path) { return OpenFileInEditorAsync(std::move(path)); };
-    callbacks.Create = [this](QString path, QString content) {
-        return CreateAssistantFileWithSnapshotAsync(std::move(path), std::move(content));
-    };
-    callbacks.Help = [this](QString topic) { return ReadHelpAsync(std::move(topic)); };
-    callbacks.IdeAction = [this](QString action, QString argument) {
-        return IdeActionAsync(std::move(action), std::move(argument));
-    };
-    return callbacks;
+    // A command the agent runs ends with the prompt that asked for it.
+    return AssistantToolCallbacks([this] {
+        return AssistantRequestCancellation ? AssistantRequestCancellation->token()
+                                            : CancellationToken();
+    });
 }
 
 void MainWindow::RecreateAssistantSession() {

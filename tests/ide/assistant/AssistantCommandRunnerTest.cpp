@@ -1,4 +1,5 @@
 #include "AssistantTestSupport.h"
+#include "ProcessRights.h"
 #include "ScratchFolder.h"
 
 #include "assistant/AssistantCommandRunner.h"
@@ -10,8 +11,6 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
 
 using namespace Morvane;
 using namespace AssistantTests;
@@ -60,14 +59,6 @@ TEST(AssistantCommandRunnerTest, MuchOutputOnBothStreamsFinishesAndKeepsTheFirst
     EXPECT_EQ(result.mid(prefix.size()), QString(1024 * 1024, u'e'));
 }
 
-bool isGone(qint64 processId) {
-    if (::kill(pid_t(processId), 0) != 0)
-        return true;
-    // A zombie waits only for its parent to collect it.
-    QFile status(u"/proc/"_s + QString::number(processId) + u"/stat"_s);
-    return status.open(QIODevice::ReadOnly) && status.readAll().contains(") Z ");
-}
-
 TEST(AssistantCommandRunnerTest, CancellingEndsTheTaskAtOnceAndKillsWhatTheCommandStarted) {
     const ScratchFolder folder;
     const QString pidFile = folder.path(u"sleep.pid"_s);
@@ -90,9 +81,9 @@ TEST(AssistantCommandRunnerTest, CancellingEndsTheTaskAtOnceAndKillsWhatTheComma
     ASSERT_GT(sleeper, 0);
     QElapsedTimer waited;
     waited.start();
-    while (!isGone(sleeper) && waited.elapsed() < 5'000)
+    while (!isProcessGone(sleeper) && waited.elapsed() < 5'000)
         QThread::msleep(20);
-    EXPECT_TRUE(isGone(sleeper));
+    EXPECT_TRUE(isProcessGone(sleeper));
 
     EXPECT_THROW(finish(runAssistantCommand(u"echo never"_s, folder.root(), source.token())),
                  OperationCanceledError);

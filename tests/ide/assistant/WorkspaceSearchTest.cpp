@@ -1,4 +1,5 @@
 #include "AssistantTestSupport.h"
+#include "ProcessRights.h"
 #include "ScratchFolder.h"
 
 #include "assistant/WorkspaceSearch.h"
@@ -8,8 +9,6 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using namespace Morvane;
 using namespace AssistantTests;
@@ -100,23 +99,6 @@ TEST(WorkspaceSearchTest, LinksNeitherLoopNorLeadOutOfTheWorkspace) {
     EXPECT_EQ(sorted(searchWorkspace(folder.root(), u"*"_s, u"hit"_s)),
               (QStringList{u"alias.mv:1: hit"_s, u"src/a.mv:1: hit"_s}));
 }
-
-// Root may read every file: the search then runs with the rights of nobody.
-class UnprivilegedScope {
-public:
-    UnprivilegedScope() {
-        if (::geteuid() == 0)
-            m_changed = ::seteuid(65534) == 0;
-    }
-    ~UnprivilegedScope() {
-        if (m_changed) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-
-private:
-    bool m_changed = false;
-};
 
 TEST(WorkspaceSearchTest, AFileThatCannotBeReadIsSkipped) {
     const ScratchFolder folder;
