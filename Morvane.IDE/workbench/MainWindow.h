@@ -323,7 +323,6 @@ public:
     void ShowAssistantActionMessage(const QString &text);
     void ClearAssistantActionMessage();
 
-
     // The agent's tools (MainWindowAgentTools.cpp). Every path a tool touches must lie inside
     // the workspace folder; errors reach the session, which answers the model with them.
     // The callbacks an assistant session is given; commandCancellation gives the cancellation
