@@ -214,6 +214,35 @@ TEST_F(HoverNavigation, ControlUnderlinesTheNameUnderThePointerUntilItIsReleased
     EXPECT_FALSE(underline(main));
 }
 
+TEST_F(HoverNavigation, TheNameIsTakenAtOrBeforeThePointerInScrolledText) {
+    openFiles({writeFile(u"lib.mv"_s, Library),
+               writeFile(u"main.mv"_s, MainProgram + QByteArray(300, ' ') + "ShowScore\n")});
+    MainWindow::DocumentTab &main = currentDocument();
+    TextEditor &editor = *main.Editor;
+    ASSERT_TRUE(waitFor([&] { return hasRoutine(main, u"ShowScore"_s); }));
+    const int name = int(editor.text().lastIndexOf(u"ShowScore"_s));
+    editor.horizontalScrollBar()->setValue(editor.horizontalScrollBar()->maximum());
+    ASSERT_GT(editor.horizontalScrollBar()->value(), 0);
+    const int width = int(editor.textView()->characterWidth());
+    const struct {
+        const char *where;
+        QPoint point;
+    } points[] = {
+        {"its first character", pointAt(editor, name)},
+        // The nearest caret place would be after the name, where nothing is named.
+        {"the right edge of its last character",
+         pointAt(editor, name + 8) + QPoint(width / 2 - 1, 0)},
+    };
+    for (const auto &p : points) {
+        SCOPED_TRACE(p.where);
+        movePointer(editor, QPoint(), Qt::NoModifier);
+        movePointer(editor, p.point, Qt::ControlModifier);
+        ASSERT_TRUE(underline(main));
+        EXPECT_EQ(underline(main)->StartOffset, name);
+        EXPECT_EQ(underline(main)->Length, 9);
+    }
+}
+
 TEST_F(HoverNavigation, AWheelScrollWithControlHeldUnderlinesTheNameNowUnderThePointer) {
     QByteArray text = "Sub Tick()\nEnd Sub\n";
     for (int line = 0; line < 300; ++line)
@@ -288,7 +317,7 @@ TEST_F(HoverNavigation, AJumpFromADocumentClosedWhileTheDeclaringFileOpensIsDrop
     window().CloseDocumentAsync(main.shared_from_this());
     ASSERT_TRUE(waitFor([&] { return window().openDocuments().size() == 1; }));
     settle();
-    EXPECT_NE(status(), u"Jumped to declaration."_s);
+    EXPECT_NE(status(), u"Jumped to declaration."_s) << output().toStdString() << "/" << status().toStdString();
     EXPECT_EQ(currentDocument().Editor->caretOffset(), 0);
 }
 
