@@ -317,7 +317,8 @@ TEST_F(HoverNavigation, AJumpFromADocumentClosedWhileTheDeclaringFileOpensIsDrop
     window().CloseDocumentAsync(main.shared_from_this());
     ASSERT_TRUE(waitFor([&] { return window().openDocuments().size() == 1; }));
     settle();
-    EXPECT_NE(status(), u"Jumped to declaration."_s) << output().toStdString() << "/" << status().toStdString();
+    EXPECT_NE(status(), u"Jumped to declaration."_s)
+        << output().toStdString() << "/" << status().toStdString();
     EXPECT_EQ(currentDocument().Editor->caretOffset(), 0);
 }
 
