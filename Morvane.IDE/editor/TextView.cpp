@@ -103,6 +103,37 @@ qreal TextView::defaultLineHeight() const {
     return height / std::max(first.layout()->lineCount(), 1);
 }
 
+QPointF TextView::scrollOffset() const {
+    const QTextBlock first = m_editor.firstVisibleBlock();
+    if (!first.isValid())
+        return {horizontalOffset(), 0};
+    // Lines are not wrapped, so every line above the first one on screen is one line high.
+    const qreal top =
+        m_editor.blockBoundingGeometry(first).translated(m_editor.contentOffset()).top();
+    return {horizontalOffset(), first.firstLineNumber() * defaultLineHeight() - top};
+}
+
+std::optional<TextViewPosition> TextView::positionFloor(QPointF visualPoint) const {
+    const QPointF point = visualPoint - scrollOffset();
+    for (const VisualLine &line : visualLines()) {
+        if (point.y() < line.Top || point.y() >= line.bottom())
+            continue;
+        const QTextLayout *layout = line.Block.layout();
+        const QPointF origin = layout->position();
+        const qreal y = point.y() - line.Top - origin.y();
+        QTextLine piece = layout->lineAt(0);
+        for (int i = 1; i < layout->lineCount() && layout->lineAt(i).y() <= y; ++i)
+            piece = layout->lineAt(i);
+        if (!piece.isValid())
+            return TextViewPosition{line.LineNumber, 1};
+        const qreal x = point.x() - m_editor.contentOffset().x() - origin.x();
+        const int index = std::clamp(piece.xToCursor(x, QTextLine::CursorOnCharacter), 0,
+                                     line.Block.length() - 1);
+        return TextViewPosition{line.LineNumber, index + 1};
+    }
+    return std::nullopt;
+}
+
 void TextView::addBackgroundRenderer(BackgroundRenderer *renderer) {
     m_renderers.push_back(renderer);
     redraw();
@@ -136,6 +167,24 @@ void TextView::showToolTip(const QString &plainText, QPointF position) {
     const QPoint below(0, int(defaultLineHeight()));
     QToolTip::showText(widget()->mapToGlobal(position.toPoint() + below),
                        Qt::convertFromPlainText(plainText, Qt::WhiteSpaceNormal), widget());
+}
+
+void TextView::showPreformattedToolTip(const QString &plainText, QPointF position) {
+    if (plainText.isEmpty()) {
+        showToolTip(plainText, position);
+        return;
+    }
+    // Escaped inside <pre>, so no text of the program's can become markup.
+    QString family = m_editor.font().family();
+    family.remove(u'\'');
+    const QString html =
+        QStringLiteral("<pre style=\"margin:0; font-family:'%1', monospace\">")
+            .arg(family.toHtmlEscaped()) +
+        QString(plainText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toHtmlEscaped() +
+        QStringLiteral("</pre>");
+    m_toolTipText = plainText;
+    const QPoint below(0, int(defaultLineHeight()));
+    QToolTip::showText(widget()->mapToGlobal(position.toPoint() + below), html, widget());
 }
 
 void TextView::closeToolTip() {

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QTextDocument;
@@ -18,6 +19,12 @@ namespace Morvane {
 
 class LineTransformer;
 class TextEditor;
+
+// A place in the text: 1-based line and column.
+struct TextViewPosition {
+    int Line = 0;
+    int Column = 0;
+};
 
 // The area of a TextEditor that shows the text (its viewport): line geometry for the
 // add-ons, the background renderers below the text, the colouring transformer, the
@@ -45,6 +52,13 @@ public:
     qreal characterWidth() const;
     qreal defaultLineHeight() const;
 
+    // How far the text is scrolled, in pixels: a view point plus this is the point in
+    // document-visual coordinates, where the text's first line and column are at 0.
+    QPointF scrollOffset() const;
+    // The character under the document-visual point, or the one before it: right of a line's
+    // text its end, left of it its start. None away from the lines on screen.
+    std::optional<TextViewPosition> positionFloor(QPointF visualPoint) const;
+
     // Renderers are not owned; they must be removed or outlive the view.
     void addBackgroundRenderer(BackgroundRenderer *renderer);
     void removeBackgroundRenderer(BackgroundRenderer *renderer);
@@ -60,6 +74,8 @@ public:
 
     // Tool-tip texts are always shown as plain text, so a message cannot inject markup.
     void showToolTip(const QString &plainText, QPointF position);
+    // The same in the editor's font, keeping the text's line breaks and runs of spaces.
+    void showPreformattedToolTip(const QString &plainText, QPointF position);
     void closeToolTip();
     QString toolTipText() const { return m_toolTipText; }
 

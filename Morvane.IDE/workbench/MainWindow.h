@@ -17,6 +17,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -62,6 +63,7 @@ class LaunchedProgram;
 class NativeDebugSession;
 class SaveChangesPrompt;
 class TextEditor;
+class TextView;
 class TimedCancellationSource;
 class TranscriptTextBlock;
 enum class AssistantProviderKind;
@@ -72,6 +74,7 @@ struct AssistantStreamUpdate;
 struct DebugBreakpoint;
 struct DebugStopInfo;
 struct EditorDiagnostic;
+struct EditorNavigationTarget;
 struct EditorServices;
 struct IdeAssistantCallbacks;
 struct OpenDocumentState;
@@ -486,11 +489,26 @@ private:
     void SetParameterHint(const std::vector<ParameterHintSignature> &signatures,
                           int activeParameter);
 
-    // Hover navigation (MainWindowHover.cpp).
+    // Hover navigation (MainWindowHover.cpp): points are the text view's own, before
+    // scrolling is added.
     static bool IsPrimaryShortcutKey(int key);
+    void UpdateEditorNavigationHover(DocumentTab &document, TextView &textView, QPointF point,
+                                     Qt::KeyboardModifiers modifiers);
     void ClearEditorNavigationHover(DocumentTab &document, bool clearPoint, bool clearActive);
     void RefreshEditorNavigationHover(TextEditor &editor, bool active);
     void RefreshEditorNavigationAfterScroll(TextEditor &editor);
+    static bool TryResolveEditorNavigationTarget(const DocumentTab &document, TextView &textView,
+                                                 QPointF point,
+                                                 std::optional<EditorNavigationTarget> &target,
+                                                 int &startOffset);
+    bool TryFindDocumentByTextView(const TextView *textView, DocumentTab *&document) const;
+    static QPointF TranslateTextViewPointerPosition(const TextView &textView, QPointF point);
+    QCoro::Task<> NavigateToEditorDeclarationAsync(std::shared_ptr<DocumentTab> document,
+                                                   EditorNavigationTarget target);
+    // The member chain under the point, written without white space around its dots.
+    static bool TryGetHoveredExpressionPath(const DocumentTab &document, TextView &textView,
+                                            QPointF point, QString &path);
+    static void CloseEditorToolTip(TextEditor *editor, TextView *textView);
     void EditorTextView_PointerMoved(TextEditor &editor, const PointerEvent &event);
     void EditorTextView_PointerExited(TextEditor &editor);
     void EditorTextView_PointerPressed(TextEditor &editor, PointerEvent &event);
