@@ -6,15 +6,19 @@
 #include "assistant/AssistantStreamUpdate.h"
 #include "assistant/transcript/CodeBlockEditor.h"
 #include "assistant/transcript/TranscriptTextBlock.h"
+#include "editor/TextEditor.h"
+#include "workbench/DocumentTab.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -259,6 +263,82 @@ TEST_F(AssistantPanelTest, StopEndsTheRequestAsTimedOutAndTheMenuReturnsToIdle) 
     EXPECT_EQ(transcriptLines(),
               (QStringList{u"You: Take your time"_s, u"Assistant: Model: gpt-4o"_s,
                            u"Assistant: Request timed out."_s}));
+}
+
+TEST_F(AssistantPanelTest, AnAgentsNewFileWaitsForAcceptOrUndoAndOutlivesClear) {
+    useEndpoint();
+    UserPreferences preferences = app().Preferences();
+    preferences.AssistantAgentMode = false;
+    preferences.AssistantAllowEdits = false;
+    app().UpdatePreferences(preferences);
+    const QString main = writeFile(u"main.mv"_s, "DebugPrint(\"a\")\n");
+    const QString created = filePath(u"enemy.mv"_s);
+    server.enqueue(FakeHttpResponse::json(
+        200,
+        R"({"id":"c1","choices":[{"index":0,"message":{"role":"assistant","content":null,)"
+        R"("tool_calls":[{"id":"call-1","type":"function","function":{"name":"create_file",)"
+        R"("arguments":"{\"path\":\"enemy.mv\",\"content\":\"Dim hp As Integer\\n\"}"}}]}}]})"));
+    server.enqueue(FakeHttpResponse::json(200, chatAnswer(u"Created enemy.mv."_s)));
+    build();
+    openFiles({main});
+
+    QMenu *menu = modelMenu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    item(*menu, u"Agent"_s)->trigger();
+    item(*menu, u"Edits"_s)->trigger();
+    EXPECT_TRUE(app().Preferences().AssistantAgentMode);
+    EXPECT_TRUE(app().Preferences().AssistantAllowEdits);
+
+    auto *undo = control<QPushButton>("AssistantUndoButton");
+    auto *accept = control<QPushButton>("AssistantAcceptButton");
+    const auto changeButtonsShown = [&] {
+        return undo->isVisible() && undo->isEnabled() && accept->isVisible() && accept->isEnabled();
+    };
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(accept->isEnabled());
+
+    type(u"Add an enemy file"_s);
+    ASSERT_TRUE(waitFor([&] { return isIdle() && server.requests().size() == 2; }));
+    EXPECT_EQ(status(), u"Assistant changes pending. Accept or undo them."_s);
+    EXPECT_EQ(transcriptLines(),
+              (QStringList{u"You: Add an enemy file"_s, u"Assistant: Model: gpt-4o"_s,
+                           u"Assistant: Created enemy.mv."_s}));
+    EXPECT_TRUE(server.requests()[0].body.contains(R"("name":"create_file")"));
+    const QByteArray answered = server.requests()[1].body;
+    EXPECT_TRUE(answered.contains(R"("role":"tool")")) << answered.toStdString();
+    EXPECT_TRUE(answered.contains("Created and opened enemy.mv in the editor."))
+        << answered.toStdString();
+
+    MainWindow::DocumentTab &document = currentDocument();
+    EXPECT_EQ(window().FindDocumentByPath(created), &document);
+    EXPECT_EQ(document.Editor->text(), u"Dim hp As Integer\n"_s);
+    EXPECT_TRUE(document.IsDirty);
+    auto *tabs = control<QTabWidget>("EditorTabControl");
+    EXPECT_EQ(tabs->tabText(tabs->indexOf(document.Tab)), u"enemy.mv*"_s);
+    EXPECT_EQ(tabs->currentWidget(), document.Tab);
+    EXPECT_TRUE(changeButtonsShown());
+
+    control<QPushButton>("AssistantClearButton")->click();
+    EXPECT_TRUE(items().isEmpty());
+    EXPECT_FALSE(control<QPushButton>("AssistantClearButton")->isEnabled());
+    EXPECT_EQ(status(), u"Assistant conversation cleared; file changes are still pending."_s);
+    EXPECT_TRUE(changeButtonsShown());
+
+    // The next prompt starts a conversation of its own; the change is still waiting after it.
+    server.enqueue(FakeHttpResponse::json(200, chatAnswer(u"Nothing more to do."_s)));
+    type(u"Anything else?"_s);
+    ASSERT_TRUE(waitFor([&] { return isIdle() && server.requests().size() == 3; }));
+    EXPECT_FALSE(server.requests()[2].body.contains("Add an enemy file"));
+    EXPECT_EQ(status(), u"Assistant changes pending. Accept or undo them."_s);
+    EXPECT_TRUE(changeButtonsShown());
+
+    undo->click();
+    ASSERT_TRUE(waitForStatus(u"Undid 1 agent change(s)."_s));
+    EXPECT_FALSE(QFileInfo::exists(created));
+    EXPECT_EQ(window().FindDocumentByPath(created), nullptr);
+    EXPECT_FALSE(undo->isVisible());
+    EXPECT_FALSE(accept->isVisible());
 }
 
 TEST_F(AssistantPanelTest, TheEndpointsModelsFillTheMenuWithoutASignIn) {
