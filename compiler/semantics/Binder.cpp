@@ -294,8 +294,7 @@ private:
     }
 
     // Only the statements of the list itself: nested blocks declare into their own scopes.
-    void DeclareStatementSymbols(const std::vector<std::shared_ptr<const StatementSyntax>> &list,
-                                 Scope &scope) const {
+    void DeclareStatementSymbols(const SyntaxNodeList<StatementSyntax> &list, Scope &scope) const {
         for (const auto &statement : list) {
             if (const auto constStatement = syntaxCast<ConstStatementSyntax>(statement)) {
                 for (const auto &constant : *constStatement->Constants)
@@ -310,8 +309,7 @@ private:
     }
 
     std::shared_ptr<const BoundRoutine>
-    BindRoutine(const QString &name,
-                const std::vector<std::shared_ptr<const ParameterSyntax>> &parameters,
+    BindRoutine(const QString &name, const SyntaxNodeList<ParameterSyntax> &parameters,
                 const BlockSyntax &body) {
         auto symbol = GetRoutine(name);
         auto boundBody = BindRoutineBody(*symbol, parameters, body);
@@ -322,8 +320,7 @@ private:
     // parameters, Result and declarations come first, each with the suffix rule, as the
     // analyzer resolves them; its implicit variables stay in the routine's scope.
     std::shared_ptr<const BoundBlockStatement>
-    BindRoutineBody(const RoutineSymbol &routine,
-                    const std::vector<std::shared_ptr<const ParameterSyntax>> &parameters,
+    BindRoutineBody(const RoutineSymbol &routine, const SyntaxNodeList<ParameterSyntax> &parameters,
                     const BlockSyntax &body) {
         Scope globals;
         CreateGlobalScope(globals);
@@ -380,14 +377,13 @@ private:
         return BindBlock(block, child, GetBlockLocation(block));
     }
 
-    std::shared_ptr<const BoundBlockStatement>
-    BindOptionalNestedBlock(const std::shared_ptr<const BlockSyntax> &block, Scope &scope) {
+    std::shared_ptr<const BoundBlockStatement> BindOptionalNestedBlock(const BlockSyntax *block,
+                                                                       Scope &scope) {
         return block ? BindNestedBlock(*block, scope) : nullptr;
     }
 
     std::shared_ptr<const BoundExpression>
-    BindOptionalExpression(const std::shared_ptr<const ExpressionSyntax> &expression,
-                           Scope &scope) {
+    BindOptionalExpression(const ExpressionSyntax *expression, Scope &scope) {
         return expression ? BindExpression(*expression, scope) : nullptr;
     }
 
@@ -435,7 +431,7 @@ private:
             const auto &syntax = static_cast<const WhileStatementSyntax &>(statement);
             auto condition = BindExpression(*syntax.Condition, scope);
             return std::make_shared<const BoundWhileStatement>(
-                std::move(location), std::move(condition), BindNestedBlock(*syntax.Body(), scope));
+                std::move(location), std::move(condition), BindNestedBlock(syntax.Body(), scope));
         }
         case eSyntaxKind::ForStatementSyntax:
             return BindForStatement(static_cast<const ForStatementSyntax &>(statement),
@@ -569,7 +565,7 @@ private:
     }
 
     std::shared_ptr<const std::vector<std::shared_ptr<const BoundExpression>>>
-    BindExpressions(const SyntaxList<ExpressionSyntax> &expressions, Scope &scope) {
+    BindExpressions(SyntaxList<ExpressionSyntax> expressions, Scope &scope) {
         auto bound = newList<BoundExpression>();
         if (expressions) {
             for (const auto &expression : *expressions)
@@ -755,8 +751,7 @@ private:
 
     std::shared_ptr<const BoundExpression>
     BindSystemFunctionCallExpression(eSystemFunction function,
-                                     const SyntaxList<ExpressionSyntax> &writtenArguments,
-                                     Scope &scope) {
+                                     SyntaxList<ExpressionSyntax> writtenArguments, Scope &scope) {
         auto arguments = newList<BoundExpression>();
         if (writtenArguments) {
             for (const auto &argument : *writtenArguments)

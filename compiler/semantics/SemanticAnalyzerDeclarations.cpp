@@ -139,15 +139,15 @@ SemanticAnalyzer::State::GetTypeFieldDimensions(const QString &typeName,
 
 void SemanticAnalyzer::State::CollectRoutines(const StatementList &statements) {
     for (const auto &statement : statements) {
-        if (const auto function = syntaxAs<FunctionDeclarationStatementSyntax>(statement))
+        if (const auto function = syntaxCast<FunctionDeclarationStatementSyntax>(statement))
             DeclareRoutine(function->Name, function->Parameters, eRoutineKind::Function, *function);
-        else if (const auto sub = syntaxAs<SubDeclarationStatementSyntax>(statement))
+        else if (const auto sub = syntaxCast<SubDeclarationStatementSyntax>(statement))
             DeclareRoutine(sub->Name, sub->Parameters, eRoutineKind::Sub, *sub);
     }
 }
 
 void SemanticAnalyzer::State::DeclareRoutine(const QString &name,
-                                             const SyntaxList<ParameterSyntax> &parameters,
+                                             SyntaxList<ParameterSyntax> parameters,
                                              eRoutineKind kind,
                                              const PositionedSyntax &declaration) {
     const SemanticNameKey key(name);
@@ -168,13 +168,14 @@ void SemanticAnalyzer::State::DeclareRoutine(const QString &name,
     m_routineSignatures.append(key.hash(), name, name.size(), signature);
 }
 
-SemanticAnalyzer::State::TypePair SemanticAnalyzer::State::GetDeclaredType(
-    const std::shared_ptr<const TypeClauseSyntax> &typeClause) const {
+SemanticAnalyzer::State::TypePair
+SemanticAnalyzer::State::GetDeclaredType(const TypeClauseSyntax *typeClause) const {
     return typeClause ? resolveTypeClause(*typeClause) : TypePair{};
 }
 
-SemanticAnalyzer::State::TypePair SemanticAnalyzer::State::GetDeclaredType(
-    const QString &name, const std::shared_ptr<const TypeClauseSyntax> &typeClause) const {
+SemanticAnalyzer::State::TypePair
+SemanticAnalyzer::State::GetDeclaredType(const QString &name,
+                                         const TypeClauseSyntax *typeClause) const {
     if (typeClause)
         return resolveTypeClause(*typeClause);
     return TypePair{IdentifierTypeFacts::GetTypeFromIdentifierSuffix(name), std::nullopt};
@@ -225,14 +226,14 @@ void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statem
                                                      Scope &scope) {
     forgetResolutions();
     for (const auto &statement : statements) {
-        if (const auto constants = syntaxAs<ConstStatementSyntax>(statement)) {
+        if (const auto constants = syntaxCast<ConstStatementSyntax>(statement)) {
             for (const auto &declarator : *constants->Constants) {
                 const TypePair type = constantType(*declarator);
                 scope.Declare(declarator->Name, eSymbolKind::Constant, type.Type,
                               declarator->FileName, declarator->LineNumber,
                               declarator->ColumnNumber, type.UserDefinedTypeName, 0);
             }
-        } else if (const auto variables = syntaxAs<DimStatementSyntax>(statement)) {
+        } else if (const auto variables = syntaxCast<DimStatementSyntax>(statement)) {
             for (const auto &declarator : *variables->Variables) {
                 const TypePair type = GetDeclaredType(declarator->Name, declarator->TypeClause);
                 scope.Declare(declarator->Name, eSymbolKind::Variable, type.Type,
@@ -258,7 +259,7 @@ void SemanticAnalyzer::State::CollectImplicitDeclarations(const StatementList &s
     walkStatements(statements, [&](const StatementSyntax &statement) {
         if (statement.kind() == eSyntaxKind::AssignmentStatementSyntax) {
             const auto &target = static_cast<const AssignmentStatementSyntax &>(statement).Target;
-            if (const auto identifier = syntaxAs<IdentifierExpressionSyntax>(target))
+            if (const auto identifier = syntaxCast<IdentifierExpressionSyntax>(target))
                 declareImplicit(identifier->Name);
         } else if (statement.kind() == eSyntaxKind::ForStatementSyntax) {
             declareImplicit(static_cast<const ForStatementSyntax &>(statement).Variable->Name);

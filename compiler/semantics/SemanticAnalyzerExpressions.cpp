@@ -26,7 +26,7 @@ bool isComparison(eBinaryOperator op) {
 const ExpressionSyntax &stripParentheses(const ExpressionSyntax &expression) {
     const ExpressionSyntax *inner = &expression;
     while (inner->kind() == eSyntaxKind::ParenthesizedExpressionSyntax)
-        inner = static_cast<const ParenthesizedExpressionSyntax *>(inner)->Expression.get();
+        inner = static_cast<const ParenthesizedExpressionSyntax *>(inner)->Expression;
     return *inner;
 }
 
@@ -162,7 +162,7 @@ void SemanticAnalyzer::State::ValidateInvocableReferenceInComparison(
 void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSyntax &expression,
                                                   const Scope &scope) {
     const QString &memberName = expression.MemberName;
-    if (const auto target = syntaxAs<IdentifierExpressionSyntax>(expression.Target)) {
+    if (const auto target = syntaxCast<IdentifierExpressionSyntax>(expression.Target)) {
         if (const auto *declaration = m_enumDeclarations.find(target->Name)) {
             for (const auto &member : *(*declaration)->Members) {
                 if (namesEqual(member->Name, memberName))
@@ -193,7 +193,7 @@ void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSy
         // A call's Unknown may hide an object that the binder types; a variable's type is
         // final. A variable of unknown type (n = New T without a Dim) has no fields in C,
         // so it is refused here, at its position, not later inside the emitter.
-        if (!syntaxAs<IdentifierExpressionSyntax>(expression.Target))
+        if (!syntaxCast<IdentifierExpressionSyntax>(expression.Target))
             return;
         break;
     default:
@@ -214,11 +214,11 @@ void SemanticAnalyzer::State::AnalyzeInvocationExpression(const InvocationExpres
                                                             call.Arguments);
         AnalyzeSystemFunctionCall(systemCall, scope, isStatement);
     };
-    if (const auto reference = syntaxAs<SystemFunctionReferenceExpressionSyntax>(call.Target)) {
+    if (const auto reference = syntaxCast<SystemFunctionReferenceExpressionSyntax>(call.Target)) {
         analyzeAsSystemCall(reference->Function);
         return;
     }
-    const auto identifier = syntaxAs<IdentifierExpressionSyntax>(call.Target);
+    const auto identifier = syntaxCast<IdentifierExpressionSyntax>(call.Target);
     if (!identifier) {
         AnalyzeExpression(*call.Target, scope);
         throwSemanticError(call.position(), QStringLiteral("cannot invoke non-routine expression"));

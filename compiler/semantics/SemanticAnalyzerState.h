@@ -48,11 +48,10 @@ public:
     std::shared_ptr<const std::vector<qint64>>
     GetTypeFieldDimensions(const QString &typeName, const VariableDeclaratorSyntax &field) const;
     // The declaration positions the errors.
-    void DeclareRoutine(const QString &name, const SyntaxList<ParameterSyntax> &parameters,
+    void DeclareRoutine(const QString &name, SyntaxList<ParameterSyntax> parameters,
                         eRoutineKind kind, const PositionedSyntax &declaration);
-    TypePair GetDeclaredType(const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
-    TypePair GetDeclaredType(const QString &name,
-                             const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
+    TypePair GetDeclaredType(const TypeClauseSyntax *typeClause) const;
+    TypePair GetDeclaredType(const QString &name, const TypeClauseSyntax *typeClause) const;
     void AnalyzeStatements(const StatementList &statements, Scope &scope, int routineContext,
                            bool isTopLevel);
     void CollectDeclaredSymbols(const StatementList &statements, Scope &scope);
@@ -72,14 +71,13 @@ public:
     // Statement and expression checks.
     void AnalyzeStatement(const StatementSyntax &statement, Scope &scope, int routineContext,
                           bool isTopLevel);
-    void AnalyzeRoutine(const SyntaxList<ParameterSyntax> &parameters, const BlockSyntax &body,
+    void AnalyzeRoutine(SyntaxList<ParameterSyntax> parameters, const BlockSyntax &body,
                         const Scope &enclosingScope, int routineContext, const TypePair &returnType,
                         const SyntaxPosition &position);
     static bool BlockAlwaysReturnsValue(const StatementList &statements);
     static bool StatementGuaranteesReturnValue(const StatementSyntax &statement);
     static bool StatementMayFallThrough(const StatementSyntax &statement);
-    void AnalyzeStatementExpression(const std::shared_ptr<const ExpressionSyntax> &expression,
-                                    const Scope &scope);
+    void AnalyzeStatementExpression(const ExpressionSyntax *expression, const Scope &scope);
     void AnalyzeAssignmentStatement(const AssignmentStatementSyntax &assignment,
                                     const Scope &scope);
     void AnalyzeReturnStatement(const ReturnStatementSyntax &statement, const Scope &scope,
@@ -101,10 +99,9 @@ public:
     void ValidateIndexExpression(const IndexExpressionSyntax &expression, const Scope &scope) const;
     void ValidateRoutineArgument(const ExpressionSyntax &argument,
                                  const ParameterSignature &parameter, const Scope &scope) const;
-    void ValidateDeclaredType(const QString &name,
-                              const std::shared_ptr<const TypeClauseSyntax> &typeClause,
+    void ValidateDeclaredType(const QString &name, const TypeClauseSyntax *typeClause,
                               const SyntaxPosition &position) const;
-    void ValidateTypeClause(const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
+    void ValidateTypeClause(const TypeClauseSyntax *typeClause) const;
 
     // Expression typing and array ranks.
     TypePair GetExpressionType(const ExpressionSyntax &expression, const Scope &scope) const;
@@ -132,7 +129,7 @@ public:
     RoutineSymbolList CollectRoutineSymbols(const StatementList &statements,
                                             const DeclaredSymbolList &globalSymbols) const;
     // Parameters and locals may take no global's or routine's name.
-    DeclaredSymbolList CollectParameters(const SyntaxList<ParameterSyntax> &parameters,
+    DeclaredSymbolList CollectParameters(SyntaxList<ParameterSyntax> parameters,
                                          const NameTable &globalNames) const;
     DeclaredSymbolList CollectLocals(const StatementList &statements,
                                      const NameTable &globalNames) const;
@@ -177,9 +174,9 @@ private:
 
     std::shared_ptr<const ProgramSyntax> m_program;
     SemanticNameTable<RoutineSignature> m_routineSignatures;
-    SemanticNameTable<std::shared_ptr<const TypeDeclarationStatementSyntax>> m_typeDeclarations;
+    SemanticNameTable<const TypeDeclarationStatementSyntax *> m_typeDeclarations;
     SemanticNameTable<TypeSymbol> m_userTypes; // built once the declaration has been validated
-    SemanticNameTable<std::shared_ptr<const EnumDeclarationStatementSyntax>> m_enumDeclarations;
+    SemanticNameTable<const EnumDeclarationStatementSyntax *> m_enumDeclarations;
     const SemanticNameTable<TypeSymbol> &m_builtInTypes;
     mutable std::array<Resolution, 16> m_resolutions{}; // by the node's address
     mutable quint32 m_resolutionGeneration = 1;

@@ -4,6 +4,8 @@
 #include "SemanticNameSets.h"
 #include "support/Errors.h"
 
+#include <ranges>
+
 namespace Morvane {
 
 void SemanticAnalyzer::State::AnalyzeStatement(const StatementSyntax &statement, Scope &scope,
@@ -134,7 +136,7 @@ void SemanticAnalyzer::State::analyzeNestedBlock(const StatementList &statements
     forgetResolutions();
 }
 
-void SemanticAnalyzer::State::AnalyzeRoutine(const SyntaxList<ParameterSyntax> &parameters,
+void SemanticAnalyzer::State::AnalyzeRoutine(SyntaxList<ParameterSyntax> parameters,
                                              const BlockSyntax &body, const Scope &enclosingScope,
                                              int routineContext, const TypePair &returnType,
                                              const SyntaxPosition &position) {
@@ -162,11 +164,11 @@ void SemanticAnalyzer::State::AnalyzeRoutine(const SyntaxList<ParameterSyntax> &
 
 bool SemanticAnalyzer::State::BlockAlwaysReturnsValue(const StatementList &statements) {
     bool returns = false;
-    for (auto it = statements.rbegin(); it != statements.rend(); ++it) {
-        if (StatementGuaranteesReturnValue(**it))
+    for (const StatementSyntax *statement : std::views::reverse(statements)) {
+        if (StatementGuaranteesReturnValue(*statement))
             returns = true;
         else
-            returns = returns && StatementMayFallThrough(**it);
+            returns = returns && StatementMayFallThrough(*statement);
     }
     return returns;
 }
@@ -213,11 +215,11 @@ bool SemanticAnalyzer::State::StatementMayFallThrough(const StatementSyntax &sta
            statement.kind() != eSyntaxKind::GotoStatementSyntax;
 }
 
-void SemanticAnalyzer::State::AnalyzeStatementExpression(
-    const std::shared_ptr<const ExpressionSyntax> &expression, const Scope &scope) {
-    if (const auto call = syntaxAs<InvocationExpressionSyntax>(expression))
+void SemanticAnalyzer::State::AnalyzeStatementExpression(const ExpressionSyntax *expression,
+                                                         const Scope &scope) {
+    if (const auto call = syntaxCast<InvocationExpressionSyntax>(expression))
         AnalyzeInvocationExpression(*call, scope, true);
-    else if (const auto systemCall = syntaxAs<SystemFunctionCallExpressionSyntax>(expression))
+    else if (const auto systemCall = syntaxCast<SystemFunctionCallExpressionSyntax>(expression))
         AnalyzeSystemFunctionCall(*systemCall, scope, true);
     else
         AnalyzeExpression(*expression, scope);
@@ -291,16 +293,15 @@ void SemanticAnalyzer::State::AnalyzeForStatement(const ForStatementSyntax &stat
     forgetResolutions();
 }
 
-void SemanticAnalyzer::State::ValidateTypeClause(
-    const std::shared_ptr<const TypeClauseSyntax> &typeClause) const {
+void SemanticAnalyzer::State::ValidateTypeClause(const TypeClauseSyntax *typeClause) const {
     if (typeClause && !isKnownTypeName(typeClause->Name))
         throwSemanticError(typeClause->position(),
                            QStringLiteral("unknown type '") + typeClause->Name + u'\'');
 }
 
-void SemanticAnalyzer::State::ValidateDeclaredType(
-    const QString &name, const std::shared_ptr<const TypeClauseSyntax> &typeClause,
-    const SyntaxPosition &position) const {
+void SemanticAnalyzer::State::ValidateDeclaredType(const QString &name,
+                                                   const TypeClauseSyntax *typeClause,
+                                                   const SyntaxPosition &position) const {
     ValidateTypeClause(typeClause);
     if (!typeClause)
         return;

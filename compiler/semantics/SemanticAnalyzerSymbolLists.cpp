@@ -24,7 +24,7 @@ const IdentifierExpressionSyntax *assignedIdentifier(const StatementSyntax &stat
     if (statement.kind() != eSyntaxKind::AssignmentStatementSyntax)
         return nullptr;
     const auto &target = static_cast<const AssignmentStatementSyntax &>(statement).Target;
-    return syntaxAs<IdentifierExpressionSyntax>(target);
+    return syntaxCast<IdentifierExpressionSyntax>(target);
 }
 
 template <typename Symbols>
@@ -126,7 +126,7 @@ SemanticAnalyzer::State::CollectRoutineSymbols(const StatementList &statements,
 
     std::vector<RoutineSymbol> routines;
     for (const auto &statement : statements) {
-        if (const auto function = syntaxAs<FunctionDeclarationStatementSyntax>(statement)) {
+        if (const auto function = syntaxCast<FunctionDeclarationStatementSyntax>(statement)) {
             TypePair returnType = GetDeclaredType(function->Name, function->ReturnType);
             auto parameters = CollectParameters(function->Parameters, globalNames);
             routines.push_back(RoutineSymbol{
@@ -134,7 +134,7 @@ SemanticAnalyzer::State::CollectRoutineSymbols(const StatementList &statements,
                 CollectLocals(*function->Body->Statements, globalNames), function->FileName,
                 function->LineNumber, function->ColumnNumber,
                 std::move(returnType.UserDefinedTypeName)});
-        } else if (const auto sub = syntaxAs<SubDeclarationStatementSyntax>(statement)) {
+        } else if (const auto sub = syntaxCast<SubDeclarationStatementSyntax>(statement)) {
             auto parameters = CollectParameters(sub->Parameters, globalNames);
             routines.push_back(RoutineSymbol{
                 sub->Name, eRoutineKind::Sub, eSemanticType::Void, std::move(parameters),
@@ -146,7 +146,7 @@ SemanticAnalyzer::State::CollectRoutineSymbols(const StatementList &statements,
 }
 
 DeclaredSymbolList
-SemanticAnalyzer::State::CollectParameters(const SyntaxList<ParameterSyntax> &parameters,
+SemanticAnalyzer::State::CollectParameters(SyntaxList<ParameterSyntax> parameters,
                                            const NameTable &globalNames) const {
     std::vector<DeclaredSymbol> symbols;
     symbols.reserve(parameters->size());
@@ -240,7 +240,7 @@ std::vector<TypeSymbol> SemanticAnalyzer::State::CollectTypeSymbols() const {
 EnumSymbolList SemanticAnalyzer::State::CollectEnumSymbols(const StatementList &statements) const {
     std::vector<EnumSymbol> enums;
     for (const auto &statement : statements) {
-        const auto declaration = syntaxAs<EnumDeclarationStatementSyntax>(statement);
+        const auto declaration = syntaxCast<EnumDeclarationStatementSyntax>(statement);
         if (!declaration)
             continue;
         std::vector<EnumMemberSymbol> members;

@@ -116,7 +116,7 @@ TypePair SemanticAnalyzer::State::GetInferredExpressionType(const ExpressionSynt
 TypePair
 SemanticAnalyzer::State::GetMemberAccessType(const MemberAccessExpressionSyntax &expression,
                                              const Scope &scope) const {
-    if (const auto target = syntaxAs<IdentifierExpressionSyntax>(expression.Target)) {
+    if (const auto target = syntaxCast<IdentifierExpressionSyntax>(expression.Target)) {
         if (m_enumDeclarations.contains(target->Name))
             return TypePair{eSemanticType::Integer, std::nullopt};
     }
@@ -134,9 +134,9 @@ TypePair SemanticAnalyzer::State::GetIndexExpressionType(const IndexExpressionSy
 }
 
 TypePair SemanticAnalyzer::State::GetInvocationType(const InvocationExpressionSyntax &call) const {
-    if (const auto reference = syntaxAs<SystemFunctionReferenceExpressionSyntax>(call.Target))
+    if (const auto reference = syntaxCast<SystemFunctionReferenceExpressionSyntax>(call.Target))
         return GetSystemFunctionResult(reference->Function);
-    const auto identifier = syntaxAs<IdentifierExpressionSyntax>(call.Target);
+    const auto identifier = syntaxCast<IdentifierExpressionSyntax>(call.Target);
     if (!identifier)
         return TypePair{};
     const SemanticNameKey name(identifier->Name);

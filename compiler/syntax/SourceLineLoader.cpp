@@ -1,6 +1,5 @@
 #include "SourceLineLoader.h"
 
-#include "SyntaxArena.h"
 #include "Tokenizer.h"
 
 #include "support/Errors.h"
@@ -242,15 +241,12 @@ private:
 
     SyntaxErrorException endOfFileError() const;
 
-    // Tokenizes into a list of exactly the line's size; the token lists of a file's lines
-    // are released together, like syntax nodes.
+    // Tokenizes into a list of exactly the line's size.
     std::shared_ptr<const std::vector<Token>> tokenize(QStringView text, int lineNumber) {
         m_scratch.clear();
         Tokenizer::tokenizeAll(text, m_fileName, lineNumber, m_words, m_scratch);
-        const SyntaxArena::Use use(m_arena);
-        return std::allocate_shared<const std::vector<Token>>(
-            SyntaxArenaAllocator<Token>(), std::make_move_iterator(m_scratch.begin()),
-            std::make_move_iterator(m_scratch.end()));
+        return std::make_shared<const std::vector<Token>>(
+            std::make_move_iterator(m_scratch.begin()), std::make_move_iterator(m_scratch.end()));
     }
 
     QString m_fileName;
@@ -258,7 +254,6 @@ private:
     qsizetype m_index = 0;
     bool m_insideRem = false;
     std::optional<Continuation> m_continuation;
-    SyntaxArena::Open m_arena;
     WordCache m_words;
     std::vector<Token> m_scratch;
 };

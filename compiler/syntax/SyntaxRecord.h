@@ -12,7 +12,7 @@
 namespace Morvane {
 
 // How one field of a record takes part in equality, hashing, the dump and the text form.
-// Nodes compare by value, lists (and every other shared pointer) by identity.
+// Nodes compare by value, lists by identity.
 
 template <typename T>
 bool syntaxFieldEquals(const T &a, const T &b) {
@@ -20,7 +20,7 @@ bool syntaxFieldEquals(const T &a, const T &b) {
 }
 
 template <std::derived_from<SyntaxNode> T>
-bool syntaxFieldEquals(const std::shared_ptr<const T> &a, const std::shared_ptr<const T> &b) {
+bool syntaxFieldEquals(const T *a, const T *b) {
     return a == b || (a && b && a->equals(*b));
 }
 
@@ -34,11 +34,11 @@ requires std::is_arithmetic_v<T> || std::is_enum_v<T> std::size_t syntaxFieldHas
 }
 
 template <typename T>
-std::size_t syntaxFieldHash(const std::shared_ptr<T> &value) {
-    if constexpr (std::derived_from<std::remove_const_t<T>, SyntaxNode>)
+std::size_t syntaxFieldHash(const T *value) {
+    if constexpr (std::derived_from<T, SyntaxNode>)
         return value ? value->hashValue() : 0;
     else
-        return std::hash<const void *>{}(value.get());
+        return std::hash<const void *>{}(value);
 }
 
 inline std::size_t syntaxFieldHash(const LiteralValue &value) {
@@ -66,14 +66,14 @@ requires std::is_enum_v<Enum> SyntaxMemberValue syntaxMemberValue(Enum value) {
 }
 
 template <std::derived_from<SyntaxNode> T>
-SyntaxMemberValue syntaxMemberValue(const std::shared_ptr<const T> &node) {
+SyntaxMemberValue syntaxMemberValue(const T *node) {
     if (!node)
         return std::monostate();
-    return static_cast<const SyntaxNode *>(node.get());
+    return static_cast<const SyntaxNode *>(node);
 }
 
 template <typename T>
-SyntaxMemberValue syntaxMemberValue(const SyntaxList<T> &list) {
+SyntaxMemberValue syntaxMemberValue(SyntaxList<T> list) {
     if (!list)
         return std::monostate();
     return SyntaxListView(*list);
