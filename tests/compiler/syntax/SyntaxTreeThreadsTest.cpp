@@ -48,10 +48,10 @@ TEST(SyntaxTreeThreads, TreesHandedAcrossThreadsAreReadAndReleasedWhileOthersAre
     const auto work = [&](int thread) {
         start.arrive_and_wait();
         for (int round = 0; round < treesPerThread; ++round) {
-            const qsizetype source = (thread + round) % sources.size();
-            HandedTree made{
-                source,
-                SourceLineLoader::LoadFromSource(sources[source], testFileName()).readAll()};
+            HandedTree made;
+            made.Source = (thread + round) % sources.size();
+            made.Lines =
+                SourceLineLoader::LoadFromSource(sources[made.Source], testFileName()).readAll();
             made.Program = Parser::Parse(made.Lines);
             HandedTree taken;
             {
