@@ -195,14 +195,10 @@ StringConversion stringConversion(eSemanticType type) {
 } // namespace
 
 // A program has few files and names them in every hook and check.
-const QString &CEmitter::State::fileNameLiteral(const QString &fileName) const {
-    if (m_lastFileNameLiteral && fileName == m_lastFileName)
-        return *m_lastFileNameLiteral;
-    auto known = m_fileNameLiterals.find(fileName);
-    if (known == m_fileNameLiterals.end())
+QString CEmitter::State::fileNameLiteral(const QString &fileName) const {
+    auto known = m_fileNameLiterals.constFind(fileName);
+    if (known == m_fileNameLiterals.cend())
         known = m_fileNameLiterals.insert(fileName, EmitLiteral(fileName));
-    m_lastFileName = fileName;
-    m_lastFileNameLiteral = &*known;
     return *known;
 }
 

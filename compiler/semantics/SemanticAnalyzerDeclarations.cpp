@@ -224,7 +224,6 @@ void SemanticAnalyzer::State::analyzeNestedStatements(const StatementList &state
 
 void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statements,
                                                      Scope &scope) {
-    forgetResolutions();
     for (const auto &statement : statements) {
         if (const auto constants = syntaxCast<ConstStatementSyntax>(statement)) {
             for (const auto &declarator : *constants->Constants) {
@@ -247,7 +246,6 @@ void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statem
 
 void SemanticAnalyzer::State::CollectImplicitDeclarations(const StatementList &statements,
                                                           Scope &scope) {
-    forgetResolutions();
     const auto declareImplicit = [&](const QString &name) {
         const SemanticNameKey key(name);
         if (ShouldDeclareImplicit(key, scope))

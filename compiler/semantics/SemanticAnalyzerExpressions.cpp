@@ -55,7 +55,6 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
         const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(expression);
         const SemanticNameKey name(identifier.Name);
         const Symbol *symbol = scope.TryResolve(name);
-        rememberResolution(identifier, symbol);
         analyzeIdentifier(identifier, name, symbol);
         return;
     }

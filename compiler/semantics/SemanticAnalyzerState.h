@@ -157,29 +157,12 @@ private:
     bool isKnownTypeName(QStringView name) const;
     bool isMaskedName(const SemanticNameKey &name, const NameTable &globalNames) const;
 
-    // The scope entry of an identifier node. The checks resolve every identifier they visit,
-    // and the typing of the same node within the statement reuses that entry.
-    const Symbol *resolveIdentifier(const IdentifierExpressionSyntax &identifier,
-                                    const Scope &scope) const;
-    void rememberResolution(const IdentifierExpressionSyntax &identifier,
-                            const Symbol *symbol) const;
-    // Entries move when a scope grows and go when it ends: called wherever that may happen.
-    void forgetResolutions() const { ++m_resolutionGeneration; }
-
-    struct Resolution {
-        const IdentifierExpressionSyntax *identifier = nullptr;
-        const Symbol *symbol = nullptr;
-        quint32 generation = 0;
-    };
-
     std::shared_ptr<const ProgramSyntax> m_program;
     SemanticNameTable<RoutineSignature> m_routineSignatures;
     SemanticNameTable<const TypeDeclarationStatementSyntax *> m_typeDeclarations;
     SemanticNameTable<TypeSymbol> m_userTypes; // built once the declaration has been validated
     SemanticNameTable<const EnumDeclarationStatementSyntax *> m_enumDeclarations;
     const SemanticNameTable<TypeSymbol> &m_builtInTypes;
-    mutable std::array<Resolution, 16> m_resolutions{}; // by the node's address
-    mutable quint32 m_resolutionGeneration = 1;
 };
 
 } // namespace Morvane

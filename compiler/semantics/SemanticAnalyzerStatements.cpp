@@ -10,7 +10,6 @@ namespace Morvane {
 
 void SemanticAnalyzer::State::AnalyzeStatement(const StatementSyntax &statement, Scope &scope,
                                                int routineContext, bool isTopLevel) {
-    forgetResolutions();
     switch (statement.kind()) {
     case eSyntaxKind::ExpressionStatementSyntax:
         AnalyzeStatementExpression(
@@ -133,7 +132,6 @@ void SemanticAnalyzer::State::analyzeNestedBlock(const StatementList &statements
                                                  const Scope &scope, int routineContext) {
     Scope blockScope(&scope);
     analyzeNestedStatements(statements, blockScope, routineContext);
-    forgetResolutions();
 }
 
 void SemanticAnalyzer::State::AnalyzeRoutine(SyntaxList<ParameterSyntax> parameters,
@@ -159,7 +157,6 @@ void SemanticAnalyzer::State::AnalyzeRoutine(SyntaxList<ParameterSyntax> paramet
                                                         "scope"));
     }
     AnalyzeStatements(*body.Statements, routineScope, routineContext, false);
-    forgetResolutions();
 }
 
 bool SemanticAnalyzer::State::BlockAlwaysReturnsValue(const StatementList &statements) {
@@ -231,7 +228,6 @@ void SemanticAnalyzer::State::AnalyzeAssignmentStatement(
         const auto &target = static_cast<const IdentifierExpressionSyntax &>(*assignment.Target);
         const SemanticNameKey name(target.Name);
         const Symbol *symbol = scope.TryResolve(name);
-        rememberResolution(target, symbol);
         // Runtime constants and Null are C enumerators or macros: they cannot take a value.
         const bool isConstant = symbol ? symbol->Kind == eSymbolKind::Constant
                                        : isRuntimeConstantName(name) || name.matches(u"Null");
@@ -290,7 +286,6 @@ void SemanticAnalyzer::State::AnalyzeForStatement(const ForStatementSyntax &stat
                          IdentifierTypeFacts::GetTypeFromIdentifierSuffix(variable.Name),
                          std::nullopt, 0});
     analyzeNestedStatements(*statement.Body->Statements, loopScope, routineContext);
-    forgetResolutions();
 }
 
 void SemanticAnalyzer::State::ValidateTypeClause(const TypeClauseSyntax *typeClause) const {

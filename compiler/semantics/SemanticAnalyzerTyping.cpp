@@ -39,7 +39,7 @@ TypePair SemanticAnalyzer::State::GetExpressionType(const ExpressionSyntax &expr
         return literalType(static_cast<const LiteralExpressionSyntax &>(expression).Value);
     case eSyntaxKind::IdentifierExpressionSyntax: {
         const Symbol *symbol =
-            resolveIdentifier(static_cast<const IdentifierExpressionSyntax &>(expression), scope);
+            scope.TryResolve(static_cast<const IdentifierExpressionSyntax &>(expression).Name);
         return symbol ? TypePair{symbol->Type, symbol->UserDefinedTypeName} : TypePair{};
     }
     case eSyntaxKind::NewExpressionSyntax:
@@ -71,31 +71,6 @@ TypePair SemanticAnalyzer::State::GetExpressionType(const ExpressionSyntax &expr
     default:
         return TypePair{};
     }
-}
-
-namespace {
-
-std::size_t resolutionSlot(const IdentifierExpressionSyntax &identifier) {
-    return (quintptr(&identifier) >> 4) % 16;
-}
-
-} // namespace
-
-const SemanticAnalyzer::Symbol *
-SemanticAnalyzer::State::resolveIdentifier(const IdentifierExpressionSyntax &identifier,
-                                           const Scope &scope) const {
-    const Resolution &remembered = m_resolutions[resolutionSlot(identifier)];
-    if (remembered.identifier == &identifier && remembered.generation == m_resolutionGeneration)
-        return remembered.symbol;
-    const Symbol *symbol = scope.TryResolve(identifier.Name);
-    rememberResolution(identifier, symbol);
-    return symbol;
-}
-
-void SemanticAnalyzer::State::rememberResolution(const IdentifierExpressionSyntax &identifier,
-                                                 const Symbol *symbol) const {
-    m_resolutions[resolutionSlot(identifier)] =
-        Resolution{&identifier, symbol, m_resolutionGeneration};
 }
 
 TypePair SemanticAnalyzer::State::GetInferredExpressionType(const ExpressionSyntax &expression) {
@@ -180,7 +155,7 @@ int SemanticAnalyzer::State::GetArrayRank(const ExpressionSyntax &expression,
     switch (expression.kind()) {
     case eSyntaxKind::IdentifierExpressionSyntax: {
         const Symbol *symbol =
-            resolveIdentifier(static_cast<const IdentifierExpressionSyntax &>(expression), scope);
+            scope.TryResolve(static_cast<const IdentifierExpressionSyntax &>(expression).Name);
         return symbol ? symbol->ArrayRank : 0;
     }
     case eSyntaxKind::MemberAccessExpressionSyntax:
