@@ -495,7 +495,7 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
 // C leaves an integer division by zero undefined, and traps on the smallest integer divided by
 // -1: unless the divisor is a literal that can do neither, the runtime divides and checks.
 bool CEmitter::State::isCheckedIntegerDivision(const BoundBinaryExpression &expression) const {
-    const eSemanticType type = expression.ResultType;
+    const eSemanticType type = expression.Type;
     const bool dividesIntegers =
         expression.Operator == eBinaryOperator::Mod ||
         (expression.Operator == eBinaryOperator::Divide && type != eSemanticType::Double &&
@@ -562,7 +562,7 @@ void CEmitter::State::emitLogicalExpression(QString &out, const BoundBinaryExpre
 void CEmitter::State::emitArithmeticExpression(QString &out,
                                                const BoundBinaryExpression &expression,
                                                QStringView op, bool inFlatChain) {
-    const eSemanticType type = expression.ResultType;
+    const eSemanticType type = expression.Type;
     QStringView cast;
     if ((type == eSemanticType::Double || type == eSemanticType::Float) &&
         !isFloatingInC(*expression.Left) && !isFloatingInC(*expression.Right)) {
@@ -610,10 +610,10 @@ bool CEmitter::State::isFloatingInC(const BoundExpression &expression) const {
         case eBinaryOperator::Subtract:
         case eBinaryOperator::Multiply:
         case eBinaryOperator::Divide:
-            if (binary.ResultType == eSemanticType::Double ||
-                binary.ResultType == eSemanticType::Float)
+            if (binary.Type == eSemanticType::Double ||
+                binary.Type == eSemanticType::Float)
                 return true;
-            return binary.ResultType != eSemanticType::String &&
+            return binary.Type != eSemanticType::String &&
                    (isFloatingInC(*binary.Left) || isFloatingInC(*binary.Right));
         default:
             return false;

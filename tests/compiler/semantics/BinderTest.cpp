@@ -94,7 +94,7 @@ TEST_F(BoundSample, KeepsTheTopLevelStatementsInOrderAndTheRoutinesApart) {
 
 TEST_F(BoundSample, BindsACommandCallOfASubAsAVoidStatement) {
     const auto call = boundAs<BoundInvocationExpression>(expressionOfStatement(*program, 7));
-    EXPECT_EQ(call->ResultType, eSemanticType::Void);
+    EXPECT_EQ(call->Type, eSemanticType::Void);
     EXPECT_EQ(call->Type, eSemanticType::Void);
     EXPECT_TRUE(call->Arguments->empty());
     const auto target = boundAs<BoundRoutineReferenceExpression>(call->Target);
@@ -279,7 +279,7 @@ TEST(Binder, TypesBinaryExpressionsByTheFirstRuleThatApplies) {
         const auto program = Binder::Bind(
             handModel(u"x = "_s + QString::fromUtf8(c.expression) + u'\n', {}, {}, {level}));
         const auto binary = boundAs<BoundBinaryExpression>(valueOfAssignment(*program, 0));
-        EXPECT_EQ(binary->ResultType, c.type);
+        EXPECT_EQ(binary->Type, c.type);
         EXPECT_EQ(binary->Type, c.type);
         EXPECT_EQ(binary->UserDefinedTypeName, std::nullopt);
     }
@@ -303,7 +303,7 @@ TEST(Binder, TypesUnaryExpressionsByTheirOperand) {
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const auto unary = boundAs<BoundUnaryExpression>(valueOfAssignment(*program, i + 1));
         EXPECT_EQ(unary->Type, expected[i].first) << i;
-        EXPECT_EQ(unary->ResultUserDefinedTypeName, expected[i].second) << i;
+        EXPECT_EQ(unary->UserDefinedTypeName, expected[i].second) << i;
     }
 }
 
@@ -333,11 +333,11 @@ TEST(Binder, TypesARoutineCallByTheRoutineUnlessItStandsAsAStatement) {
                    u"Function Make() As Player\n    Return New Player\nEnd Function\n"
                    u"p = Make()\nMake\n"_s);
     const auto value = boundAs<BoundInvocationExpression>(valueOfAssignment(*program, 0));
-    EXPECT_EQ(value->ResultType, eSemanticType::UserDefined);
-    EXPECT_EQ(value->ResultUserDefinedTypeName, u"Player"_s);
+    EXPECT_EQ(value->Type, eSemanticType::UserDefined);
+    EXPECT_EQ(value->UserDefinedTypeName, u"Player"_s);
     const auto statement = boundAs<BoundInvocationExpression>(expressionOfStatement(*program, 1));
-    EXPECT_EQ(statement->ResultType, eSemanticType::Void);
-    EXPECT_EQ(statement->ResultUserDefinedTypeName, std::nullopt);
+    EXPECT_EQ(statement->Type, eSemanticType::Void);
+    EXPECT_EQ(statement->UserDefinedTypeName, std::nullopt);
     // The reference itself keeps the routine's return type.
     EXPECT_EQ(statement->Target->Type, eSemanticType::UserDefined);
     EXPECT_EQ(statement->Target->UserDefinedTypeName, u"Player"_s);
