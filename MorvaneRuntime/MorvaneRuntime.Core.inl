@@ -6,11 +6,20 @@ static void closeAllFiles(void);
 
 /* ---- Life cycle and termination ---- */
 
+/* The bounds the linker gives the section of MORVANE_RUNTIME_POINTER_FREE; none without one. */
+extern char __start_morvane_pointer_free[] __attribute__((weak));
+extern char __stop_morvane_pointer_free[] __attribute__((weak));
+
 static void initializeOnce(void) {
     if (runtimeState.initialized)
         return;
     runtimeState.initialized = true;
+    /* No collection within GC_INIT: the first one comes when the arrays of numbers are already
+       left out of the roots. */
+    GC_set_dont_precollect(1);
     GC_INIT();
+    if (__start_morvane_pointer_free != __stop_morvane_pointer_free)
+        GC_exclude_static_roots(__start_morvane_pointer_free, __stop_morvane_pointer_free);
     /* A failed allocation is reported as a runtime error; the collector's own words would only
        come before it. */
     GC_set_warn_proc(GC_ignore_warn_proc);
@@ -35,12 +44,12 @@ void MorvaneRuntime_Finalize(void) {
         return;
     runtimeState.finalized = true;
     closeAllFiles();
-    if (startedParts.shutDownAudio != NULL)
-        startedParts.shutDownAudio();
-    if (startedParts.shutDownText != NULL)
-        startedParts.shutDownText();
-    if (startedParts.shutDownGraphics != NULL)
-        startedParts.shutDownGraphics();
+    if (MorvaneRuntime_StartedParts.shutDownAudio != NULL)
+        MorvaneRuntime_StartedParts.shutDownAudio();
+    if (MorvaneRuntime_StartedParts.shutDownText != NULL)
+        MorvaneRuntime_StartedParts.shutDownText();
+    if (MorvaneRuntime_StartedParts.shutDownGraphics != NULL)
+        MorvaneRuntime_StartedParts.shutDownGraphics();
     fflush(stdout);
     fflush(stderr);
 }
@@ -64,12 +73,21 @@ static const char *typeNameOrObject(const char *typeName) {
     return typeName != NULL && typeName[0] != '\0' ? typeName : "Object";
 }
 
-void *MorvaneRuntime_RequireObject(void *objectPointer, const char *typeName, const char *fileName,
-                                   int lineNumber, int columnNumber) {
-    if (objectPointer == NULL)
-        reportRuntimeError(fileName, lineNumber, columnNumber, "null object of type '%s'",
-                           typeNameOrObject(typeName));
-    return objectPointer;
+/* The inline checks of the header, given a definition here for callers that do not inline them. */
+extern void *MorvaneRuntime_RequireObject(void *objectPointer, const char *typeName,
+                                          const char *fileName, int lineNumber, int columnNumber);
+extern long long MorvaneRuntime_CheckArrayIndex(long long index, long long length,
+                                                const char *arrayName, long long dimension,
+                                                const char *fileName, int lineNumber,
+                                                int columnNumber);
+extern long long MorvaneRuntime_CheckArrayDimension(long long dimension, long long rank,
+                                                    const char *arrayName, const char *fileName,
+                                                    int lineNumber, int columnNumber);
+
+void MorvaneRuntime_FailRequireObject(const char *typeName, const char *fileName, int lineNumber,
+                                      int columnNumber) {
+    reportRuntimeError(fileName, lineNumber, columnNumber, "null object of type '%s'",
+                       typeNameOrObject(typeName));
 }
 
 void MorvaneRuntime_FreeObject(void **objectPointer, const char *typeName, const char *fileName,
@@ -79,25 +97,21 @@ void MorvaneRuntime_FreeObject(void **objectPointer, const char *typeName, const
     *objectPointer = NULL;
 }
 
-long long MorvaneRuntime_CheckArrayIndex(long long index, long long length, const char *arrayName,
-                                         long long dimension, const char *fileName, int lineNumber,
-                                         int columnNumber) {
-    if (index < 0 || index >= length)
-        reportRuntimeError(fileName, lineNumber, columnNumber,
-                           "index %lld is out of range for dimension %lld of array '%s' with "
-                           "length %lld",
-                           index, dimension, textOrEmpty(arrayName), length);
-    return index;
+void MorvaneRuntime_FailCheckArrayIndex(long long index, long long length, const char *arrayName,
+                                        long long dimension, const char *fileName, int lineNumber,
+                                        int columnNumber) {
+    reportRuntimeError(fileName, lineNumber, columnNumber,
+                       "index %lld is out of range for dimension %lld of array '%s' with length "
+                       "%lld",
+                       index, dimension, textOrEmpty(arrayName), length);
 }
 
-long long MorvaneRuntime_CheckArrayDimension(long long dimension, long long rank,
-                                             const char *arrayName, const char *fileName,
-                                             int lineNumber, int columnNumber) {
-    if (dimension < 0 || dimension >= rank)
-        reportRuntimeError(fileName, lineNumber, columnNumber,
-                           "dimension %lld is out of range for array '%s' of rank %lld", dimension,
-                           textOrEmpty(arrayName), rank);
-    return dimension;
+void MorvaneRuntime_FailCheckArrayDimension(long long dimension, long long rank,
+                                            const char *arrayName, const char *fileName,
+                                            int lineNumber, int columnNumber) {
+    reportRuntimeError(fileName, lineNumber, columnNumber,
+                       "dimension %lld is out of range for array '%s' of rank %lld", dimension,
+                       textOrEmpty(arrayName), rank);
 }
 
 void MorvaneRuntime_ResizeArray(void **arrayPointer, size_t elementSize, long long *lengthPointer,
@@ -210,26 +224,20 @@ double MorvaneRuntime_Pow(double baseValue, double exponent) {
     return pow(baseValue, exponent);
 }
 
-static void requireDivisor(long long divisor, const char *fileName, int lineNumber,
-                           int columnNumber) {
-    if (divisor == 0)
-        reportRuntimeError(fileName, lineNumber, columnNumber, "division by zero");
+extern long long MorvaneRuntime_DivideInteger(long long dividend, long long divisor,
+                                              const char *fileName, int lineNumber,
+                                              int columnNumber);
+extern long long MorvaneRuntime_ModInteger(long long dividend, long long divisor,
+                                           const char *fileName, int lineNumber, int columnNumber);
+
+void MorvaneRuntime_FailDivisor(const char *fileName, int lineNumber, int columnNumber) {
+    reportRuntimeError(fileName, lineNumber, columnNumber, "division by zero");
 }
 
-/* The one quotient that overflows, LLONG_MIN / -1, wraps like + - * do instead of trapping. */
-long long MorvaneRuntime_DivideInteger(long long dividend, long long divisor, const char *fileName,
-                                       int lineNumber, int columnNumber) {
-    requireDivisor(divisor, fileName, lineNumber, columnNumber);
-    if (divisor == -1)
-        return (long long)(0ULL - (unsigned long long)dividend);
-    return dividend / divisor;
-}
-
-long long MorvaneRuntime_ModInteger(long long dividend, long long divisor, const char *fileName,
-                                    int lineNumber, int columnNumber) {
-    requireDivisor(divisor, fileName, lineNumber, columnNumber);
-    return divisor == -1 ? 0 : dividend % divisor;
-}
+extern long long MorvaneRuntime_ExactSum(long long left, long long right);
+extern long long MorvaneRuntime_ExactDifference(long long left, long long right);
+extern long long MorvaneRuntime_ExactProduct(long long left, long long right);
+extern long long MorvaneRuntime_ExactNegation(long long value);
 
 /* ---- Random numbers: one SplitMix64 generator ---- */
 
@@ -371,7 +379,19 @@ static char *encodeCharacter(char *out, uint32_t codePoint) {
     return out;
 }
 
+/* Whether each of the first length bytes is a character of its own; one pass the compiler
+   vectorises. */
+static bool isAscii(const char *text, size_t length) {
+    unsigned char bits = 0;
+    for (size_t i = 0; i < length; ++i)
+        bits |= (unsigned char)text[i];
+    return bits < 0x80;
+}
+
 static long long characterCount(const char *text) {
+    size_t length = strlen(text);
+    if (isAscii(text, length))
+        return (long long)length;
     long long count = 0;
     uint32_t codePoint;
     while (*text != '\0') {
@@ -511,27 +531,42 @@ long long MorvaneRuntime_StringCompare(const char *left, const char *right) {
 }
 
 static const char *integerText(long long value) {
+    static const char twoDigits[] = "00010203040506070809101112131415161718192021222324"
+                                    "25262728293031323334353637383940414243444546474849"
+                                    "50515253545556575859606162636465666768697071727374"
+                                    "75767778798081828384858687888990919293949596979899";
     char buffer[24];
     char *end = buffer + sizeof buffer;
     char *start = end;
     unsigned long long magnitude =
         value < 0 ? 0u - (unsigned long long)value : (unsigned long long)value;
-    do {
-        *--start = (char)('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
+    /* Two digits a step: a number's text is what Str makes most. */
+    while (magnitude >= 100u) {
+        const char *pair = twoDigits + 2 * (magnitude % 100u);
+        magnitude /= 100u;
+        *--start = pair[1];
+        *--start = pair[0];
+    }
+    if (magnitude >= 10u) {
+        *--start = twoDigits[2 * magnitude + 1];
+        *--start = twoDigits[2 * magnitude];
+    } else {
+        *--start = (char)('0' + magnitude);
+    }
     if (value < 0)
         *--start = '-';
     return copyText(start, (size_t)(end - start));
 }
 
 const char *MorvaneRuntime_Str(double value) {
+    /* Whole values first, the text of every Integer among them. */
+    if (value >= -9223372036854775808.0 && value < 9223372036854775808.0 &&
+        (double)(long long)value == value)
+        return integerText((long long)value);
     if (isnan(value))
         return "NaN";
     if (isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
-    if (value == floor(value) && value >= -9223372036854775808.0 && value < 9223372036854775808.0)
-        return integerText((long long)value);
     /* The shortest form that reads back as the same value. */
     char buffer[40];
     for (int precision = 1; precision <= 17; ++precision) {
@@ -640,13 +675,16 @@ const char *MorvaneRuntime_Left(const char *text, long long length) {
     return copyText(text, (size_t)(skipCharacters(text, length) - text));
 }
 
+/* Strings are never changed, so the last characters of one are returned in place. */
 const char *MorvaneRuntime_Right(const char *text, long long length) {
     text = textOrEmpty(text);
     if (length <= 0)
         return "";
+    size_t bytes = strlen(text);
+    if (isAscii(text, bytes))
+        return (long long)bytes <= length ? text : text + bytes - (size_t)length;
     long long count = characterCount(text);
-    const char *start = length >= count ? text : skipCharacters(text, count - length);
-    return copyText(start, strlen(start));
+    return length >= count ? text : skipCharacters(text, count - length);
 }
 
 const char *MorvaneRuntime_Mid(const char *text, long long offset, long long characters) {

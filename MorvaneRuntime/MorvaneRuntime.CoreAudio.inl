@@ -27,8 +27,8 @@ static bool openAudio(void) {
     if (audio.open)
         return true;
     initializeOnce();
-    startedParts.shutDownAudio = shutDownAudio;
-    startedParts.shutDownGraphics = shutDownGraphics;
+    MorvaneRuntime_StartedParts.shutDownAudio = shutDownAudio;
+    MorvaneRuntime_StartedParts.shutDownGraphics = shutDownGraphics;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
         return false;
     Uint16 format;
@@ -59,7 +59,11 @@ long long MorvaneRuntime_LoadSfx(const char *soundPath) {
     soundPath = textOrEmpty(soundPath);
     if (!openAudio())
         return reportLoadFailure("sound", soundPath, Mix_GetError());
-    Mix_Chunk *chunk = Mix_LoadWAV(soundPath);
+    /* Opened here: the mixer would replace the reason a file cannot be opened with its own. */
+    SDL_RWops *file = SDL_RWFromFile(soundPath, "rb");
+    if (file == NULL)
+        return reportLoadFailure("sound", soundPath, SDL_GetError());
+    Mix_Chunk *chunk = Mix_LoadWAV_RW(file, 1);
     if (chunk == NULL)
         return reportLoadFailure("sound", soundPath, Mix_GetError());
     Sound *sound = allocateUncollected(sizeof *sound);

@@ -347,8 +347,8 @@ static bool receiveAndHandleMessage(void) {
 /* Keeps a paused program's window answering the desktop. The events wait in SDL's queue, so
    the program's own input state stays as it was when it stopped. */
 static void pumpWindowEvents(void) {
-    if (startedParts.pumpWindowEvents != NULL)
-        startedParts.pumpWindowEvents();
+    if (MorvaneRuntime_StartedParts.pumpWindowEvents != NULL)
+        MorvaneRuntime_StartedParts.pumpWindowEvents();
 }
 
 /* Waits for a command that lets the program run on, keeping the window responsive. */

@@ -128,6 +128,10 @@ void MorvaneRuntime_FreePhysicsWorld(long long world) {
     free(freed);
 }
 
+static bool isDynamic(const PhysicsBody *body) {
+    return cpBodyGetType(body->body) == CP_BODY_TYPE_DYNAMIC;
+}
+
 /* Static bodies do not move by themselves, so their shapes are indexed again after each move. */
 static void bodyMoved(PhysicsBody *body) {
     if (cpBodyGetType(body->body) == CP_BODY_TYPE_STATIC)
@@ -221,8 +225,12 @@ void MorvaneRuntime_SetBodyPosition(long long body, long long x, long long y) {
     bodyMoved(moved);
 }
 
+/* A static body keeps no velocity: the solver would carry the bodies touching it along. */
 void MorvaneRuntime_SetBodyVelocity(long long body, double x, double y) {
-    cpBodySetVelocity(requireBody(body)->body, checkedVector("SetBodyVelocity", x, y));
+    PhysicsBody *moved = requireBody(body);
+    cpVect velocity = checkedVector("SetBodyVelocity", x, y);
+    if (isDynamic(moved))
+        cpBodySetVelocity(moved->body, velocity);
 }
 
 void MorvaneRuntime_SetBodyRotation(long long body, double rotation) {
@@ -233,19 +241,19 @@ void MorvaneRuntime_SetBodyRotation(long long body, double rotation) {
     bodyMoved(turned);
 }
 
-/* A body whose rotation is locked keeps its angle. */
+/* A body whose rotation is locked keeps its angle, and a static one turns no more than it moves. */
 void MorvaneRuntime_SetBodyAngularVelocity(long long body, double angularVelocity) {
     if (!isfinite(angularVelocity))
         reportRuntimeErrorHere("SetBodyAngularVelocity needs a finite number");
     PhysicsBody *turned = requireBody(body);
-    if (!turned->rotationLocked)
+    if (!turned->rotationLocked && isDynamic(turned))
         cpBodySetAngularVelocity(turned->body, angularVelocity / degreesPerRadian);
 }
 
 void MorvaneRuntime_SetBodyRotationLocked(long long body, bool locked) {
     PhysicsBody *changed = requireBody(body);
     changed->rotationLocked = locked;
-    if (cpBodyGetType(changed->body) == CP_BODY_TYPE_DYNAMIC) {
+    if (isDynamic(changed)) {
         applyMass(changed);
         if (locked)
             cpBodySetAngularVelocity(changed->body, 0.0);

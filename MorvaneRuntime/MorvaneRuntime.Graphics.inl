@@ -147,10 +147,10 @@ static void pumpWindowEventsQueued(void) {
 
 static void openWindow(int width, int height, bool fullscreen) {
     initializeOnce();
-    startedParts.shutDownGraphics = shutDownGraphics;
+    MorvaneRuntime_StartedParts.shutDownGraphics = shutDownGraphics;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         reportRuntimeErrorHere("cannot open the graphics window: %s", SDL_GetError());
-    startedParts.pumpWindowEvents = pumpWindowEventsQueued;
+    MorvaneRuntime_StartedParts.pumpWindowEvents = pumpWindowEventsQueued;
     graphics.window =
         SDL_CreateWindow(graphics.title != NULL ? graphics.title : "Morvane",
                          SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * graphics.scale,
@@ -166,6 +166,16 @@ static void openWindow(int width, int height, bool fullscreen) {
     initializeInput();
 }
 
+/* SDL passes through the window's own target when the window changes size: with the software
+   renderer, drawing still queued for the target lands in the window instead, and the target
+   loses its clip region. */
+static void resizeWindow(int width, int height, bool fullscreen) {
+    SDL_RenderFlush(graphics.renderer);
+    SDL_SetWindowFullscreen(graphics.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowSize(graphics.window, width * graphics.scale, height * graphics.scale);
+    selectTarget(graphics.target);
+}
+
 void MorvaneRuntime_Graphics(long long width, long long height, bool fullscreen) {
     if (width <= 0 || height <= 0 || width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE)
         reportRuntimeErrorHere("Graphics needs a width and height from 1 to %d, not %lldx%lld",
@@ -173,9 +183,7 @@ void MorvaneRuntime_Graphics(long long width, long long height, bool fullscreen)
     if (graphics.window == NULL) {
         openWindow((int)width, (int)height, fullscreen);
     } else {
-        SDL_SetWindowFullscreen(graphics.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        SDL_SetWindowSize(graphics.window, (int)width * graphics.scale,
-                          (int)height * graphics.scale);
+        resizeWindow((int)width, (int)height, fullscreen);
         SDL_DestroyTexture(graphics.screen);
     }
     graphics.width = (int)width;
@@ -195,8 +203,7 @@ void MorvaneRuntime_ScaleWindow(long long scale) {
     graphics.scale = (int)scale;
     if (graphics.window != NULL &&
         (SDL_GetWindowFlags(graphics.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
-        SDL_SetWindowSize(graphics.window, graphics.width * graphics.scale,
-                          graphics.height * graphics.scale);
+        resizeWindow(graphics.width, graphics.height, false);
 }
 
 void MorvaneRuntime_SetAppTitle(const char *title) {
@@ -503,15 +510,30 @@ void MorvaneRuntime_DrawCircle(long long x, long long y, long long radius, long 
     SDL_RenderDrawLinesF(graphics.renderer, outline, (int)segments + 1);
 }
 
+/* Queued copies keep their colour and blend mode but read the texture's scale mode only when
+   they are carried out, so the copies made so far must be drawn before it changes. */
+static void setTextureScaleMode(SDL_Texture *texture, SDL_ScaleMode mode) {
+    SDL_ScaleMode current;
+    if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == mode)
+        return;
+    SDL_RenderFlush(graphics.renderer);
+    SDL_SetTextureScaleMode(texture, mode);
+}
+
 /* Draws `source` of a picture into a width x height box whose point (anchorX, anchorY) lands on
-   (x, y) of the drawing space, turned by `rotation` degrees around that point. */
+   (x, y) of the drawing space, turned by `rotation` degrees around that point. A size that is no
+   number draws nothing; a rotation that is none counts as 0, as SetDrawRotation takes it, since
+   the renderer cannot turn by it. */
 static void drawPicture(const Picture *picture, const SDL_Rect *source, double x, double y,
                         double width, double height, double anchorX, double anchorY,
                         double rotation) {
     if (graphics.target == picture->texture)
         reportRuntimeErrorHere("a buffer cannot be drawn into itself");
-    if (width <= 0.0 || height <= 0.0)
+    if (!(width > 0.0) || !(height > 0.0))
         return;
+    double angle = graphics.state.rotation + rotation;
+    if (!isfinite(angle))
+        angle = 0.0;
     SDL_Texture *texture = picture->texture;
     SDL_SetTextureColorMod(texture, picture->colorMod.r, picture->colorMod.g, picture->colorMod.b);
     SDL_SetTextureAlphaMod(texture, picture->colorMod.a);
@@ -519,14 +541,13 @@ static void drawPicture(const Picture *picture, const SDL_Rect *source, double x
         texture,
         sdlBlendMode(picture->blendMode >= 0 ? picture->blendMode : graphics.state.blendMode));
     int scaleMode = picture->scaleMode >= 0 ? picture->scaleMode : graphics.state.scaleMode;
-    SDL_SetTextureScaleMode(texture, scaleMode == SCALE_NEAREST ? SDL_ScaleModeNearest
-                                                                : SDL_ScaleModeLinear);
+    setTextureScaleMode(texture,
+                        scaleMode == SCALE_NEAREST ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_FPoint position = placePoint(x, y);
     SDL_FRect box = {position.x - (float)anchorX, position.y - (float)anchorY, (float)width,
                      (float)height};
     SDL_FPoint center = {(float)anchorX, (float)anchorY};
-    SDL_RenderCopyExF(graphics.renderer, texture, source, &box, graphics.state.rotation + rotation,
-                      &center, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(graphics.renderer, texture, source, &box, angle, &center, SDL_FLIP_NONE);
 }
 
 /* The part of a picture that a source rectangle covers; false when it covers nothing. */

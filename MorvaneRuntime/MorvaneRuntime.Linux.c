@@ -64,13 +64,15 @@ const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement = &hookedStateme
 
 /* What the media parts leave to the life cycle and the debugger, set when a part starts. A program
    that never uses a part then calls none of its library's functions, and starts without loading
-   that library. */
-static struct {
+   that library. It is visible outside the library so that the compiler cannot tell which values
+   it takes: it would then call every part's shut-down directly, and every program would need
+   every media library. */
+struct MorvaneStartedParts {
     void (*shutDownAudio)(void);
     void (*shutDownText)(void);
     void (*shutDownGraphics)(void); /* also ends SDL, which the audio part starts too */
     void (*pumpWindowEvents)(void);
-} startedParts;
+} MorvaneRuntime_StartedParts;
 
 static void initializeOnce(void);
 static void attachDebugger(void);

@@ -18,7 +18,7 @@ long long MorvaneRuntime_LoadFont(const char *fontPath, long long fontSize) {
         if (TTF_Init() != 0)
             reportRuntimeErrorHere("cannot start the font renderer: %s", TTF_GetError());
         textStyle.initialized = true;
-        startedParts.shutDownText = shutDownText;
+        MorvaneRuntime_StartedParts.shutDownText = shutDownText;
     }
     TTF_Font *font = TTF_OpenFont(fontPath, (int)fontSize);
     if (font == NULL)

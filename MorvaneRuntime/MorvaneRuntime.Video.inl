@@ -7,6 +7,7 @@ typedef struct VideoPlayback {
     struct SwsContext *scaler;
     AVPacket *packet;
     AVFrame *frame;
+    AVFrame *converted; /* BGRA, with the padding the converter writes into */
     SDL_Texture *texture;
     int stream;
     double timeBase;
@@ -69,12 +70,19 @@ static bool openVideo(VideoPlayback *video, const char *path) {
     video->frameSeconds = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 25.0;
     video->packet = av_packet_alloc();
     video->frame = av_frame_alloc();
+    video->converted = av_frame_alloc();
+    if (video->packet == NULL || video->frame == NULL || video->converted == NULL)
+        reportRuntimeErrorHere("out of memory");
+    video->converted->format = AV_PIX_FMT_BGRA;
+    video->converted->width = video->decoder->width;
+    video->converted->height = video->decoder->height;
+    if (av_frame_get_buffer(video->converted, 0) < 0)
+        reportRuntimeErrorHere("out of memory");
     video->texture =
         SDL_CreateTexture(graphics.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                           video->decoder->width, video->decoder->height);
-    if (video->packet == NULL || video->frame == NULL || video->texture == NULL)
-        reportRuntimeErrorHere("PlayVideo failed: %s",
-                               video->texture == NULL ? SDL_GetError() : "out of memory");
+    if (video->texture == NULL)
+        reportRuntimeErrorHere("PlayVideo failed: %s", SDL_GetError());
     return true;
 }
 
@@ -82,30 +90,27 @@ static void closeVideo(VideoPlayback *video) {
     if (video->texture != NULL)
         SDL_DestroyTexture(video->texture);
     sws_freeContext(video->scaler);
+    av_frame_free(&video->converted);
     av_frame_free(&video->frame);
     av_packet_free(&video->packet);
     avcodec_free_context(&video->decoder);
     avformat_close_input(&video->format);
 }
 
-/* Frames are converted to the texture's format and size, which the first frame fixed. */
+/* Frames are converted to the texture's format and size, which the first frame fixed. The
+   converter writes whole blocks of pixels, past the end of rows of some widths, so it writes
+   into a frame padded for it rather than into the texture. */
 static bool convertFrame(VideoPlayback *video) {
     const AVFrame *frame = video->frame;
-    int width = video->decoder->width;
-    int height = video->decoder->height;
-    video->scaler = sws_getCachedContext(video->scaler, frame->width, frame->height,
-                                         (enum AVPixelFormat)frame->format, width, height,
-                                         AV_PIX_FMT_BGRA, SWS_BILINEAR, NULL, NULL, NULL);
-    void *pixels;
-    int pitch;
-    if (video->scaler == NULL || SDL_LockTexture(video->texture, NULL, &pixels, &pitch) != 0)
+    AVFrame *converted = video->converted;
+    video->scaler = sws_getCachedContext(
+        video->scaler, frame->width, frame->height, (enum AVPixelFormat)frame->format,
+        converted->width, converted->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, NULL, NULL, NULL);
+    if (video->scaler == NULL)
         return false;
-    uint8_t *planes[4] = {pixels, NULL, NULL, NULL};
-    int pitches[4] = {pitch, 0, 0, 0};
     sws_scale(video->scaler, (const uint8_t *const *)frame->data, frame->linesize, 0, frame->height,
-              planes, pitches);
-    SDL_UnlockTexture(video->texture);
-    return true;
+              converted->data, converted->linesize);
+    return SDL_UpdateTexture(video->texture, NULL, converted->data[0], converted->linesize[0]) == 0;
 }
 
 static double frameTime(VideoPlayback *video) {

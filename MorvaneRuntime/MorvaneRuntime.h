@@ -9,6 +9,9 @@
 extern "C" {
 #endif
 
+/* The runtime's functions that end the program; a call of one is never on a fast path. */
+#define MORVANE_RUNTIME_NO_RETURN __attribute__((noreturn, cold))
+
 /* Key codes, blend and scale modes, joystick buttons and axes: programs use them as integers. */
 enum MorvaneScancode {
     KEY_BACKSPACE = 0x08,
@@ -187,6 +190,16 @@ struct MorvaneDebugTypeDescriptor {
     size_t fieldCount;
 };
 
+/* Generated code declares its top-level arrays of numbers through this, which puts them in a
+   section of their own: they hold no pointers, so the collector leaves that section unread. */
+#ifdef __ELF__
+#define MORVANE_RUNTIME_POINTER_FREE(declaration)                                                  \
+    _Pragma("clang section bss=\"morvane_pointer_free\"")                                          \
+        declaration _Pragma("clang section bss=\"\"")
+#else
+#define MORVANE_RUNTIME_POINTER_FREE(declaration) declaration
+#endif
+
 /* Map data returned by LoadTiledMap, laid out like the structures of user types: each array is a
    pointer followed by its length. */
 typedef struct TiledProperty {
@@ -277,16 +290,45 @@ void MorvaneRuntime_DebugUnregisterVariables(int count);
 
 /* Object and array allocation, validation and release. */
 void *MorvaneRuntime_AllocateObject(size_t size);
-void *MorvaneRuntime_RequireObject(void *objectPointer, const char *typeName, const char *fileName,
-                                   int lineNumber, int columnNumber);
+/* The checks are inline, so a program needs no call while they pass: the failing case is a cold
+   call that ends the program, and the compiler drops a check that a loop's bounds already make. */
+MORVANE_RUNTIME_NO_RETURN void MorvaneRuntime_FailRequireObject(const char *typeName,
+                                                                const char *fileName,
+                                                                int lineNumber, int columnNumber);
+MORVANE_RUNTIME_NO_RETURN void MorvaneRuntime_FailCheckArrayIndex(long long index, long long length,
+                                                                  const char *arrayName,
+                                                                  long long dimension,
+                                                                  const char *fileName,
+                                                                  int lineNumber, int columnNumber);
+MORVANE_RUNTIME_NO_RETURN void
+MorvaneRuntime_FailCheckArrayDimension(long long dimension, long long rank, const char *arrayName,
+                                       const char *fileName, int lineNumber, int columnNumber);
+inline void *MorvaneRuntime_RequireObject(void *objectPointer, const char *typeName,
+                                          const char *fileName, int lineNumber, int columnNumber) {
+    if (objectPointer == NULL)
+        MorvaneRuntime_FailRequireObject(typeName, fileName, lineNumber, columnNumber);
+    return objectPointer;
+}
 void MorvaneRuntime_FreeObject(void **objectPointer, const char *typeName, const char *fileName,
                                int lineNumber, int columnNumber);
-long long MorvaneRuntime_CheckArrayIndex(long long index, long long length, const char *arrayName,
-                                         long long dimension, const char *fileName, int lineNumber,
-                                         int columnNumber);
-long long MorvaneRuntime_CheckArrayDimension(long long dimension, long long rank,
-                                             const char *arrayName, const char *fileName,
-                                             int lineNumber, int columnNumber);
+/* A length is never negative, so one unsigned comparison tests both ends. */
+inline long long MorvaneRuntime_CheckArrayIndex(long long index, long long length,
+                                                const char *arrayName, long long dimension,
+                                                const char *fileName, int lineNumber,
+                                                int columnNumber) {
+    if ((unsigned long long)index >= (unsigned long long)length)
+        MorvaneRuntime_FailCheckArrayIndex(index, length, arrayName, dimension, fileName,
+                                           lineNumber, columnNumber);
+    return index;
+}
+inline long long MorvaneRuntime_CheckArrayDimension(long long dimension, long long rank,
+                                                    const char *arrayName, const char *fileName,
+                                                    int lineNumber, int columnNumber) {
+    if ((unsigned long long)dimension >= (unsigned long long)rank)
+        MorvaneRuntime_FailCheckArrayDimension(dimension, rank, arrayName, fileName, lineNumber,
+                                               columnNumber);
+    return dimension;
+}
 void MorvaneRuntime_ResizeArray(void **arrayPointer, size_t elementSize, long long *lengthPointer,
                                 long long newLength, const char *arrayName, const char *fileName,
                                 int lineNumber, int columnNumber);
@@ -308,11 +350,56 @@ long long MorvaneRuntime_Round(double value);
 double MorvaneRuntime_Sqrt(double value);
 double MorvaneRuntime_Pow(double baseValue, double exponent);
 
-/* Integer division and remainder: a zero divisor is a runtime error at the given position. */
-long long MorvaneRuntime_DivideInteger(long long dividend, long long divisor, const char *fileName,
-                                       int lineNumber, int columnNumber);
-long long MorvaneRuntime_ModInteger(long long dividend, long long divisor, const char *fileName,
-                                    int lineNumber, int columnNumber);
+/* Integer division and remainder: a zero divisor is a runtime error at the given position. The
+   one quotient that overflows, the smallest integer divided by -1, wraps like + - * do instead of
+   trapping. */
+MORVANE_RUNTIME_NO_RETURN void MorvaneRuntime_FailDivisor(const char *fileName, int lineNumber,
+                                                          int columnNumber);
+inline long long MorvaneRuntime_DivideInteger(long long dividend, long long divisor,
+                                              const char *fileName, int lineNumber,
+                                              int columnNumber) {
+    if (divisor == 0)
+        MorvaneRuntime_FailDivisor(fileName, lineNumber, columnNumber);
+    if (divisor == -1)
+        return (long long)(0ULL - (unsigned long long)dividend);
+    return dividend / divisor;
+}
+inline long long MorvaneRuntime_ModInteger(long long dividend, long long divisor,
+                                           const char *fileName, int lineNumber, int columnNumber) {
+    if (divisor == 0)
+        MorvaneRuntime_FailDivisor(fileName, lineNumber, columnNumber);
+    return divisor == -1 ? 0 : dividend % divisor;
+}
+
+/* Integer + - * where the language computes in Double: every integer from -2^53 to 2^53 is a
+   double, so on such operands, for a result in that range, both give the same value. The exact
+   helpers give that result for operands from -2^53 to 2^53 - 1 (a range whose test is a shift)
+   and a value beyond it for any other, so that generated code tests only the whole result, which
+   is expected to pass: the Double form it falls back to stays off the fast path. */
+#define MORVANE_RUNTIME_EXACT_LIMIT 9007199254740992ULL
+#define MORVANE_RUNTIME_INEXACT (-(long long)MORVANE_RUNTIME_EXACT_LIMIT - 1)
+#define MorvaneRuntime_IsExact(value)                                                              \
+    __builtin_expect((unsigned long long)(value) + MORVANE_RUNTIME_EXACT_LIMIT <                   \
+                         2 * MORVANE_RUNTIME_EXACT_LIMIT,                                          \
+                     1)
+inline long long MorvaneRuntime_ExactSum(long long left, long long right) {
+    return MorvaneRuntime_IsExact(left) && MorvaneRuntime_IsExact(right) ? left + right
+                                                                         : MORVANE_RUNTIME_INEXACT;
+}
+inline long long MorvaneRuntime_ExactDifference(long long left, long long right) {
+    return MorvaneRuntime_IsExact(left) && MorvaneRuntime_IsExact(right) ? left - right
+                                                                         : MORVANE_RUNTIME_INEXACT;
+}
+inline long long MorvaneRuntime_ExactProduct(long long left, long long right) {
+    long long product;
+    if (!MorvaneRuntime_IsExact(left) || !MorvaneRuntime_IsExact(right) ||
+        __builtin_mul_overflow(left, right, &product))
+        return MORVANE_RUNTIME_INEXACT;
+    return product;
+}
+inline long long MorvaneRuntime_ExactNegation(long long value) {
+    return MorvaneRuntime_IsExact(value) ? -value : MORVANE_RUNTIME_INEXACT;
+}
 
 /* Random numbers: one seedable generator. */
 float MorvaneRuntime_RndFloat(void);
@@ -634,6 +721,11 @@ typedef struct MorvaneStatementLocation {
     int columnNumber;
 } MorvaneStatementLocation;
 
+/* The runtime library is linked into the program, so a statement stores straight into it instead
+   of through an address that it would first have to load. */
+#ifdef __ELF__
+__attribute__((visibility("hidden")))
+#endif
 extern const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement;
 #endif
 
@@ -648,6 +740,10 @@ extern const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement;
             (statementFile), (statementLine), (statementColumn)};                                  \
         MorvaneRuntime_CurrentStatement = &morvaneStatementLocation;                               \
     }))
+/* A statement that can fail in the runtime only at locations of its own: no error names it. */
+#define MorvaneRuntime_DebugStatementWithoutRuntimeCalls(statementFile, statementLine,             \
+                                                         statementColumn)                          \
+    ((void)0)
 #define MorvaneRuntime_DebugPushFrame() ((void)0)
 #define MorvaneRuntime_DebugPopFrame() ((void)0)
 #define MorvaneRuntime_DebugRegisterBoolean(name, valuePointer) ((void)(name), (void)(valuePointer))
@@ -658,6 +754,11 @@ extern const MorvaneStatementLocation *MorvaneRuntime_CurrentStatement;
 #define MorvaneRuntime_DebugRegisterObject(name, valuePointer, typeDescriptor)                     \
     ((void)(name), (void)(valuePointer), (void)(typeDescriptor))
 #define MorvaneRuntime_DebugUnregisterVariables(count) ((void)(count))
+#endif
+
+#ifndef MORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS
+/* With debug hooks the debugger may stop before every statement. */
+#define MorvaneRuntime_DebugStatementWithoutRuntimeCalls MorvaneRuntime_DebugStatement
 #endif
 
 #ifdef __cplusplus

@@ -1,5 +1,6 @@
-// What a build costs besides clang and strip, and how fast built programs run beside the same
-// kernels written in C. Needs clang, llvm-ar, llvm-strip, SDL2 and the collector installed.
+// What a build after an edit costs beside compiling its C alone, what it costs besides clang, and
+// how fast built programs run beside the same kernels written in C (bench/kernel-ratios runs
+// those pairs in turn). Needs clang, llvm-ar, ld.lld, SDL2 and the collector installed.
 
 #include "codegen/CEmitter.h"
 #include "codegen/MorvaneBuildPipeline.h"
@@ -75,12 +76,14 @@ const Workspace &workspace() {
     return shared;
 }
 
-// A program of exactly the given number of lines, in routines of twenty lines.
+// A program of exactly the given number of lines, in routines of twenty lines, each of which the
+// program calls, so that the linker keeps them all.
 QByteArray generatedProgram(int lineCount) {
     QByteArray text;
     int lines = 0;
-    for (int routine = 0; lines + 20 <= lineCount - 1; ++routine, lines += 20) {
-        const QByteArray n = QByteArray::number(routine);
+    int routines = 0;
+    for (; lines + 21 <= lineCount - routines - 1; ++routines, lines += 21) {
+        const QByteArray n = QByteArray::number(routines);
         text += "Function Score" + n +
                 "%(player%, bonus#)\n"
                 "    Dim total%, cells%(8, 8), name$\n"
@@ -101,38 +104,62 @@ QByteArray generatedProgram(int lineCount) {
                 "        Case 1, 2 To 5\n"
                 "            total = 0\n"
                 "    End Select\n"
-                "    Return total\n";
-        text += "End Function\n";
-        ++lines;
+                "    Return total\n"
+                "End Function\n";
     }
-    while (lines++ < lineCount)
-        text += "DebugPrint Str(Score0%(1, 2.5))\n";
+    for (int call = 0; lines < lineCount; ++call, ++lines)
+        text += "DebugPrint Str(Score" + QByteArray::number(call % routines) + "%(" +
+                QByteArray::number(call) + ", 2.5))\n";
     return text;
 }
 
-// The whole build of a 1,000-line program; the runtime library is up to date.
-void BM_BuildThousandLines(benchmark::State &state) {
-    const QByteArray program = generatedProgram(1000);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(workspace().build(QStringLiteral("thousand"), program));
+// The program with one literal changed, as an edit before each run does: nothing of the last
+// build can be reused for it.
+QByteArray editedProgram(int edit) {
+    return generatedProgram(1000).replace("2.5))\n", "2." + QByteArray::number(edit) + "))\n");
 }
-BENCHMARK(BM_BuildThousandLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same program edited between builds, as in an edit-and-run cycle: the linker can reuse
-// only what the edit left alone.
+// The whole build of a 1,000-line program edited before each build; the runtime library is up to
+// date.
 void BM_BuildThousandLinesEdited(benchmark::State &state) {
-    const QByteArray program = generatedProgram(1000);
+    const Workspace &shared = workspace(); // builds the runtime library before the timing
     int edit = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shared.build(QStringLiteral("edited"), editedProgram(++edit)));
+}
+BENCHMARK(BM_BuildThousandLinesEdited)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What that build is measured against: clang -c -O3 of the program's emitted C alone, against
+// the runtime header.
+void BM_CompileEmittedThousandLines(benchmark::State &state) {
+    const Workspace &shared = workspace();
+    const QString cFile = shared.Folder.filePath(QStringLiteral("emitted.c"));
+    const QString source = shared.Folder.filePath(QStringLiteral("emitted.mv"));
+    int edit = 0;
+    const QString clang =
+        NativeExecutableBuilder::ResolveToolPath(QString(), {QStringLiteral("clang")}, true);
     for (auto _ : state) {
-        QByteArray edited = program;
-        edited.replace("2.5))\n", "2." + QByteArray::number(++edit) + "))\n");
-        benchmark::DoNotOptimize(workspace().build(QStringLiteral("edited"), edited));
+        state.PauseTiming();
+        writeFile(source, editedProgram(++edit));
+        const auto program = Parser::Parse(SourceLineLoader::LoadFromFile(source).readAll());
+        QString cSource;
+        QTextStream writer(&cSource);
+        CEmitter::Emit(&writer, Binder::Bind(SemanticAnalyzer::Build(program)), source, true);
+        writer.flush();
+        writeFile(cFile, cSource.toUtf8());
+        state.ResumeTiming();
+        QProcess compile;
+        compile.start(clang, {QStringLiteral("-c"), QStringLiteral("-O3"), QStringLiteral("-w"),
+                              QStringLiteral("-I"), shared.Root + QStringLiteral("/MorvaneRuntime"),
+                              cFile, QStringLiteral("-o"), cFile + QStringLiteral(".o")});
+        if (!compile.waitForFinished(-1) || compile.exitCode() != 0)
+            state.SkipWithError("clang failed");
     }
 }
-BENCHMARK(BM_BuildThousandLinesEdited)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CompileEmittedThousandLines)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The same build without the clang and strip runs: every compiler stage, the compile input
-// and the runtime library's fingerprint check.
+// The same build without the clang runs: every compiler stage, the compile input and the runtime
+// library's fingerprint check.
 void BM_BuildThousandLinesWithoutTools(benchmark::State &state) {
     const Workspace &shared = workspace();
     const QString source = shared.Folder.filePath(QStringLiteral("thousand.mv"));
@@ -181,7 +208,7 @@ void BM_MorvaneKernel(benchmark::State &state, const char *kernel) {
 // location is kept: what a run without a debugger is measured against.
 QString withoutDebugHooks(const QString &cSource) {
     static const QRegularExpression hook(
-        QStringLiteral("^(\\s*)MorvaneRuntime_Debug(Statement|PushFrame|PopFrame|Register\\w+|"
+        QStringLiteral("^(\\s*)MorvaneRuntime_Debug(Statement\\w*|PushFrame|PopFrame|Register\\w+|"
                        "UnregisterVariables)\\(.*\\);$"),
         QRegularExpression::MultilineOption);
     return QString(cSource).replace(hook, QStringLiteral("\\1;"));
@@ -221,24 +248,21 @@ void BM_CKernel(benchmark::State &state, const char *kernel) {
 }
 
 // The built program runs without a debugger (its copy without debug hooks); beside it the same
-// kernel with its hooks compiled to nothing. Sieve, Grid and Strings also come written in C;
-// SumOfSquares, Fibonacci and TextBuilding are the kernels of RuntimeDebugHooksBench.
+// kernel with its hooks compiled to nothing, and written in C. SumOfSquares, Fibonacci and
+// TextBuilding are also the kernels of RuntimeDebugHooksBench.
 #define MORVANE_KERNEL_BENCHMARKS(kernel)                                                          \
     BENCHMARK_CAPTURE(BM_MorvaneKernel, kernel, #kernel)                                           \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->Iterations(3);                                                                           \
     BENCHMARK_CAPTURE(BM_MorvaneKernelHooksCompiledOut, kernel, #kernel)                           \
         ->Unit(benchmark::kMillisecond)                                                            \
-        ->Iterations(3)
-#define MORVANE_C_KERNEL_BENCHMARK(kernel)                                                         \
+        ->Iterations(3);                                                                           \
     BENCHMARK_CAPTURE(BM_CKernel, kernel, #kernel)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 MORVANE_KERNEL_BENCHMARKS(Sieve);
-MORVANE_C_KERNEL_BENCHMARK(Sieve);
+MORVANE_KERNEL_BENCHMARKS(WhileSieve);
 MORVANE_KERNEL_BENCHMARKS(Grid);
-MORVANE_C_KERNEL_BENCHMARK(Grid);
 MORVANE_KERNEL_BENCHMARKS(Strings);
-MORVANE_C_KERNEL_BENCHMARK(Strings);
 MORVANE_KERNEL_BENCHMARKS(SumOfSquares);
 MORVANE_KERNEL_BENCHMARKS(Fibonacci);
 MORVANE_KERNEL_BENCHMARKS(TextBuilding);

@@ -1,3 +1,5 @@
+#include "PaintWatcher.h"
+
 #include "app/App.h"
 
 #include <benchmark/benchmark.h>
@@ -15,19 +17,6 @@ using namespace Morvane;
 
 namespace {
 
-// Notes the first time the watched widget paints.
-class FirstPaint final : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // From the application object's construction, through start-up (preferences, theme, the
 // main window), until the main window has painted once. The preferences are those of a
 // second start: the first start's file is already written.
@@ -42,7 +31,7 @@ void BM_LaunchToPaintedMainWindow(benchmark::State &state) {
     for (auto _ : state) {
         auto app = std::make_unique<App>(argc, argv);
         app->OnFrameworkInitializationCompleted();
-        FirstPaint watcher;
+        PaintWatcher watcher;
         app->mainWindow()->installEventFilter(&watcher);
         QElapsedTimer waited;
         waited.start();

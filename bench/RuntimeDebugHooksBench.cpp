@@ -1,8 +1,8 @@
 // What the debug hooks cost a program that runs without a debugger: the same kernels, written
 // as the C emitter writes them, with their hooks compiled to nothing, as the copy of a program
 // without debug hooks expands them (the statement location only), and as the copy with debug
-// hooks calls them. Built by the host compiler without link-time optimisation, so the runtime's
-// checks stay calls; BuildPipelineBenchmark measures these kernels as built programs.
+// hooks calls them. Built by the host compiler, which inlines the header's checks as a program's
+// compile does; BuildPipelineBenchmark and bench/kernel-ratios measure kernels as built programs.
 #define MORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS
 #include "MorvaneRuntime.h"
 

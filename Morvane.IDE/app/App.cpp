@@ -3,6 +3,7 @@
 #include "ApplicationStyleSheet.h"
 #include "CrashLog.h"
 #include "SecretStore.h"
+#include "SingleInstanceLaunchCoordinator.h"
 #include "ThemeBrushColors.h"
 #include "UserPreferencesStore.h"
 
@@ -162,6 +163,17 @@ void App::createMainWindow() {
     m_mainWindow.reset();
     auto window = std::make_unique<MainWindow>();
     window->show();
+    MainWindow *opener = window.get();
+    // Later launches hand their files to this window, when this process holds the instance.
+    SingleInstanceLaunchCoordinator::StartListening(
+        opener, [opener](const QStringList &paths) { return opener->OpenFilesAsync(paths); });
+    // This launch's own files open once the window is up.
+    if (const QStringList launchPaths = SingleInstanceLaunchCoordinator::LaunchPaths();
+        !launchPaths.isEmpty()) {
+        QMetaObject::invokeMethod(
+            opener, [opener, launchPaths] { opener->OpenFilesAsync(launchPaths); },
+            Qt::QueuedConnection);
+    }
     m_mainWindow = std::move(window);
 }
 

@@ -41,7 +41,8 @@ public:
     // Keeps the sign-in token for the preferences; none, or no call, keeps nothing.
     void setSecretStore(std::unique_ptr<SecretStore> store);
 
-    // Start-up: crash logging, the stored preferences and theme, then the main window.
+    // Start-up: crash logging, the stored preferences and theme, then the main window, which
+    // listens for later launches and opens this launch's files.
     void OnFrameworkInitializationCompleted();
 
     const UserPreferences &Preferences() const { return m_preferences; }

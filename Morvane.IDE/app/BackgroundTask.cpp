@@ -7,7 +7,11 @@
 namespace Morvane {
 
 void startBackgroundTask(std::function<void()> task) {
-    QThreadPool::globalInstance()->start([task = std::move(task)] {
+    startBackgroundTask(*QThreadPool::globalInstance(), std::move(task));
+}
+
+void startBackgroundTask(QThreadPool &pool, std::function<void()> task) {
+    pool.start([task = std::move(task)] {
         try {
             task();
         } catch (...) {

@@ -1,9 +1,6 @@
 #include "AssistantTextFile.h"
 
 #include "codegen/BuildFileSystem.h"
-#include "support/Errors.h"
-
-#include <QSaveFile>
 
 namespace Morvane {
 
@@ -12,11 +9,7 @@ QString readAssistantTextFile(const QString &path) {
 }
 
 void writeAssistantTextFile(const QString &path, const QString &text) {
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw IoError(path, QStringLiteral("Could not write '") + path + QStringLiteral("': ") +
-                                file.errorString());
+    writeTextReplacingFile(path, text);
 }
 
 } // namespace Morvane

@@ -132,11 +132,13 @@ QFuture<void> NativeDebugSession::SendSimpleCommandAsync(quint8 command, bool cl
         QMutexLocker lock(&m_gate);
         if (!hasWriter())
             return finishedFuture();
-        DebugMessageWriter(command).sendTo(m_socket, m_socketPath);
+        // Cleared before sending: the program can stop again before the write returns, and
+        // that stop must not be undone here.
         if (clearPausedState) {
             m_isPaused = false;
             m_variables.clear();
         }
+        DebugMessageWriter(command).sendTo(m_socket, m_socketPath);
     } catch (...) {
         return finishedFuture(std::current_exception());
     }
@@ -197,10 +199,10 @@ void NativeDebugSession::readStop() {
         if (!name.trimmed().isEmpty())
             variables.insertOrAssign(name, std::move(value));
     }
-    m_isPaused = true;
     {
         QMutexLocker lock(&m_gate);
         m_variables.assign(std::move(variables));
+        m_isPaused = true;
     }
     emit Stopped(stop);
 }

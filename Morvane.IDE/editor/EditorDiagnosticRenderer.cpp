@@ -119,7 +119,7 @@ QPen EditorDiagnosticRenderer::CreateErrorPen() {
 void EditorDiagnosticRenderer::UpdateDiagnostics(const std::vector<EditorDiagnostic> &diagnostics) {
     m_segments = BuildSegments(m_editor.document(), diagnostics);
     if (m_segments.empty())
-        closeToolTip();
+        CloseToolTip();
     m_editor.textView()->redraw();
 }
 
@@ -199,15 +199,15 @@ void EditorDiagnosticRenderer::TextView_PointerMoved(const PointerEvent &event) 
         view.showToolTip(message, event.Position);
         m_toolTipShown = true;
     } else if (m_toolTipShown) {
-        closeToolTip();
+        CloseToolTip();
     }
 }
 
 void EditorDiagnosticRenderer::TextView_PointerExited() {
-    closeToolTip();
+    CloseToolTip();
 }
 
-void EditorDiagnosticRenderer::closeToolTip() {
+void EditorDiagnosticRenderer::CloseToolTip() {
     m_editor.textView()->closeToolTip();
     m_toolTipShown = false;
 }

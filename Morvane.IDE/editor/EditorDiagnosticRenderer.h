@@ -50,10 +50,13 @@ public:
     // The message of the first segment under the point (borders included).
     bool TryGetDiagnosticMessage(TextView &textView, QPointF point, QString &message) const;
 
+    // Closes the message's tool tip and forgets that one was shown, so the next pointer move
+    // over the underline shows it anew.
+    void CloseToolTip();
+
 private:
     void TextView_PointerMoved(const PointerEvent &event);
     void TextView_PointerExited();
-    void closeToolTip();
 
     TextEditor &m_editor;
     QPen m_errorPen;

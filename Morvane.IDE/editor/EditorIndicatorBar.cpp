@@ -2,19 +2,18 @@
 
 #include "EditorArgument.h"
 #include "MaterialIcon.h"
+#include "StatementEnumeration.h"
 #include "TextEditor.h"
 #include "TextView.h"
 #include "ThemeBrushProvider.h"
 
 #include "editor/EditorAnalysis.h"
-#include "semantics/StatementWalk.h"
 #include "support/PathRules.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
-#include <functional>
 #include <vector>
 
 namespace Morvane {
@@ -62,20 +61,6 @@ void ShiftBreakpointSet(QSet<int> &breakpoints, int anchor, int delta) {
 void ShiftActiveExecutionLine(std::optional<int> &activeLine, int anchor, int delta) {
     if (activeLine)
         activeLine = shiftedLine(*activeLine, anchor, delta).value_or(anchor);
-}
-
-// Pre-order, depth first, routine bodies included.
-void EnumerateStatements(const StatementList &statements,
-                         const std::function<void(const StatementSyntax &)> &visit) {
-    for (const auto &statement : statements) {
-        visit(*statement);
-        forEachNestedStatementList(
-            *statement, [&](const StatementList &nested) { EnumerateStatements(nested, visit); });
-        if (const auto function = syntaxCast<FunctionDeclarationStatementSyntax>(statement))
-            EnumerateStatements(*function->Body->Statements, visit);
-        else if (const auto sub = syntaxCast<SubDeclarationStatementSyntax>(statement))
-            EnumerateStatements(*sub->Body->Statements, visit);
-    }
 }
 
 qreal markerSize(qreal height, qreal column) {

@@ -2,17 +2,18 @@
 
 #include "ui_MainWindow.h"
 
+#include "EditorPreferences.h"
 #include "HideableSplitter.h"
 
 #include "WindowKeyCommand.h"
 
 #include "app/AboutWindow.h"
 #include "app/App.h"
-#include "help/AppVersionText.h"
 #include "app/CrashLog.h"
 #include "app/FolderPicker.h"
 #include "app/PreferencesWindow.h"
 #include "app/UiDispatcher.h"
+#include "help/AppVersionText.h"
 
 #include "editor/TextEditor.h"
 
@@ -35,10 +36,6 @@ const QString windowIconResource = QStringLiteral(":/Morvane.IDE/MVIcon.ico");
 
 constexpr int minimumMessagesPaneHeight = 80;
 constexpr int defaultMessagesPaneHeight = 180;
-
-constexpr double minimumEditorFontSize = 6;
-constexpr double maximumEditorFontSize = 72;
-constexpr double defaultEditorFontSize = 14;
 
 bool hasVisibleText(QStringView text) {
     for (const QChar unit : text) {
@@ -77,6 +74,7 @@ MainWindow::MainWindow(MainWindowDialogSources dialogSources, QWidget *parent)
     ConfigureNavigationLists();
     InitializeAssistant();
     ApplyMainMenuShortcutGestures();
+    ConfigureDocumentTabs();
 
     connect(m_ui->EditorTabControl, &QTabWidget::currentChanged, this,
             &MainWindow::EditorTabControl_SelectionChanged);
@@ -104,7 +102,9 @@ MainWindow::MainWindow(MainWindowDialogSources dialogSources, QWidget *parent)
 }
 
 MainWindow::~MainWindow() {
+    KillRunningProgramOnClose();
     qApp->removeEventFilter(this);
+    DetachDocumentsFromWindow();
 }
 
 const QString &MainWindow::AppVersionText() {
@@ -298,11 +298,7 @@ QCoro::Task<> MainWindow::ShowPreferencesAsync() {
     if (!app)
         co_return;
     const UserPreferences current = app->Preferences();
-    const double fontSize = current.EditorFontSize &&
-                                    *current.EditorFontSize >= minimumEditorFontSize &&
-                                    *current.EditorFontSize <= maximumEditorFontSize
-                                ? *current.EditorFontSize
-                                : defaultEditorFontSize;
+    const double fontSize = editorFontSizeOrDefault(current.EditorFontSize);
     std::shared_ptr<FolderPicker> folderPicker = m_dialogSources.ToolchainFolderPicker;
     if (!folderPicker)
         folderPicker = std::make_shared<QtFolderPicker>();

@@ -1,20 +1,35 @@
 #pragma once
 
+#include "DocumentAnalysisInputs.h"
+#include "NavigationListItem.h"
+
 #include <QCoroTask>
 
+#include <QFuture>
+#include <QHash>
 #include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTextCursor>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
+class QCloseEvent;
 class QKeyEvent;
+class QListWidget;
 class QMouseEvent;
 class QSplitterHandle;
+class QTimer;
 
 namespace Ui {
 class MainWindow;
@@ -22,11 +37,25 @@ class MainWindow;
 
 namespace Morvane {
 
+class DocumentFilePicker;
+class DocumentTab;
+class EditorIndicatorBar;
+class EventHook;
 class FolderPicker;
 class HideableSplitterHandle;
+class LaunchedProgram;
+class NativeDebugSession;
+class SaveChangesPrompt;
 class TextEditor;
 enum class CatppuccinThemeFlavor;
+enum class SaveChangesDialogResult;
 enum class WindowKeyCommand;
+struct DebugBreakpoint;
+struct DebugStopInfo;
+struct EditorDiagnostic;
+struct EditorServices;
+struct PickedFile;
+struct PointerEvent;
 
 // What the window's dialogs take from the machine; left empty, the machine's own.
 struct MainWindowDialogSources {
@@ -36,6 +65,12 @@ struct MainWindowDialogSources {
     std::optional<QStringList> InstalledFontFamilies;
     // The Preferences dialog's folder chooser; none for Qt's.
     std::shared_ptr<FolderPicker> ToolchainFolderPicker;
+    // The open and save pickers of documents; none for Qt's.
+    std::shared_ptr<DocumentFilePicker> DocumentPicker;
+    // The question before a document with unsaved changes closes; none for the dialog.
+    std::shared_ptr<Morvane::SaveChangesPrompt> SaveChangesPrompt;
+    // How Stop kills a program's process group; none for the system's kill.
+    std::function<void(qint64 processGroup)> ProgramGroupKill;
 };
 
 // The IDE's one main window. The shell (construction, reporting, the command guard,
@@ -48,6 +83,10 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    using DocumentTab = Morvane::DocumentTab;
+    using EditorServices = Morvane::EditorServices;
+    using SaveChangesDialogResult = Morvane::SaveChangesDialogResult;
+
     explicit MainWindow(MainWindowDialogSources dialogSources = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -86,29 +125,98 @@ public:
     void About_Click();
     void Exit_Click();
 
-    // Documents and tabs.
+    // Documents and tabs (MainWindowDocuments.cpp, MainWindowDocumentTabs.cpp).
     void NewFile_Click();
     void OpenFile_Click();
     void SaveFile_Click();
     void SaveFileAs_Click();
     void SelectAdjacentAttachedTab(int direction);
+    // A new document in a new tab, which is not selected.
+    DocumentTab &CreateDocumentTab(const QString &name, const std::optional<QString> &filePath,
+                                   const QString &text);
+    // In the order they were opened.
+    const std::vector<std::shared_ptr<DocumentTab>> &openDocuments() const { return DocumentTabs; }
+    DocumentTab *mainDocument() const { return MainDocument; }
+    bool isDocumentOpen(const DocumentTab &document) const;
+    DocumentTab *GetCurrentDocument() const;
+    DocumentTab *GetExecutionDocument() const;
+    DocumentTab *FindDocumentByEditor(const TextEditor *editor) const;
+    DocumentTab *FindDocumentByTab(const QWidget *tab) const;
+    DocumentTab *FindDocumentByPath(const QString &path) const;
+    static bool IsCodeDocument(const DocumentTab &document);
+    static QString GetDisplayDocumentName(const DocumentTab &document);
+    // The line end the document was loaded with, which saving writes.
+    static QString DetectDocumentNewLine(const DocumentTab &document);
+    void ToggleMainDocument(DocumentTab &document);
+    void GoToEditorLocation(TextEditor &editor, int line, int column);
+    QCoro::Task<> NavigateToLocationAsync(QString path, int line, int column);
+    QCoro::Task<> OpenFilesAsync(QStringList filePaths);
+    QCoro::Task<std::shared_ptr<DocumentTab>> OpenDocumentByPathAsync(QString path);
+    QCoro::Task<> CloseTabAsync(QWidget *tab);
+    QCoro::Task<> CloseDocumentAsync(std::shared_ptr<DocumentTab> document);
+    QCoro::Task<bool> SaveCurrentDocumentAsAsync(std::shared_ptr<DocumentTab> document);
+    QCoro::Task<bool> SaveToPathAsync(std::shared_ptr<DocumentTab> document, QString path);
 
-    // Editor integration.
+    // Editor integration (MainWindowEditing.cpp).
     void Undo_Click();
     void Cut_Click();
     void Copy_Click();
     void Paste_Click();
     void ApplyThemeToOpenDocuments();
     void ApplyEditorPreferencesToOpenDocuments();
+    EditorServices ConfigureEditor(TextEditor &editor);
+    void ApplyEditorTheme(TextEditor &editor);
+    void ApplyEditorLineNumberTheme(TextEditor &editor);
+    static double GetDesiredLineNumberMarginWidth(const TextEditor &editor, double extra);
+    QCoro::Task<> CopyEditorSelectionOrCurrentLineAsync(TextEditor *editor);
+    QCoro::Task<> PasteEditorTextAsync(TextEditor *editor);
+    void MoveSelectedEditorLines(TextEditor &editor, bool moveDown);
 
-    // Navigation lists.
+    // Breakpoints and execution marks of the documents (MainWindowBreakpoints.cpp).
+    static bool TryGetDocumentBreakpointKey(const DocumentTab &document, QString &key);
+    void PersistDocumentBreakpoints(const DocumentTab &document);
+    void ApplyPersistedBreakpoints(DocumentTab &document);
+    void UpdateDocumentDebugState(DocumentTab &document);
+    QList<DebugBreakpoint> CollectBreakpoints() const;
+    QCoro::Task<> PushBreakpointsToDebugSessionAsync();
+
+    // Navigation lists (MainWindowNavigationLists.cpp): the Funcs, Vars, Types and Labels of
+    // the current source document's program as its last analysis saw it.
+    using NavigationListItem = Morvane::NavigationListItem;
+    static constexpr std::chrono::milliseconds NavigationListsRefreshInterval{5000};
     void RefreshNavigationLists();
+    void RefreshFuncsList();
+    void RefreshVarsList();
+    void RefreshTypesList();
+    void RefreshLabelsList();
+    // The refresh after an analysis: at most one per interval, a later one waits for a timer.
+    void ScheduleNavigationListsRefresh();
+    // The monotonic clock of that refresh, in milliseconds; tests put their own in.
+    void setNavigationListsClock(std::function<qint64()> clock);
 
-    // Analysis and formatting.
+    // Analysis and Check Syntax (MainWindowAnalysis.cpp).
     void CheckSyntax_Click();
+    // Analyses the document at once, dropping any pending analysis, and applies the result;
+    // a failure of the analysis reaches the caller.
+    QCoro::Task<EditorAnalysis>
+    RefreshDocumentAnalysisImmediatelyAsync(std::shared_ptr<DocumentTab> document);
+    // The wait after a change before its analysis: longer for long texts.
+    static int GetAnalysisDebounceMilliseconds(const QString &text);
+    // The diagnostic as the Messages pane shows it, led by its file, line and column once.
+    static QString FormatDiagnosticForOutput(const EditorDiagnostic &diagnostic);
+    std::optional<QString> GetAnalysisRootFilePath(const DocumentTab &document) const;
+    // The text of every open document with a path, one entry per path.
+    EditorOpenDocuments BuildSourceOverrides() const;
+    // The name the analysis gives the document's file: its full path, or "<editor>".
+    static QString GetAnalysisFileName(const DocumentTab &document);
+    // The analysis the documents run; tests put their own in.
+    void setDocumentAnalyzer(DocumentAnalyzer analyzer);
+
+    // Formatting.
     void FormatCode_Click();
 
-    // Running and debugging; each returns its guarded task.
+    // Running and debugging (MainWindowRun.cpp, MainWindowProgram.cpp,
+    // MainWindowDebugSession.cpp); each command returns its guarded task.
     QCoro::Task<> RunProgram_Click();
     QCoro::Task<> DebugProgram_Click();
     QCoro::Task<> StopProgram_Click();
@@ -116,6 +224,22 @@ public:
     QCoro::Task<> StepInto_Click();
     QCoro::Task<> StepOver_Click();
     QCoro::Task<> StepOut_Click();
+    // Saves to the document's file, or through Save As while it has none; false when the
+    // save was cancelled or failed.
+    QCoro::Task<bool> SaveDocumentAsync(std::shared_ptr<DocumentTab> document);
+    // Saves before a build: with SaveOnRun every dirty document in table order, else the
+    // execution document when it is dirty; false as soon as a save was cancelled or failed.
+    QCoro::Task<bool> SaveDocumentsForRunAsync(std::shared_ptr<DocumentTab> executionDocument);
+    // Starts the built program in its folder, under a new debug session with debug.
+    void LaunchProgram(const QString &executablePath, bool debug);
+    // Kills the program's process group and releases it, unless its end was claimed first.
+    QCoro::Task<> StopProgramAsync(LaunchedProgram *process);
+    // Ends the current debug session, if any, and makes the editors writable.
+    QCoro::Task<> DisposeDebugSessionAsync();
+    // Every editor is read-only exactly while a debug session exists.
+    void UpdateEditorReadOnlyState();
+    // Removes the execution line from every open document.
+    void ClearDebugState();
 
     // Help.
     void OpenWelcomePage();
@@ -123,6 +247,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Building from the markup: the tree, the parts a .ui file cannot hold, the handlers.
@@ -156,6 +281,103 @@ private:
     bool CanRunDocument() const;
     bool HasRunningProcess() const;
     bool IsDebugSessionPaused() const;
+    // The session of the current debug run, or none.
+    NativeDebugSession *CurrentDebugSession() const;
+
+    // Documents and tabs.
+    void ConfigureDocumentTabs();
+    void DetachDocumentsFromWindow();
+    void RegisterDocumentTab(QWidget *tab, TextEditor *editor, const QString &name,
+                             const std::optional<QString> &filePath,
+                             const EditorServices &services);
+    QString GetNextUntitledDocumentName() const;
+    bool IsUntitledDocumentNameAvailable(const QString &name) const;
+    void UpdateDocumentTabHeader(DocumentTab &document);
+    void BuildDocumentTabContextMenu(DocumentTab &document);
+    bool TabHeader_Event(QObject *watched, QEvent *event);
+    void TabHeader_PointerPressed(QMouseEvent *event);
+    void TabHeader_PointerMoved(QMouseEvent *event);
+    void MoveDocumentTab(DocumentTab &dragged, DocumentTab &target);
+    void CloseTabButton_Click(QWidget *tab);
+    void ShiftDocumentDebugState(DocumentTab &document, int line, int delta);
+    QCoro::Task<> OpenPickedFilesAsync();
+    // Save, or with chooseLocation Save As, of the current document.
+    QCoro::Task<> SaveCurrentDocumentAsync(bool chooseLocation);
+    QCoro::Task<QString> ReadAllTextAsync(PickedFile file);
+    QCoro::Task<SaveChangesDialogResult>
+    ShowSaveChangesDialogAsync(std::shared_ptr<DocumentTab> document);
+    QCoro::Task<> CloseWindowAfterSavingAsync();
+    std::shared_ptr<DocumentFilePicker> documentPicker();
+    std::shared_ptr<Morvane::SaveChangesPrompt> saveChangesPrompt();
+
+    // Editor integration.
+    bool Editor_Event(QObject *watched, QEvent *event);
+    void Editor_CaretPositionChanged(TextEditor &editor);
+    void EditorTextBox_TextChanged(TextEditor &editor);
+    bool Editor_KeyDown(TextEditor &editor, QKeyEvent *event);
+    void Editor_KeyUp(TextEditor &editor, QKeyEvent *event);
+    void Editor_TextEntered(TextEditor &editor, const QString &text);
+
+    // Breakpoints and running.
+    void EditorIndicatorBar_BreakpointToggled(EditorIndicatorBar *sender, int lineNumber);
+    QCoro::Task<> RunRequestAsync(bool debug);
+    QCoro::Task<> BuildAndLaunchAsync(std::shared_ptr<DocumentTab> document, bool debug);
+    void AttachProcessOutputHandlers(LaunchedProgram *process);
+    void DetachProcessOutputHandlers();
+    void RunningProcess_Exited(LaunchedProgram *process);
+    QCoro::Task<> ReleaseExitedProgramAsync(LaunchedProgram *process);
+    // Closing the window ends a running program's process group with it.
+    void KillRunningProgramOnClose();
+
+    // The debug session (MainWindowDebugSession.cpp).
+    void ConnectDebugSession(NativeDebugSession *session);
+    QCoro::Task<> ObserveDebugConnectionAsync(QFuture<void> connection,
+                                              QPointer<LaunchedProgram> process);
+    void DebugSession_Ready();
+    void DebugSession_Stopped(const DebugStopInfo &stopInfo);
+    void DebugSession_Closed();
+    QCoro::Task<> ShowDebugStopAsync(DebugStopInfo stopInfo);
+    QCoro::Task<> SendDebugCommandAsync(quint8 command, QString status);
+    void BringToForeground();
+
+    // Analysis (MainWindowAnalysis.cpp).
+    void QueueDocumentAnalysis(DocumentTab &document);
+    void QueueAllDocumentAnalyses();
+    DocumentAnalysisInputs TakeAnalysisInputs(const DocumentTab &document) const;
+    QCoro::Task<> AnalyzeDocumentAsync(std::weak_ptr<DocumentTab> document,
+                                       DocumentAnalysisInputs inputs, int version, int delay,
+                                       std::shared_ptr<std::atomic_bool> cancellation);
+    void ApplyDocumentAnalysis(DocumentTab &document, const EditorAnalysis &analysis, int version,
+                               const std::shared_ptr<std::atomic_bool> &cancellation);
+    QCoro::Task<> CheckSyntaxAsync();
+
+    // Navigation lists (MainWindowNavigationLists.cpp).
+    void SetNavigationListItems(QListWidget *list, const std::vector<NavigationListItem> &items);
+    QCoro::Task<> NavigateToSelectedListItemAsync(QListWidget *list);
+
+    // Formatting and typing aids (MainWindowFormatting.cpp).
+    void ApplyAutoIndent(TextEditor &editor);
+    void TryAutoCloseControlBlock(TextEditor &editor);
+    void AutoCapitalizeReservedWord(TextEditor &editor, int typedLength);
+
+    // Completion and parameter hints (MainWindowCompletion.cpp).
+    void ShowCompletion(TextEditor &editor);
+    void QueueParameterHintUpdate(TextEditor &editor, bool immediate);
+    void CloseParameterHint(TextEditor &editor);
+    void SetParameterHint(const std::optional<QString> &text);
+
+    // Hover navigation (MainWindowHover.cpp).
+    static bool IsPrimaryShortcutKey(int key);
+    void ClearEditorNavigationHover(DocumentTab &document, bool clearPoint, bool clearActive);
+    void RefreshEditorNavigationHover(TextEditor &editor, bool active);
+    void RefreshEditorNavigationAfterScroll(TextEditor &editor);
+    void EditorTextView_PointerMoved(TextEditor &editor, const PointerEvent &event);
+    void EditorTextView_PointerExited(TextEditor &editor);
+    void EditorTextView_PointerPressed(TextEditor &editor, PointerEvent &event);
+
+    // Help tabs beside the documents.
+    bool IsHelpPageTab(const QWidget *tab) const;
+    void RemoveHelpPage(QWidget *helpTab, bool announce);
 
     // Handlers of the markup and of the controls' events.
     void EditorTabControl_SelectionChanged();
@@ -188,6 +410,41 @@ private:
     int LastMessagesPaneHeight = 180;
     bool IsOverstrikeMode = false;
     bool IsBuilding = false;
+
+    // Documents and tabs.
+    std::vector<std::shared_ptr<DocumentTab>> DocumentTabs;
+    DocumentTab *MainDocument = nullptr;
+    DocumentTab *DraggedDocument = nullptr;
+    bool IsDraggingTab = false;
+    QPoint TabDragStartPoint;
+    // The tab under the pointer during a drag, so that a tab is entered once.
+    QWidget *m_dragHoveredTab = nullptr;
+    EventHook *m_tabHeaderHook = nullptr;
+    // The window closes once every dirty document was saved or discarded.
+    bool m_closeConfirmed = false;
+    bool m_closeQuestionOpen = false;
+
+    // Editor integration.
+    std::optional<QString> LastWholeLineCopyText;
+    EventHook *m_editorHook = nullptr;
+
+    // Breakpoint lines by the key of a file's full path; never an empty set.
+    QHash<QString, QSet<int>> BreakpointsByPath;
+
+    // Running and debugging: the program of the last launch until its end is released, its
+    // output and exit subscriptions, and the session of the current debug run.
+    LaunchedProgram *RunningProcess = nullptr;
+    QMetaObject::Connection m_outputLinesConnection;
+    QMetaObject::Connection m_exitedConnection;
+    NativeDebugSession *DebugSession = nullptr;
+
+    // Analysis.
+    DocumentAnalyzer m_documentAnalyzer = analyzeDocument;
+
+    // Navigation lists: the trailing refresh, and when the last throttled one ran.
+    QTimer *NavigationListsRefreshTimer = nullptr;
+    std::optional<qint64> LastNavigationListsRefresh;
+    std::function<qint64()> m_navigationListsClock;
 
     // Where AppendOutput writes, and whether the Messages text holds more than white space.
     QTextCursor m_outputEnd;

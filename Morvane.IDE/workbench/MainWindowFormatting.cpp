@@ -4,4 +4,10 @@ namespace Morvane {
 
 void MainWindow::FormatCode_Click() {}
 
+void MainWindow::ApplyAutoIndent(TextEditor &) {}
+
+void MainWindow::TryAutoCloseControlBlock(TextEditor &) {}
+
+void MainWindow::AutoCapitalizeReservedWord(TextEditor &, int) {}
+
 } // namespace Morvane

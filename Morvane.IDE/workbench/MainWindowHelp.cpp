@@ -16,4 +16,10 @@ bool MainWindow::ShowHelpPageState() {
     return false;
 }
 
+bool MainWindow::IsHelpPageTab(const QWidget *) const {
+    return false;
+}
+
+void MainWindow::RemoveHelpPage(QWidget *, bool) {}
+
 } // namespace Morvane

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <filesystem>
@@ -32,10 +33,21 @@ QString readTextDetectingBom(const QString &path) {
         throw IoError(path, QStringLiteral("Could not read '") + path + QStringLiteral("': ") +
                                 file.errorString());
     }
-    const QByteArray bytes = file.readAll();
+    return decodeTextDetectingBom(file.readAll());
+}
+
+QString decodeTextDetectingBom(const QByteArray &bytes) {
     const auto encoding = QStringConverter::encodingForData(bytes);
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
     return decoder.decode(bytes);
+}
+
+void writeTextReplacingFile(const QString &path, const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw IoError(path, QStringLiteral("Could not write '") + path + QStringLiteral("': ") +
+                                file.errorString());
 }
 
 void deleteFileIfExists(const QString &path) {

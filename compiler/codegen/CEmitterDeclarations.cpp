@@ -3,6 +3,7 @@
 #define QT_USE_QSTRINGBUILDER
 
 #include "CEmitterState.h"
+#include "StatementRuntimeCalls.h"
 
 #include <cmath>
 #include <functional>
@@ -204,9 +205,14 @@ void CEmitter::State::EmitDebugStatementHook(const BoundStatement &statement, in
         WriteIndent(indent);
         indent = 0;
     }
-    m_pending += indentation(indent) % QStringLiteral("MorvaneRuntime_DebugStatement(") %
-                 fileNameLiteral(location.FileName) % QStringLiteral(", ") %
-                 Decimal(location.LineNumber) % QStringLiteral(", ") %
+    // Where no debugger runs, only a statement that may fail in the runtime without a location of
+    // its own keeps its location; the header makes the other hook nothing there.
+    const QStringView hook =
+        mayCallRuntimeWithoutLocation(statement, CurrentReturnType, m_externalCalls)
+            ? QStringView(u"MorvaneRuntime_DebugStatement(")
+            : QStringView(u"MorvaneRuntime_DebugStatementWithoutRuntimeCalls(");
+    m_pending += indentation(indent) % hook % fileNameLiteral(location.FileName) %
+                 QStringLiteral(", ") % Decimal(location.LineNumber) % QStringLiteral(", ") %
                  Decimal(location.ColumnNumber) % QStringLiteral(");\n");
 }
 

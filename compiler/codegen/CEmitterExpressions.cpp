@@ -318,6 +318,8 @@ void CEmitter::State::EmitCoercedExpression(
         return wrapped(u"((bool)(", u"))");
     case eSemanticType::Integer:
     case eSemanticType::Enum:
+        if (tryEmitExactInteger(out, expression))
+            return;
         return wrapped(u"((long long)(", u"))");
     case eSemanticType::Float:
         return wrapped(u"((float)(", u"))");
@@ -484,6 +486,8 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
         return;
     }
     if (isComparison(op)) {
+        if (tryEmitExactComparison(out, expression, binaryOperatorText(op)))
+            return;
         emitOperand(out, left);
         out += u' ' % binaryOperatorText(op) % u' ';
         emitOperand(out, right);

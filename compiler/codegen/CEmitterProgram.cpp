@@ -4,6 +4,8 @@
 
 #include "CEmitterState.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 #include "semantics/RuntimeConstants.h"
@@ -25,6 +27,20 @@ QString *appendedString(QTextStream &writer) {
 
 bool isBlank(const std::optional<QString> &text) {
     return !text || text->trimmed().isEmpty();
+}
+
+// Elements that hold no pointer the collector must follow.
+bool isPointerFree(eSemanticType type) {
+    switch (type) {
+    case eSemanticType::Boolean:
+    case eSemanticType::Integer:
+    case eSemanticType::Enum:
+    case eSemanticType::Float:
+    case eSemanticType::Double:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -69,6 +85,7 @@ CEmitter::State::State(QTextStream &writer, std::shared_ptr<const BoundProgram> 
     , m_sourcePath(std::move(sourcePath))
     , m_useStandardMain(useStandardMain)
     , m_scan(*m_program)
+    , m_externalCalls(m_scan.ExternalCalls.begin(), m_scan.ExternalCalls.end())
     , m_names(*m_program, m_scan)
     , m_pending(appendedString(writer) ? *appendedString(writer) : m_buffer)
     , m_flushSize(&m_pending == &m_buffer ? PendingLimit : std::numeric_limits<qsizetype>::max())
@@ -395,6 +412,7 @@ void CEmitter::State::EmitGlobalConstant(const BoundConstantDeclaration &constan
         m_deferredConstants.push_back({&constant, location});
         return;
     }
+    const QScopedValueRollback constantExpression(m_writingConstantExpression, true);
     writeLine(0,
               QStringLiteral("static ") +
                   MapConstantType(symbol.Type, declaredTypeName(symbol.UserDefinedTypeName)) +
@@ -499,10 +517,18 @@ void CEmitter::State::EmitGlobalVariable(const DeclaredSymbol &symbol,
         return;
     const bool runtimeManaged = isRuntimeManagedVariable(symbol);
     const bool flat = isFlatArrayVariable(symbol);
+    // A fixed array of numbers goes where the collector does not look for pointers: it may be
+    // large, and scanning it would find none.
+    const bool pointerFree =
+        !runtimeManaged && !flat && !dimensions->empty() && isPointerFree(symbol.Type);
     beginLine(0);
+    if (pointerFree)
+        m_pending += u"MORVANE_RUNTIME_POINTER_FREE(";
     m_pending += u"static ";
     EmitVariableDeclarator(m_pending, symbol, dimensions);
-    endLine(runtimeManaged || flat ? QStringView(u" = NULL;") : QStringView(u";"));
+    endLine(runtimeManaged || flat ? QStringView(u" = NULL;")
+            : pointerFree          ? QStringView(u";)")
+                                   : QStringView(u";"));
     if (runtimeManaged) {
         writeLine(0, QStringLiteral("static long long __morvane_len_") % name %
                          QStringLiteral(" = 0;"));

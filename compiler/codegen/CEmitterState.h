@@ -37,6 +37,8 @@ private:
     const QString m_sourcePath;
     const bool m_useStandardMain;
     const CEmitterProgramScan m_scan;
+    // The calls of routines that the program does not define, for looking them up.
+    const QSet<const BoundInvocationExpression *> m_externalCalls;
     const CIdentifierNames m_names;
     std::vector<DeferredConstant> m_deferredConstants;
     std::optional<std::vector<DeclaredSymbol>> m_implicitGlobals;
@@ -67,6 +69,8 @@ private:
     // Where the line begun and not yet ended starts in m_pending, or -1.
     qsizetype m_openLine = -1;
     int m_selectCounter = 0;
+    // Set while a file-scope initialiser is written, which C wants constant.
+    bool m_writingConstantExpression = false;
 
 public:
     State(QTextStream &writer, std::shared_ptr<const BoundProgram> program, QString sourcePath,
@@ -256,6 +260,12 @@ private:
     void emitLogicalExpression(QString &out, const BoundBinaryExpression &expression,
                                bool inFlatChain = false);
     void emitConcatenation(QString &out, std::span<const BoundExpression *const> parts);
+    // Integer + - * and comparisons where the language computes an Integer and whole literals
+    // in Double; false, writing nothing, where the expression is no such tree.
+    bool tryEmitExactInteger(QString &out, const BoundExpression &expression);
+    bool tryEmitExactComparison(QString &out, const BoundBinaryExpression &comparison,
+                                QStringView op);
+    void emitExactValue(QString &out, const BoundExpression &expression);
     bool isCheckedIntegerDivision(const BoundBinaryExpression &expression) const;
     void emitCheckedIntegerDivision(QString &out, const BoundBinaryExpression &expression);
     void emitStringOperand(QString &out, const BoundExpression &expression);

@@ -45,70 +45,64 @@ void requireClangSucceeded(const ChildProcessResult &result, const QString &exec
                                                         result));
 }
 
-// One object of the program, compiled from standard input with the macros that MorvaneRuntime.h
+// One copy of the program, compiled from standard input with the macros that MorvaneRuntime.h
 // and the entry it defines tell the copies apart by.
 struct ProgramObject {
-    QStringList Defines;
+    QStringList Arguments;
     QString ObjectFile;
 };
 
 ChildProcessResult compileProgramObject(const QString &clang, const QStringList &commonArguments,
                                         const ProgramObject &object, const QByteArray &input) {
     QStringList arguments = commonArguments;
-    arguments << object.Defines << QStringLiteral("-c") << QStringLiteral("-x")
+    arguments << object.Arguments << QStringLiteral("-c") << QStringLiteral("-x")
               << QStringLiteral("c") << QStringLiteral("-") << QStringLiteral("-o")
               << object.ObjectFile;
     return runChildProcess(clang, arguments, input);
 }
 
-// The program twice, with its debug hooks and without them, and the entry that picks one, as
-// objects beside the executable that are removed on every way out of the build.
+// The program twice, with its debug hooks and without them, as objects beside the executable
+// that are removed on every way out of the build. The entry that picks one is in the runtime
+// library.
 class ProgramObjects {
 public:
-    explicit ProgramObjects(const QString &executableFile)
+    ProgramObjects(const QString &executableFile, const ToolchainProfile &profile)
         : m_executableFile(executableFile)
-        , m_withDebugHooks{{QStringLiteral("-Dmain=MorvaneProgram_DebugMain")},
+        , m_withDebugHooks{profile.DebugCopyArguments +
+                               QStringList{QStringLiteral("-Dmain=MorvaneProgram_DebugMain")},
                            executableFile + QStringLiteral(".debug.o")}
         , m_withoutDebugHooks{{QStringLiteral("-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"),
                                QStringLiteral("-Dmain=MorvaneProgram_PlainMain")},
                               executableFile + QStringLiteral(".plain.o")}
-        , m_entry{{QStringLiteral("-DMORVANE_RUNTIME_PROGRAM_ENTRY")},
-                  executableFile + QStringLiteral(".entry.o")}
         , m_withDebugHooksGuard(m_withDebugHooks.ObjectFile)
-        , m_withoutDebugHooksGuard(m_withoutDebugHooks.ObjectFile)
-        , m_entryGuard(m_entry.ObjectFile) {}
+        , m_withoutDebugHooksGuard(m_withoutDebugHooks.ObjectFile) {}
 
-    // Compiles the copies from the compile input and the entry from the header, all at once,
-    // and returns when every clang run has ended; a failure of any fails the build. Gives the
-    // run of the copy with debug hooks, whose warnings are those of both copies.
+    // Compiles both copies from the compile input at once and returns when both clang runs have
+    // ended; a failure of either fails the build. Gives the run of the copy with debug hooks,
+    // whose warnings are those of both copies.
     ChildProcessResult compile(const QString &clang, const QStringList &commonArguments,
-                               const QByteArray &compileInput, const QByteArray &header) const {
+                               const QByteArray &compileInput) const {
         std::future<ChildProcessResult> withoutDebugHooks =
             std::async(std::launch::async, compileProgramObject, clang, commonArguments,
                        m_withoutDebugHooks, compileInput);
-        std::future<ChildProcessResult> entry = std::async(std::launch::async, compileProgramObject,
-                                                           clang, commonArguments, m_entry, header);
         const ChildProcessResult withDebugHooks =
             compileProgramObject(clang, commonArguments, m_withDebugHooks, compileInput);
-        const ChildProcessResult others[] = {withoutDebugHooks.get(), entry.get()};
+        const ChildProcessResult other = withoutDebugHooks.get();
         requireClangSucceeded(withDebugHooks, m_executableFile, false);
-        for (const ChildProcessResult &other : others)
-            requireClangSucceeded(other, m_executableFile, false);
+        requireClangSucceeded(other, m_executableFile, false);
         return withDebugHooks;
     }
 
     QStringList objectFiles() const {
-        return {m_withDebugHooks.ObjectFile, m_withoutDebugHooks.ObjectFile, m_entry.ObjectFile};
+        return {m_withDebugHooks.ObjectFile, m_withoutDebugHooks.ObjectFile};
     }
 
 private:
     QString m_executableFile;
     ProgramObject m_withDebugHooks;
     ProgramObject m_withoutDebugHooks;
-    ProgramObject m_entry;
     TemporaryFileGuard m_withDebugHooksGuard;
     TemporaryFileGuard m_withoutDebugHooksGuard;
-    TemporaryFileGuard m_entryGuard;
 };
 
 } // namespace
@@ -191,8 +185,6 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
         ResolveToolPath(toolchain, profile.ClangNames, profile.SearchesPathForTools);
     const QString archiver =
         ResolveToolPath(toolchain, profile.ArchiverNames, profile.SearchesPathForTools);
-    const QString strip =
-        ResolveToolPath(toolchain, profile.StripNames, profile.SearchesPathForTools);
     const QString runtimeSource = ResolveRuntimeSourcePath(workspace, m_platform);
     const std::optional<QString> headerOnDisk = ResolveRuntimeHeaderPath(workspace);
     const QString runtimeLibrary =
@@ -252,12 +244,12 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
     const QByteArray compileInput = PrepareCompilationSource(cSource, *headerText).toUtf8();
     writeLogLine(log, QStringLiteral("Linking '") + executableFile + QStringLiteral("'."));
 
-    // On Linux the link takes the objects of both copies and of their entry.
+    // On Linux the link takes the objects of both copies.
     std::optional<ProgramObjects> objects;
     if (profile.LinksProgramWithoutDebugHooks) {
-        objects.emplace(executableFile);
-        const ChildProcessResult compiled = objects->compile(clang, profile.CommonClangArguments,
-                                                             compileInput, headerText->toUtf8());
+        objects.emplace(executableFile, profile);
+        const ChildProcessResult compiled =
+            objects->compile(clang, profile.CommonClangArguments, compileInput);
         WriteProcessOutput(log, {compiled.StandardOutput, compiled.StandardError});
     }
 
@@ -277,8 +269,7 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
     if (iconResource)
         arguments << *iconResource;
     arguments << profile.systemLibraryArguments();
-    for (const QString &linkerArgument :
-         profile.LinkerArguments + profile.linkCacheArguments(toolchain))
+    for (const QString &linkerArgument : profile.LinkerArguments)
         AddLinkerArgument(arguments, linkerArgument);
     arguments << QStringLiteral("-o") << executableFile;
 
@@ -286,7 +277,9 @@ void NativeExecutableBuilder::Build(const QString &cSource, const QString &execu
         runChildProcess(clang, arguments, objects ? QByteArray() : compileInput);
     requireClangSucceeded(linked, executableFile);
     WriteProcessOutput(log, {linked.StandardOutput, linked.StandardError});
-    TryStripBinary(strip, executableFile, log);
+    if (!profile.StripsInLink)
+        TryStripBinary(ResolveToolPath(toolchain, profile.StripNames, profile.SearchesPathForTools),
+                       executableFile, log);
 }
 
 } // namespace Morvane

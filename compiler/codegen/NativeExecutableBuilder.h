@@ -111,6 +111,8 @@ public:
     static QString GetRuntimeLibraryFingerprintPath(const QString &runtimeLibraryPath);
     static QString GetRuntimeObjectPath(const QString &runtimeLibraryPath,
                                         RuntimePlatform platform);
+    static QString GetProgramEntryObjectPath(const QString &runtimeLibraryPath,
+                                             RuntimePlatform platform);
     static void BuildRuntimeLibrary(const QString &clangPath, const QString &archiverPath,
                                     const QString &runtimeFolder, const QString &runtimeSourcePath,
                                     const QString &runtimeLibraryPath, QTextStream *log,

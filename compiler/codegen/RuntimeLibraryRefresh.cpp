@@ -105,6 +105,13 @@ QString NativeExecutableBuilder::GetRuntimeObjectPath(const QString &runtimeLibr
                     library.completeBaseName() + toolchainProfile(platform).ObjectFileExtension);
 }
 
+QString NativeExecutableBuilder::GetProgramEntryObjectPath(const QString &runtimeLibraryPath,
+                                                           RuntimePlatform platform) {
+    const QFileInfo library(runtimeLibraryPath);
+    return joinPath(library.path(), library.completeBaseName() + QStringLiteral(".entry") +
+                                        toolchainProfile(platform).ObjectFileExtension);
+}
+
 void NativeExecutableBuilder::BuildRuntimeLibrary(const QString &clangPath,
                                                   const QString &archiverPath,
                                                   const QString &runtimeFolder,
@@ -115,11 +122,14 @@ void NativeExecutableBuilder::BuildRuntimeLibrary(const QString &clangPath,
     // The new library is made beside the old one and renamed over it, so a build linking at
     // the same time reads the old library or the new one, never a part.
     const QString objectPath = GetRuntimeObjectPath(runtimeLibraryPath, platform);
+    const QString entryObjectPath = GetProgramEntryObjectPath(runtimeLibraryPath, platform);
     const QString partialLibraryPath = runtimeLibraryPath + QStringLiteral(".partial");
     deleteFileIfExists(objectPath);
+    deleteFileIfExists(entryObjectPath);
     deleteFileIfExists(partialLibraryPath);
     createDirectoryWithParents(QFileInfo(runtimeLibraryPath).path());
     const TemporaryFileGuard objectGuard(objectPath);
+    const TemporaryFileGuard entryObjectGuard(entryObjectPath);
     const TemporaryFileGuard partialLibraryGuard(partialLibraryPath);
 
     const QString sdlIncludeDirectory = ResolveSdlIncludeDirectory(runtimeFolder, platform);
@@ -134,10 +144,23 @@ void NativeExecutableBuilder::BuildRuntimeLibrary(const QString &clangPath,
                      << QStringLiteral("-c") << runtimeSourcePath << QStringLiteral("-o")
                      << objectPath;
     RunTool(clangPath, compileArguments, runtimeLibraryPath, log);
+    QStringList objectPaths{objectPath};
+    // The entry of programs held twice comes from the header alone, so it is built once here
+    // instead of with every program.
+    if (profile.LinksProgramWithoutDebugHooks) {
+        QStringList entryArguments;
+        AddCommonClangCompilationArguments(entryArguments, platform);
+        entryArguments << QStringLiteral("-DMORVANE_RUNTIME_PROGRAM_ENTRY") << QStringLiteral("-c")
+                       << QStringLiteral("-x") << QStringLiteral("c")
+                       << joinPath(runtimeFolder, QStringLiteral("MorvaneRuntime.h"))
+                       << QStringLiteral("-o") << entryObjectPath;
+        RunTool(clangPath, entryArguments, runtimeLibraryPath, log);
+        objectPaths << entryObjectPath;
+    }
 
     writeLogLine(log, QStringLiteral("Archiving runtime library '") + runtimeLibraryPath +
                           QStringLiteral("'."));
-    RunTool(archiverPath, profile.archiveArguments(partialLibraryPath, objectPath),
+    RunTool(archiverPath, profile.archiveArguments(partialLibraryPath, objectPaths),
             runtimeLibraryPath, log);
 
     // The library first: a fingerprint that is current names a library that is in place.

@@ -1,6 +1,5 @@
 #include "ToolchainProfile.h"
 
-#include "BuildFileSystem.h"
 #include "support/Errors.h"
 
 namespace Morvane {
@@ -72,8 +71,6 @@ ToolchainProfile makeLinuxProfile() {
                           QStringLiteral("clang-15"), QStringLiteral("clang-14")};
     profile.ArchiverNames = {QStringLiteral("llvm-ar"), QStringLiteral("llvm-ar-16"),
                              QStringLiteral("llvm-ar-15"), QStringLiteral("llvm-ar-14")};
-    profile.StripNames = {QStringLiteral("llvm-strip"), QStringLiteral("llvm-strip-16"),
-                          QStringLiteral("llvm-strip-15"), QStringLiteral("llvm-strip-14")};
     profile.SearchesPathForTools = true;
     profile.RuntimeLibraryFileName = QStringLiteral("libMorvaneRuntime.a");
     profile.ObjectFileExtension = QStringLiteral(".o");
@@ -98,9 +95,10 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("-Werror=int-conversion"),
         // Integer + - * wrap in two's complement, as the language defines them.
         QStringLiteral("-fwrapv"),
-        // The debug hooks and runtime checks of every statement live in the runtime
-        // library; link-time optimisation lets them inline into the program.
-        QStringLiteral("-flto=thin"),
+        // A short routine's loop then starts at the same place in a fetch window wherever the
+        // routine lands: at the default of 16 bytes, where a recursive kernel happened to land
+        // changed its time by a tenth.
+        QStringLiteral("-falign-functions=32"),
     };
     profile.SystemIncludeDirectories = {QStringLiteral("/usr/include/libxml2")};
     profile.SystemLibraries = {
@@ -108,13 +106,16 @@ ToolchainProfile makeLinuxProfile() {
         QStringLiteral("cjson"),    QStringLiteral("xml2"),       QStringLiteral("avformat"),
         QStringLiteral("avcodec"),  QStringLiteral("swscale"),    QStringLiteral("avutil"),
         QStringLiteral("z"),        QStringLiteral("gc"),         QStringLiteral("m")};
-    profile.LinkerArguments = {QStringLiteral("--gc-sections"), QStringLiteral("--icf=all")};
+    profile.LinkerArguments = {QStringLiteral("--gc-sections"), QStringLiteral("--icf=all"),
+                               QStringLiteral("--strip-all")};
+    profile.StripsInLink = true;
     // A program that plays no video and loads no map starts without those libraries, and one
     // that uses no media without SDL's: loading them is most of a short program's run.
     profile.LeadingLinkerArguments = {QStringLiteral("--as-needed")};
-    profile.LinkCacheDirectory = QStringLiteral("lib/link-cache");
-    profile.LinkCachePolicy = QStringLiteral("cache_size_bytes=256m");
     profile.LinksProgramWithoutDebugHooks = true;
+    // A debugger reads every variable through its registration, so optimising that copy gains
+    // little, and unoptimised it compiles in a fraction of the time.
+    profile.DebugCopyArguments = {QStringLiteral("-O0")};
     return profile;
 }
 
@@ -130,10 +131,10 @@ ToolchainProfile makeMacOsProfile() {
 } // namespace
 
 QStringList ToolchainProfile::archiveArguments(const QString &libraryPath,
-                                               const QString &objectPath) const {
+                                               const QStringList &objectPaths) const {
     if (Platform == RuntimePlatform::Windows)
-        return {QStringLiteral("/out:") + libraryPath, objectPath};
-    return {QStringLiteral("rcs"), libraryPath, objectPath};
+        return QStringList{QStringLiteral("/out:") + libraryPath} + objectPaths;
+    return QStringList{QStringLiteral("rcs"), libraryPath} + objectPaths;
 }
 
 QStringList ToolchainProfile::systemIncludeArguments() const {
@@ -148,13 +149,6 @@ QStringList ToolchainProfile::systemLibraryArguments() const {
     for (const QString &library : SystemLibraries)
         arguments << QStringLiteral("-l") << library;
     return arguments;
-}
-
-QStringList ToolchainProfile::linkCacheArguments(const QString &toolchainRoot) const {
-    if (LinkCacheDirectory.isEmpty())
-        return {};
-    return {QStringLiteral("--thinlto-cache-dir=") + joinPath(toolchainRoot, LinkCacheDirectory),
-            QStringLiteral("--thinlto-cache-policy=") + LinkCachePolicy};
 }
 
 bool ToolchainProfile::canBuild() const {

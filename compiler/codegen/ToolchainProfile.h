@@ -43,26 +43,24 @@ struct ToolchainProfile {
     // are linked.
     QStringList LeadingLinkerArguments;
     QString ExecutableExtension;
-    // Where in T the linker keeps the objects it optimised, to reuse those whose inputs did not
-    // change (above all the runtime library's); empty when it keeps none.
-    QString LinkCacheDirectory;
-    QString LinkCachePolicy;
+    // Whether the link strips the executable, so that no strip tool runs after it.
+    bool StripsInLink = false;
     // Whether the program is compiled twice, with its debug hooks and without them, and linked
-    // behind an entry that runs the copy without hooks unless a debugger is attached.
+    // behind an entry that runs the copy without hooks unless a debugger is attached. The entry
+    // is compiled from the header into the runtime library.
     bool LinksProgramWithoutDebugHooks = false;
+    // Given to clang after the common arguments for the copy with debug hooks.
+    QStringList DebugCopyArguments;
 
     // Whether native builds are possible with this profile at all.
     bool canBuild() const;
 
-    // The archiver's arguments that put the object file into the library.
-    QStringList archiveArguments(const QString &libraryPath, const QString &objectPath) const;
+    // The archiver's arguments that put the object files into the library.
+    QStringList archiveArguments(const QString &libraryPath, const QStringList &objectPaths) const;
 
     // clang's "-I" arguments for SystemIncludeDirectories and "-l" arguments for SystemLibraries.
     QStringList systemIncludeArguments() const;
     QStringList systemLibraryArguments() const;
-
-    // The linker's arguments that keep its cache in T; none without a cache directory.
-    QStringList linkCacheArguments(const QString &toolchainRoot) const;
 };
 
 // The profile of a platform the builder supports; an argument error for any other value.

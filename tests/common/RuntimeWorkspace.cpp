@@ -15,7 +15,7 @@ const QString sourceRoot = QStringLiteral(MORVANE_SOURCE_DIR);
 } // namespace
 
 QString missingRealToolchain() {
-    for (const char *tool : {"clang", "llvm-ar", "llvm-strip", "ld.lld"}) {
+    for (const char *tool : {"clang", "llvm-ar", "ld.lld"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return QString::fromLatin1(tool) + QStringLiteral(" is not installed");
     }

@@ -80,6 +80,33 @@ TEST_F(DebuggedProgramTest, StopsInARoutineShowsVariablesStepsAndRunsToTheEnd) {
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// Each statement is a stop, those that the copy without debug hooks records no location for as
+// much as the others, and each shows the values it has made so far.
+TEST_F(DebuggedProgramTest, StepsThroughEveryStatementOfALoop) {
+    startDebugged(u"Stepping"_s);
+    session.SetBreakpointsAsync({{m_source, 3}}).waitForFinished();
+    EXPECT_EQ(waitForStop(1),
+              (DebugStopInfo{MorvaneDebugStopReason::Breakpoint, m_source, 3, 1, 1}));
+    const struct {
+        int Line;
+        int Column;
+        QString Shown;
+    } steps[] = {
+        {4, 5, u"total = 0"_s},  {5, 5, u"total = 10"_s}, {4, 5, u"total = 10"_s},
+        {5, 5, u"total = 30"_s}, {7, 1, u"total = 30"_s},
+    };
+    for (const auto &[line, column, shown] : steps) {
+        EXPECT_EQ(command(DebugMessageKind::StepOver),
+                  (DebugStopInfo{MorvaneDebugStopReason::Step, m_source, line, column, 1}));
+        EXPECT_EQ(hover(u"total"_s), shown) << line;
+    }
+    EXPECT_EQ(hover(u"text"_s), u"text = \"30\""_s);
+    session.SendSimpleCommandAsync(DebugMessageKind::Continue, true).waitForFinished();
+    finish();
+    EXPECT_EQ(program.readAllStandardOutput(), "30\n");
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 TEST_F(DebuggedProgramTest, KillingAPausedProgramClosesTheSession) {
     startDebugged(u"Game"_s);
     session.SetBreakpointsAsync({{m_source, 16}}).waitForFinished();

@@ -1,5 +1,5 @@
-// Programs under media/ drawing, reading keys, playing sound and pacing frames, built from
-// their sources and run headless.
+// Programs under media/ drawing, reading keys, playing sound and video and pacing frames, built
+// from their sources and run headless.
 
 #include "BuiltPrograms.h"
 
@@ -27,7 +27,24 @@ struct ExpectedPixel {
 
 const QRgb background = qRgb(0, 0, 64);
 
-class MediaProgramTest : public BuiltProgramTest {};
+void expectPixels(const QImage &frame, const std::vector<ExpectedPixel> &expected) {
+    for (const ExpectedPixel &pixel : expected)
+        EXPECT_EQ(frame.pixel(pixel.x, pixel.y), pixel.color)
+            << pixel.what << " at " << pixel.x << "," << pixel.y;
+}
+
+class MediaProgramTest : public BuiltProgramTest {
+protected:
+    // The first frame a program that ends well shows.
+    QImage firstFrameOf(const QString &name) {
+        QProcessEnvironment capture;
+        const QString framePath = m_folder.filePath(u"frame.png"_s);
+        capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
+        const ProgramRun result = runExpectingOutput(name, capture);
+        EXPECT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+        return QImage(framePath);
+    }
+};
 
 TEST_F(MediaProgramTest, DrawingShowsEveryPrimitiveABufferImagesAndSprites) {
     copyFixture(u"runtime/media/quadrants.png"_s);
@@ -70,13 +87,50 @@ TEST_F(MediaProgramTest, DrawingShowsEveryPrimitiveABufferImagesAndSprites) {
         {"a pixel written into the image", 40, 44, qRgb(255, 255, 255)},
         {"beside the written pixel", 41, 44, qRgb(255, 0, 0)},
     };
-    for (const ExpectedPixel &pixel : expected)
-        EXPECT_EQ(frame.pixel(pixel.x, pixel.y), pixel.color)
-            << pixel.what << " at " << pixel.x << "," << pixel.y;
+    expectPixels(frame, expected);
 
     capture.insert(u"MORVANE_CAPTURE_AT"_s, u"2"_s);
     run(m_executable, capture);
     EXPECT_EQ(QImage(framePath).pixel(8, 8), qRgb(0, 64, 0)) << "the second frame is cleared";
+}
+
+TEST_F(MediaProgramTest, ChangingTheWindowSizeKeepsBufferDrawingAndTheClipRegion) {
+    QProcessEnvironment capture;
+    const QString framePath = m_folder.filePath(u"frame.png"_s);
+    capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
+    const ProgramRun result = runExpectingOutput(u"media/WindowResize"_s, capture);
+    EXPECT_EQ(result.Errors.toStdString(), "");
+
+    const QImage frame(framePath);
+    ASSERT_EQ(frame.size(), QSize(32, 32));
+    const std::vector<ExpectedPixel> expected = {
+        {"a buffer cleared before Graphics changed the size", 21, 21, qRgb(255, 0, 0)},
+        {"a buffer filled before ScaleWindow", 27, 21, qRgb(0, 255, 0)},
+        {"inside the clip region", 4, 4, qRgb(255, 255, 255)},
+        {"right of the clip region", 16, 4, background},
+        {"below the clip region", 21, 28, background},
+    };
+    for (const ExpectedPixel &pixel : expected)
+        EXPECT_EQ(frame.pixel(pixel.x, pixel.y), pixel.color)
+            << pixel.what << " at " << pixel.x << "," << pixel.y;
+}
+
+TEST_F(MediaProgramTest, AnImageDrawnTwiceInAFrameKeepsTheScaleModeOfEachDrawing) {
+    QProcessEnvironment capture;
+    const QString framePath = m_folder.filePath(u"frame.png"_s);
+    capture.insert(u"MORVANE_CAPTURE_FRAME"_s, framePath);
+    const QString executable = build(u"media/ScaleModes"_s);
+    ASSERT_FALSE(executable.isEmpty());
+    const ProgramRun result = run(executable, capture);
+    ASSERT_EQ(result.ExitCode, 0) << result.Errors.toStdString();
+
+    const QImage frame(framePath);
+    ASSERT_EQ(frame.size(), QSize(80, 40));
+    const QRgb yellow = qRgb(255, 255, 0);
+    EXPECT_EQ(frame.pixel(15, 19), yellow) << "sharp: the top left pixel reaches its edge";
+    EXPECT_EQ(frame.pixel(24, 19), qRgb(0, 0, 0)) << "sharp: the top right pixel is black";
+    EXPECT_NE(frame.pixel(55, 19), yellow) << "smooth: blended near the edge";
+    EXPECT_NE(frame.pixel(55, 19), qRgb(0, 0, 0)) << "smooth: blended near the edge";
 }
 
 // Builds the library that presses the space key for the program.
@@ -122,6 +176,43 @@ QByteArray silentWave() {
 TEST_F(MediaProgramTest, AGeneratedWavePlaysPausesResumesAndStopsWithoutError) {
     writeIntoFolder(u"tone.wav"_s, silentWave());
     const ProgramRun result = runExpectingOutput(u"media/Sound"_s);
+    EXPECT_EQ(result.Errors.toStdString(), "");
+    EXPECT_EQ(result.ExitCode, 0);
+}
+
+TEST_F(MediaProgramTest, EachDrawingOfAnImageKeepsTheScaleModeItWasDrawnWith) {
+    const QImage frame = firstFrameOf(u"media/ScaleModesOfImageAndDefault"_s);
+    ASSERT_EQ(frame.size(), QSize(64, 32));
+    // Between the white and the black pixel, smooth scaling blends and sharp scaling does not.
+    const auto blended = [&](int x, int y) {
+        const int grey = qRed(frame.pixel(x, y));
+        return grey > 40 && grey < 215;
+    };
+    EXPECT_TRUE(blended(16, 4)) << "smooth by the default mode";
+    EXPECT_FALSE(blended(48, 4)) << "sharp by the default mode";
+    EXPECT_TRUE(blended(16, 20)) << "smooth by the image's own mode";
+    EXPECT_FALSE(blended(48, 20)) << "sharp by the image's own mode";
+}
+
+TEST_F(MediaProgramTest, RotationsThatAreNoNumberDrawTheImageUnturned) {
+    const QImage frame = firstFrameOf(u"media/Rotations"_s);
+    ASSERT_EQ(frame.size(), QSize(32, 16));
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb black = qRgb(0, 0, 0);
+    const std::vector<ExpectedPixel> expected = {
+        {"turned by NaN", 3, 3, red},
+        {"turned by infinity", 11, 5, red},
+        {"turned by minus infinity", 14, 2, red},
+        {"infinity added to the draw rotation", 25, 3, red},
+        {"left of the unturned image", 23, 3, black},
+        {"turned by 180 degrees around its top left corner", 22, 10, red},
+        {"where 180 degrees turned it away from", 25, 13, black},
+    };
+    expectPixels(frame, expected);
+}
+
+TEST_F(MediaProgramTest, VideosOfSmallAndOddFrameSizesPlayToTheirEnds) {
+    const ProgramRun result = runExpectingOutput(u"media/VideoSizes"_s);
     EXPECT_EQ(result.Errors.toStdString(), "");
     EXPECT_EQ(result.ExitCode, 0);
 }

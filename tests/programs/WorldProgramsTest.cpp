@@ -41,6 +41,10 @@ TEST_F(WorldProgramTest, ABallDroppedOnAStaticBoxRestsOnItWithOneCollision) {
     expectCleanRun(u"world/Physics"_s);
 }
 
+TEST_F(WorldProgramTest, AStaticBodyGivenAVelocityStaysAtRestAndCarriesNothingAlong) {
+    expectCleanRun(u"world/StaticBodies"_s);
+}
+
 TEST_F(WorldProgramTest, TheFixtureMapInBothFormsGivesItsSizeLayersTilesObjectsAndProperties) {
     copyFixture(u"maps/map.json"_s);
     copyFixture(u"maps/map.tmx"_s);

@@ -229,7 +229,7 @@ TEST(RuntimeHeaderTest, BothCopiesOfAProgramAndTheirEntryCompile) {
         "&MorvaneDebugType_Point);\n"
         "    MorvaneRuntime_DebugStatement(\"/m.mv\", 2, 5);\n"
         "    count_ = count_ + 1;\n"
-        "    MorvaneRuntime_DebugStatement(\"/m.mv\", 3, 5);\n"
+        "    MorvaneRuntime_DebugStatementWithoutRuntimeCalls(\"/m.mv\", 3, 5);\n"
         "    MorvaneRuntime_DebugUnregisterVariables(6);\n"
         "    MorvaneRuntime_DebugPopFrame();\n"
         "    return count_ + flag_ + (long long)ratio_ + (long long)scale_ + (name_ != NULL) +\n"

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <utility>
 
 using namespace Morvane;
 
@@ -114,6 +115,24 @@ TEST_F(RuntimeSoundTest, ALoopingSoundOutlastsItsLength) {
     EXPECT_EQ(Mix_Playing(-1), 1) << "only the looping sound is left";
     MorvaneRuntime_StopSfx(looping);
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(RuntimeSoundTest, AFileThatIsMissingOrNoSoundGivesHandle0AndOneLineSayingWhy) {
+    const std::string missing = folder.filePath(QStringLiteral("missing.wav")).toStdString();
+    const std::string text = folder.filePath(QStringLiteral("notes.txt")).toStdString();
+    QFile notes(QString::fromStdString(text));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("no sound in here\n");
+    notes.close();
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, "cannot load sound '" + missing + "': Couldn't open " + missing + "\n"},
+        {text, "cannot load sound '" + text + "': Unrecognized audio format\n"},
+    };
+    for (const auto &[path, line] : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MorvaneRuntime_LoadSfx(path.c_str()), 0) << path;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    }
 }
 
 TEST_F(RuntimeSoundTest, BackgroundMusicPlaysWithItsVolumeAndStops) {

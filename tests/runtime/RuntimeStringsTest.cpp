@@ -27,6 +27,8 @@ TEST(RuntimeStringsTest, LengthsCountCharactersNotBytes) {
          "b",
          3},
         {"\xe2\x82", 2},
+        {"0123456789012345678901234567890123456789", 40},
+        {"0123456789012345678901234567890123456789\u00e9", 41},
     };
     for (const auto &[value, length] : cases)
         EXPECT_EQ(MorvaneRuntime_StringLen(value), length) << text(value);
@@ -41,6 +43,8 @@ TEST(RuntimeStringsTest, LeftRightAndMidClampToTheText) {
     EXPECT_EQ(text(MorvaneRuntime_Right("h\u00e9llo", 4)), "\u00e9llo");
     EXPECT_EQ(text(MorvaneRuntime_Right("abc", 10)), "abc");
     EXPECT_EQ(text(MorvaneRuntime_Right("abc", -2)), "");
+    EXPECT_EQ(text(MorvaneRuntime_Right("abcdef", 2)), "ef");
+    EXPECT_EQ(text(MorvaneRuntime_Right("abcdefgh\u00e9ij", 3)), "\u00e9ij");
     EXPECT_EQ(text(MorvaneRuntime_Mid("abc", 5, 2)), "");
     EXPECT_EQ(text(MorvaneRuntime_Mid("abc", 3, 2)), "");
     EXPECT_EQ(text(MorvaneRuntime_Mid("h\u00e9llo", 1, 3)), "\u00e9ll");
@@ -135,6 +139,13 @@ TEST(RuntimeStringsTest, StrWritesIntegersPlainAndOthersInShortestForm) {
         {3.0, "3"},
         {-0.0, "0"},
         {-42.0, "-42"},
+        {9.0, "9"},
+        {10.0, "10"},
+        {99.0, "99"},
+        {100.0, "100"},
+        {-105.0, "-105"},
+        {1234567.0, "1234567"},
+        {2000000.0, "2000000"},
         {0.5, "0.5"},
         {0.1, "0.1"},
         {-2.5, "-2.5"},

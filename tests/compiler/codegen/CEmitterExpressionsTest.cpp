@@ -78,6 +78,46 @@ TEST(CEmitterExpressions, WritesOperators) {
     });
 }
 
+// An Integer combined with whole literals under + - * is computed in Double by the language.
+// Used as an Integer or compared, it is computed exactly while every value stays within 2^53,
+// where both agree, and in Double as written otherwise.
+TEST(CEmitterExpressions, IntegerArithmeticWithWholeLiteralsIsExactWhereBothFormsAgree) {
+    expectLastStatements({
+        {declarations + u"i = -(i * 2) - 3\n"_s,
+         u"i_ = "
+         u"(MorvaneRuntime_IsExact(MorvaneRuntime_ExactDifference(MorvaneRuntime_ExactNegation("
+         u"MorvaneRuntime_ExactProduct(i_, 2)), 3)) ? MorvaneRuntime_ExactDifference("
+         u"MorvaneRuntime_ExactNegation(MorvaneRuntime_ExactProduct(i_, 2)), 3) : ((long "
+         u"long)(((-(((double)(i_)) * 2)) - 3))));"_s},
+        {declarations + u"i = (i Mod 7) * 3\n"_s,
+         u"i_ = (MorvaneRuntime_IsExact(MorvaneRuntime_ExactProduct((((long long)(i_)) % ((long "
+         u"long)(7))), 3)) ? MorvaneRuntime_ExactProduct((((long long)(i_)) % ((long long)(7))), "
+         u"3) : ((long long)((((double)((((long long)(i_)) % ((long long)(7))))) * 3))));"_s},
+        {declarations + u"b = i + 1 > i\n"_s,
+         u"b = ((MorvaneRuntime_IsExact(MorvaneRuntime_ExactSum(i_, 1)) && "
+         u"MorvaneRuntime_IsExact(i_)) ? (MorvaneRuntime_ExactSum(i_, 1) > i_) : ((((double)(i_)) "
+         u"+ 1) > i_));"_s},
+        {declarations + u"b = 3 < i * 2\n"_s,
+         u"b = ((MorvaneRuntime_IsExact(3) && MorvaneRuntime_IsExact(MorvaneRuntime_ExactProduct("
+         u"i_, 2))) ? (3 < MorvaneRuntime_ExactProduct(i_, 2)) : (3 < (((double)(i_)) * 2)));"_s},
+        // Used as a Double, with a fraction, a Double or Float operand, a call that must run once
+        // or a true division, it stays in Double.
+        {declarations + u"d = i + 1\n"_s, u"d_ = (((double)(i_)) + 1);"_s},
+        {declarations + u"i = i + 2.5\n"_s, u"i_ = ((long long)((i_ + 2.5)));"_s},
+        {declarations + u"i = d + 1\n"_s, u"i_ = ((long long)((d_ + 1)));"_s},
+        {declarations + u"i = f + 1\n"_s, u"i_ = ((long long)((f_ + 1)));"_s},
+        {declarations + u"i = Rand(1, 2) + 1\n"_s,
+         u"i_ = ((long long)((((double)(MorvaneRuntime_Rand(1, 2))) + 1)));"_s},
+        {declarations + u"i = i / 2 + 1\n"_s, u"i_ = ((long long)(((((double)(i_)) / 2) + 1)));"_s},
+        {declarations + u"b = i + 1 > d\n"_s, u"b = (((double)(i_)) + 1) > d_;"_s},
+    });
+    // A long chain keeps the Double form: each of its operands would be written three times.
+    QString chain = declarations + u"i = i"_s;
+    for (int term = 0; term < 20; ++term)
+        chain += u" + 1"_s;
+    EXPECT_FALSE(lastStatement(chain + u'\n').contains(u"IsExact"_s));
+}
+
 // A comparison used as an operand keeps its grouping, which C's precedence would change.
 TEST(CEmitterExpressions, ComparisonOperandsKeepTheirGrouping) {
     expectLastStatements({

@@ -99,7 +99,7 @@ TEST(CEmitterProgram, NumbersRoutinesInOrderAndGivesTheBodyTheNextNumber) {
               "static void Tick(void)\n"
               "{\n"
               "    MorvaneRuntime_DebugPushFrame();\n"
-              "    MorvaneRuntime_DebugStatement(\"/m.mv\", 5, 5);\n"
+              "    MorvaneRuntime_DebugStatementWithoutRuntimeCalls(\"/m.mv\", 5, 5);\n"
               "    goto __morvane_exit_2;\n"
               "__morvane_exit_2:\n"
               "    MorvaneRuntime_DebugPopFrame();\n"
@@ -129,10 +129,14 @@ TEST(CEmitterProgram, IntegerConstantsBecomeEnumeratorsAndOthersStaticObjects) {
                                     "Const Ratio# = 0.5\n"
                                     "Const Again% = Size\n"
                                     "Const Hex% = &H10\n"
+                                    "Const Twice% = 10 * 2\n"
                                     "Dim cells%(Size)\n"_s);
-    for (const QString &line : {u"enum { Size_ = 100 };"_s, u"static const double Ratio_ = 0.5;"_s,
-                                u"enum { Again_ = Size_ };"_s, u"enum { Hex_ = 16 };"_s,
-                                u"static long long cells_[Size_];"_s}) {
+    // C wants a constant there, so an Integer computed from whole literals keeps the Double form.
+    for (const QString &line :
+         {u"enum { Size_ = 100 };"_s, u"static const double Ratio_ = 0.5;"_s,
+          u"enum { Again_ = Size_ };"_s, u"enum { Hex_ = 16 };"_s,
+          u"static const long long Twice_ = ((long long)((((double)(10)) * 2)));"_s,
+          u"MORVANE_RUNTIME_POINTER_FREE(static long long cells_[Size_];)"_s}) {
         EXPECT_TRUE(unit.contains(u'\n' + line + u'\n')) << line.toStdString();
     }
     EXPECT_TRUE(unit.contains(u"MorvaneRuntime_DebugRegisterDouble(\"Ratio#\", &Ratio_);"_s));
@@ -143,7 +147,24 @@ TEST(CEmitterProgram, IntegerConstantsBecomeEnumeratorsAndOthersStaticObjects) {
 TEST(CEmitterProgram, DimWithDimensionsWinsOverTheModelsEntryOfTheSameGlobal) {
     const QString unit = emitSource(u"Dim grid%(3, 4)\ngrid[0, 0] = 1\n"_s);
     EXPECT_EQ(unit.count(u"static long long grid_"_s), 1);
-    EXPECT_TRUE(unit.contains(u"static long long grid_[3][4];\n"_s));
+    EXPECT_TRUE(unit.contains(u"MORVANE_RUNTIME_POINTER_FREE(static long long grid_[3][4];)\n"_s));
+}
+
+// Top-level fixed arrays of numbers and truth values are declared where the collector does not
+// look for pointers; arrays of strings and objects, and scalars, are not.
+TEST(CEmitterProgram, TopLevelArraysOfNumbersArePointerFree) {
+    const QString unit =
+        emitSource(u"Type Point\n    Field x%\nEnd Type\n"
+                   "Dim counts%(4), ratios#(2, 2), scales!(3), flags(2) As Boolean\n"
+                   "Dim names$(4), points(4) As Point, total%\n"_s);
+    for (const QString &line : {u"MORVANE_RUNTIME_POINTER_FREE(static long long counts_[4];)"_s,
+                                u"MORVANE_RUNTIME_POINTER_FREE(static double ratios_[2][2];)"_s,
+                                u"MORVANE_RUNTIME_POINTER_FREE(static float scales_[3];)"_s,
+                                u"MORVANE_RUNTIME_POINTER_FREE(static bool flags[2];)"_s,
+                                u"static const char* names_[4];"_s, u"static Point* points[4];"_s,
+                                u"static long long total_;"_s})
+        EXPECT_TRUE(unit.contains(u'\n' + line + u'\n')) << line.toStdString();
+    EXPECT_EQ(clangDiagnostics(unit).toStdString(), "");
 }
 
 TEST(CEmitterProgram, EnumeratedValuesAreIntegersForTheDebugger) {

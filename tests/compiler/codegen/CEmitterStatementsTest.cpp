@@ -22,11 +22,13 @@ TEST(CEmitterStatements, LabelsStandOneLevelOutWithTheirHookAfterThem) {
                                      "    End If\n"
                                      "End Sub\n"_s,
                                      u"static void Run(void)"_s);
-    EXPECT_TRUE(body.contains(u"\nSTART:\n    MorvaneRuntime_DebugStatement(\"/m.mv\", 2, 1);\n"_s))
+    EXPECT_TRUE(body.contains(
+        u"\nSTART:\n    MorvaneRuntime_DebugStatementWithoutRuntimeCalls(\"/m.mv\", 2, 1);\n"_s))
         << body.toStdString();
     EXPECT_TRUE(
-        body.contains(u"\n    INNER:\n        MorvaneRuntime_DebugStatement(\"/m.mv\", 4, 1);\n"
-                      "        MorvaneRuntime_DebugStatement(\"/m.mv\", 5, 9);\n"
+        body.contains(u"\n    INNER:\n        "
+                      "MorvaneRuntime_DebugStatementWithoutRuntimeCalls(\"/m.mv\", 4, 1);\n"
+                      "        MorvaneRuntime_DebugStatementWithoutRuntimeCalls(\"/m.mv\", 5, 9);\n"
                       "        goto START;\n"_s))
         << body.toStdString();
 }
@@ -34,8 +36,9 @@ TEST(CEmitterStatements, LabelsStandOneLevelOutWithTheirHookAfterThem) {
 TEST(CEmitterStatements, ReturnInASubOnlyJumpsToTheExit) {
     const QString body =
         routineBody(u"Sub Stop()\n    Return\nEnd Sub\n"_s, u"static void Stop(void)"_s);
-    EXPECT_TRUE(body.contains(u"    MorvaneRuntime_DebugStatement(\"/m.mv\", 2, 5);\n"
-                              "    goto __morvane_exit_1;\n__morvane_exit_1:\n"_s))
+    EXPECT_TRUE(
+        body.contains(u"    MorvaneRuntime_DebugStatementWithoutRuntimeCalls(\"/m.mv\", 2, 5);\n"
+                      "    goto __morvane_exit_1;\n__morvane_exit_1:\n"_s))
         << body.toStdString();
 }
 
@@ -118,14 +121,16 @@ TEST(CEmitterStatements, RepeatWhileAndIfChains) {
                                                          "ElseIf n = 2 Then\n"
                                                          "Else\n"
                                                          "End If\n"_s));
-    EXPECT_EQ(statements.toStdString(),
-              "    n_ = 0;\n"
-              "    do\n    {\n        n_ = ((long long)((((double)(n_)) + 1)));\n    }\n"
-              "    while (!(n_ >= 3));\n"
-              "    while (((bool)(n_)))\n    {\n    }\n"
-              "    if (n_ == 1)\n    {\n    }\n"
-              "    else if (n_ == 2)\n    {\n    }\n"
-              "    else\n    {\n    }");
+    EXPECT_EQ(
+        statements.toStdString(),
+        "    n_ = 0;\n"
+        "    do\n    {\n        n_ = (MorvaneRuntime_IsExact(MorvaneRuntime_ExactSum(n_, 1)) ? "
+        "MorvaneRuntime_ExactSum(n_, 1) : ((long long)((((double)(n_)) + 1))));\n    }\n"
+        "    while (!(n_ >= 3));\n"
+        "    while (((bool)(n_)))\n    {\n    }\n"
+        "    if (n_ == 1)\n    {\n    }\n"
+        "    else if (n_ == 2)\n    {\n    }\n"
+        "    else\n    {\n    }");
 }
 
 // The pointer and length of a runtime-managed array are declared where the block starts,
@@ -185,6 +190,53 @@ TEST(CEmitterStatements, LocalScalarsStartFromTheirDefaults) {
         u"MorvaneRuntime_DebugRegisterObject(\"o\", (void* const*)&o, &MorvaneDebugType_Thing);"_s));
 }
 
+// Where no debugger runs, a statement keeps its location only when the runtime may report a
+// failure at it without a location of its own: when it calls a system function or a routine the
+// program does not define, allocates, or works on text.
+TEST(CEmitterStatements, OnlyStatementsThatMayFailInTheRuntimeKeepTheirLocation) {
+    const QString unit = emitSource(u"Type Point\n    Field x%\nEnd Type\n"
+                                    "Function Twice%(k%)\n    Return k * 2\nEnd Function\n"
+                                    "Function Name$(k%)\n    Return k\nEnd Function\n"
+                                    "Sub Show(text$)\nEnd Sub\n"
+                                    "Dim n%, s$, p As Point\n"
+                                    "n = n + 1\n"
+                                    "n = Twice%(n)\n"
+                                    "Show n\n"
+                                    "s = s + \"x\"\n"
+                                    "n = StringLen(s)\n"
+                                    "p = New Point\n"
+                                    "If n > 1 Then\n"
+                                    "ElseIf Sqrt(n) > 1 Then\n"
+                                    "End If\n"
+                                    "While n < 3\n"
+                                    "    n = Floor(n)\n"
+                                    "Wend\n"
+                                    "Beep n\n"
+                                    "p.x% = 2\n"_s);
+    const auto hookOf = [&unit](int line, int column) {
+        const QString position =
+            u"(\"/m.mv\", "_s + QString::number(line) + u", "_s + QString::number(column) + u");"_s;
+        const qsizetype end = unit.indexOf(position);
+        const qsizetype start = unit.lastIndexOf(u' ', end) + 1;
+        return unit.mid(start, end - start).toStdString();
+    };
+    const std::string kept = "MorvaneRuntime_DebugStatement";
+    const std::string dropped = "MorvaneRuntime_DebugStatementWithoutRuntimeCalls";
+    EXPECT_EQ(hookOf(5, 5), dropped);
+    EXPECT_EQ(hookOf(8, 5), kept); // Return converts the number to text
+    EXPECT_EQ(hookOf(13, 1), dropped);
+    EXPECT_EQ(hookOf(14, 1), dropped);
+    EXPECT_EQ(hookOf(15, 1), kept); // n is converted to text for Show
+    EXPECT_EQ(hookOf(16, 1), kept);
+    EXPECT_EQ(hookOf(17, 1), kept);
+    EXPECT_EQ(hookOf(18, 1), kept);
+    EXPECT_EQ(hookOf(19, 1), kept); // the ElseIf calls Sqrt under the If's location
+    EXPECT_EQ(hookOf(22, 1), dropped);
+    EXPECT_EQ(hookOf(23, 5), kept);
+    EXPECT_EQ(hookOf(25, 1), kept); // Beep is C code of its own
+    EXPECT_EQ(hookOf(26, 1), dropped);
+}
+
 TEST(CEmitterStatements, HooksCarryTheStatementsPosition) {
     const QString unit = emitSource(u"Sub Run()\n"
                                     "    If True Then\n"
@@ -193,7 +245,8 @@ TEST(CEmitterStatements, HooksCarryTheStatementsPosition) {
                                     "\n\n\n\n\n\n\n"
                                     "    Run\n"_s);
     EXPECT_TRUE(
-        unit.contains(u"    MorvaneRuntime_DebugStatement(\"/m.mv\", 12, 1);\n    Run();\n"_s));
+        unit.contains(u"    MorvaneRuntime_DebugStatementWithoutRuntimeCalls(\"/m.mv\", 12, 1);\n"
+                      "    Run();\n"_s));
     // The empty block of the If has no statement, so it gets no hook.
     EXPECT_TRUE(unit.contains(u"    if (true)\n    {\n    }\n"_s));
 }
@@ -222,5 +275,6 @@ TEST(CEmitterStatements, FailedStatementLeavesOnlyFinishedLines) {
         EXPECT_THROW(state.EmitStatement(assignment, 1, false), InvalidOperationError);
     }
     writer.flush();
-    EXPECT_EQ(text.toStdString(), "    MorvaneRuntime_DebugStatement(\"/m.mv\", 2, 1);\n");
+    EXPECT_EQ(text.toStdString(),
+              "    MorvaneRuntime_DebugStatementWithoutRuntimeCalls(\"/m.mv\", 2, 1);\n");
 }

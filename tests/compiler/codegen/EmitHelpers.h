@@ -61,7 +61,7 @@ inline QString mainStatements(const QString &unit) {
     const qsizetype end = unit.indexOf(QStringLiteral("\n__morvane_exit_"), start);
     QStringList lines;
     for (const QString &line : unit.mid(start, end - start).split(u'\n')) {
-        if (!line.trimmed().startsWith(QStringLiteral("MorvaneRuntime_DebugStatement(")))
+        if (!line.trimmed().startsWith(QStringLiteral("MorvaneRuntime_DebugStatement")))
             lines += line;
     }
     return lines.join(u'\n');

@@ -27,7 +27,7 @@ QStringList linuxCommonArguments() {
             u"-Wno-gnu-folding-constant"_s,
             u"-Werror=int-conversion"_s,
             u"-fwrapv"_s,
-            u"-flto=thin"_s};
+            u"-falign-functions=32"_s};
 }
 
 class LinuxBuildWithFakeTools : public FakeToolchainWorkspace {
@@ -47,64 +47,66 @@ TEST_F(LinuxBuildWithFakeTools, RunsEachToolWithItsArgumentList) {
                        u"Compiling runtime library '"_s + runtimeLibrary() + u"'.\n"_s +
                        u"Archiving runtime library '"_s + runtimeLibrary() + u"'.\n"_s +
                        u"Using toolchain '"_s + toolchain() + u"'.\n"_s + u"Linking '"_s +
-                       executable() + u"'.\n"_s + u"Stripping '"_s + executable() + u"'.\n"_s);
+                       executable() + u"'.\n"_s);
     const auto recorded = calls();
-    ASSERT_EQ(recorded.size(), 7u);
+    ASSERT_EQ(recorded.size(), 6u);
     EXPECT_EQ(recorded[0].Tool, u"clang"_s);
     EXPECT_EQ(recorded[0].Arguments,
               linuxCommonArguments() << u"-I"_s << u"/usr/include/SDL2"_s << u"-I"_s
                                      << u"/usr/include/libxml2"_s << u"-I"_s << runtimeFolder()
                                      << u"-c"_s << runtimeSource() << u"-o"_s << runtimeObject());
-    EXPECT_EQ(recorded[1].Tool, u"llvm-ar"_s);
+    // The entry that picks a copy of the program is compiled once, from the header, into the
+    // library.
+    const QString entryObject = toolchain() + u"/lib/libMorvaneRuntime.entry.o"_s;
+    EXPECT_EQ(recorded[1].Tool, u"clang"_s);
     EXPECT_EQ(recorded[1].Arguments,
-              (QStringList{u"rcs"_s, runtimeLibrary() + u".partial"_s, runtimeObject()}));
+              linuxCommonArguments()
+                  << u"-DMORVANE_RUNTIME_PROGRAM_ENTRY"_s << u"-c"_s << u"-x"_s << u"c"_s
+                  << runtimeFolder() + u"/MorvaneRuntime.h"_s << u"-o"_s << entryObject);
+    EXPECT_EQ(recorded[2].Tool, u"llvm-ar"_s);
+    EXPECT_EQ(recorded[2].Arguments, (QStringList{u"rcs"_s, runtimeLibrary() + u".partial"_s,
+                                                  runtimeObject(), entryObject}));
 
-    // Both copies of the program and their entry compile at the same time, in any order.
+    // Both copies of the program compile at the same time, in either order; the copy with
+    // debug hooks unoptimised.
     const QString debugObject = executable() + u".debug.o"_s;
     const QString plainObject = executable() + u".plain.o"_s;
-    const QString entryObject = executable() + u".entry.o"_s;
     const QByteArray compileInput = NativeExecutableBuilder::PrepareCompilationSource(
                                         defaultProgram(), QString::fromUtf8(headerText))
                                         .toUtf8();
     const struct {
         QStringList Defines;
         QString Object;
-        QByteArray Input;
     } objects[] = {
-        {{u"-Dmain=MorvaneProgram_DebugMain"_s}, debugObject, compileInput},
+        {{u"-O0"_s, u"-Dmain=MorvaneProgram_DebugMain"_s}, debugObject},
         {{u"-DMORVANE_RUNTIME_WITHOUT_DEBUG_HOOKS"_s, u"-Dmain=MorvaneProgram_PlainMain"_s},
-         plainObject,
-         compileInput},
-        {{u"-DMORVANE_RUNTIME_PROGRAM_ENTRY"_s}, entryObject, headerText},
+         plainObject},
     };
-    for (const auto &[defines, object, input] : objects) {
+    for (const auto &[defines, object] : objects) {
         const QStringList arguments = linuxCommonArguments()
                                       << defines << u"-c"_s << u"-x"_s << u"c"_s << u"-"_s
                                       << u"-o"_s << object;
-        const auto call = std::find_if(recorded.begin() + 2, recorded.begin() + 5,
+        const auto call = std::find_if(recorded.begin() + 3, recorded.begin() + 5,
                                        [&](const ToolCall &c) { return c.Arguments == arguments; });
         ASSERT_NE(call, recorded.begin() + 5) << object.toStdString();
         EXPECT_EQ(call->Tool, u"clang"_s);
-        EXPECT_EQ(readFile(call->RecordBase + u".stdin"_s), input) << object.toStdString();
+        EXPECT_EQ(readFile(call->RecordBase + u".stdin"_s), compileInput) << object.toStdString();
     }
 
+    // The link strips the executable: no strip tool runs after it.
     EXPECT_EQ(recorded[5].Tool, u"clang"_s);
     EXPECT_EQ(recorded[5].Arguments,
               linuxCommonArguments()
                   << u"-fuse-ld=lld"_s << u"-Xlinker"_s << u"--as-needed"_s << debugObject
-                  << plainObject << entryObject << runtimeLibrary()
-                  << u"/usr/lib/x86_64-linux-gnu/libSDL2.so"_s << u"-l"_s << u"SDL2_ttf"_s
-                  << u"-l"_s << u"SDL2_mixer"_s << u"-l"_s << u"chipmunk"_s << u"-l"_s << u"cjson"_s
-                  << u"-l"_s << u"xml2"_s << u"-l"_s << u"avformat"_s << u"-l"_s << u"avcodec"_s
-                  << u"-l"_s << u"swscale"_s << u"-l"_s << u"avutil"_s << u"-l"_s << u"z"_s
-                  << u"-l"_s << u"gc"_s << u"-l"_s << u"m"_s << u"-Xlinker"_s << u"--gc-sections"_s
-                  << u"-Xlinker"_s << u"--icf=all"_s << u"-Xlinker"_s
-                  << u"--thinlto-cache-dir="_s + toolchain() + u"/lib/link-cache"_s << u"-Xlinker"_s
-                  << u"--thinlto-cache-policy=cache_size_bytes=256m"_s << u"-o"_s << executable());
-    EXPECT_EQ(recorded[6].Tool, u"llvm-strip"_s);
-    EXPECT_EQ(recorded[6].Arguments, (QStringList{u"--strip-all"_s, executable()}));
+                  << plainObject << runtimeLibrary() << u"/usr/lib/x86_64-linux-gnu/libSDL2.so"_s
+                  << u"-l"_s << u"SDL2_ttf"_s << u"-l"_s << u"SDL2_mixer"_s << u"-l"_s
+                  << u"chipmunk"_s << u"-l"_s << u"cjson"_s << u"-l"_s << u"xml2"_s << u"-l"_s
+                  << u"avformat"_s << u"-l"_s << u"avcodec"_s << u"-l"_s << u"swscale"_s << u"-l"_s
+                  << u"avutil"_s << u"-l"_s << u"z"_s << u"-l"_s << u"gc"_s << u"-l"_s << u"m"_s
+                  << u"-Xlinker"_s << u"--gc-sections"_s << u"-Xlinker"_s << u"--icf=all"_s
+                  << u"-Xlinker"_s << u"--strip-all"_s << u"-o"_s << executable());
     EXPECT_TRUE(QFileInfo::exists(runtimeLibrary() + u".inputs.sha256"_s));
-    for (const QString &temporary : {runtimeObject(), debugObject, plainObject, entryObject})
+    for (const QString &temporary : {runtimeObject(), entryObject, debugObject, plainObject})
         EXPECT_FALSE(QFileInfo::exists(temporary)) << temporary.toStdString();
 }
 
@@ -121,9 +123,9 @@ TEST_F(LinuxBuildWithFakeTools, FailedCompileStopsBeforeTheLink) {
         EXPECT_EQ(error.message(), u"clang failed to build '"_s + executable() +
                                        u"'.\r\nstdin:3:5: error: broken\n"_s);
     }
-    EXPECT_EQ(calledTools(), (QStringList{u"clang"_s, u"clang"_s, u"clang"_s}));
+    EXPECT_EQ(calledTools(), (QStringList{u"clang"_s, u"clang"_s}));
     EXPECT_FALSE(QFileInfo::exists(executable()));
-    for (const QString &object : {u".debug.o"_s, u".plain.o"_s, u".entry.o"_s})
+    for (const QString &object : {u".debug.o"_s, u".plain.o"_s})
         EXPECT_FALSE(QFileInfo::exists(executable() + object)) << object.toStdString();
 }
 
@@ -164,11 +166,11 @@ TEST(LinuxBuildMessages, MissingSdlNamesTheDebianPackage) {
 }
 
 // A tiny runtime of our own, so the real toolchain can be tried end to end: it compiles
-// against the SDL2 and collector headers, is archived, linked and stripped, and runs.
+// against the SDL2 and collector headers, is archived, linked stripped, and runs.
 class LinuxBuildWithRealToolchain : public FakeToolchainWorkspace {
 protected:
     void SetUp() override {
-        for (const char *tool : {"clang", "llvm-ar", "llvm-strip", "ld.lld"}) {
+        for (const char *tool : {"clang", "llvm-ar", "ld.lld"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";
         }
@@ -215,13 +217,12 @@ protected:
 TEST_F(LinuxBuildWithRealToolchain, BuildsARunnableProgram) {
     const QString log = build();
     const QStringList lines = log.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 6);
+    ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines.first(), u"Rebuilding runtime library '"_s + runtimeLibrary() +
                                  u"' because it is missing or out of date."_s);
     EXPECT_TRUE(lines.contains(u"Using toolchain '"_s + toolchain() + u"'."_s))
         << log.toStdString();
-    EXPECT_EQ(lines.at(lines.size() - 2), u"Linking '"_s + executable() + u"'."_s);
-    EXPECT_EQ(lines.last(), u"Stripping '"_s + executable() + u"'."_s);
+    EXPECT_EQ(lines.last(), u"Linking '"_s + executable() + u"'."_s);
     EXPECT_EQ(runExecutable(), "caf\xc3\xa9\n");
 
     const QString second = build();
@@ -255,17 +256,25 @@ TEST_F(LinuxBuildWithRealToolchain, BuildsAgainstTheProjectRuntime) {
     EXPECT_TRUE(log.startsWith(u"Rebuilding runtime library '"_s)) << log.toStdString();
     EXPECT_EQ(runExecutable(), "hello from the runtime\n");
 
-    // It uses no media, so it starts without SDL's libraries, which would be most of its run.
     const QString readobj = QStandardPaths::findExecutable(u"llvm-readobj"_s);
     if (readobj.isEmpty())
         return;
-    QProcess needed;
-    needed.start(readobj, {u"--needed-libs"_s, executable()});
-    ASSERT_TRUE(needed.waitForFinished(-1));
-    const QString libraries = QString::fromUtf8(needed.readAllStandardOutput());
+    const auto describe = [&](const QString &what) {
+        QProcess reader;
+        reader.start(readobj, {what, executable()});
+        EXPECT_TRUE(reader.waitForFinished(-1));
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    };
+    // It uses no media, so it starts without SDL's libraries, which would be most of its run.
+    const QString libraries = describe(u"--needed-libs"_s);
     EXPECT_TRUE(libraries.contains(u"libgc.so"_s)) << libraries.toStdString();
     EXPECT_FALSE(libraries.contains(u"libSDL2"_s)) << libraries.toStdString();
     EXPECT_FALSE(libraries.contains(u"libav"_s)) << libraries.toStdString();
+
+    // The link stripped it.
+    const QString headers = describe(u"--section-headers"_s);
+    EXPECT_TRUE(headers.contains(u".text"_s)) << headers.toStdString();
+    EXPECT_FALSE(headers.contains(u".symtab"_s)) << headers.toStdString();
 }
 
 TEST_F(LinuxBuildWithRealToolchain, IntegerFromPointerIsACompileError) {

@@ -99,8 +99,8 @@ TEST_F(PipelineWithRealToolchain, BuildsHelloAndLogsEveryStepInOrder) {
                            u"Compiling runtime library '"_s + library + u"'.\n"_s +
                            u"Archiving runtime library '"_s + library + u"'.\n"_s +
                            u"Using toolchain '"_s + m_workspace.toolchain() + u"'.\n"_s +
-                           u"Linking '"_s + executable + u"'.\n"_s + u"Stripping '"_s + executable +
-                           u"'.\n"_s + u"Build succeeded: "_s + executable + u'\n');
+                           u"Linking '"_s + executable + u"'.\n"_s + u"Build succeeded: "_s +
+                           executable + u'\n');
     EXPECT_EQ(runExecutable(executable), u"Hello, world\n"_s);
 }
 
@@ -165,7 +165,7 @@ TEST_F(PipelineWithRealToolchain, BuildsAtOnceRebuildTheRuntimeLibraryOnceAndBot
     QProcess archiver;
     archiver.start(QStandardPaths::findExecutable(u"llvm-ar"_s), {u"t"_s, library});
     ASSERT_TRUE(archiver.waitForFinished(-1));
-    EXPECT_EQ(archiver.readAllStandardOutput(), "libMorvaneRuntime.o\n");
+    EXPECT_EQ(archiver.readAllStandardOutput(), "libMorvaneRuntime.o\nlibMorvaneRuntime.entry.o\n");
     EXPECT_FALSE(NativeExecutableBuilder::RuntimeLibraryNeedsRebuild(
         library, NativeExecutableBuilder::GetRuntimeInputPaths(m_workspace.runtimeFolder(),
                                                                m_workspace.runtimeFolder() +
@@ -183,10 +183,10 @@ TEST_F(PipelineWithRealToolchain, QuietSuccessWritesNothingAndTheDumpComesBefore
 
     const PipelineRun dumped = runPipeline(source, m_workspace.builder(), true, true);
     EXPECT_TRUE(dumped.Result.Succeeded);
-    const qsizetype stripping = dumped.Log.indexOf(u"Stripping '"_s);
+    const qsizetype linking = dumped.Log.indexOf(u"Linking '"_s);
     const qsizetype dump = dumped.Log.indexOf(u"\nAST:\nProgramSyntax: ProgramSyntax\n"_s);
     const qsizetype success = dumped.Log.indexOf(u"Build succeeded: "_s);
-    EXPECT_LT(stripping, dump);
+    EXPECT_LT(linking, dump);
     EXPECT_LT(dump, success);
 
     const PipelineRun dumpedQuietly = runPipeline(source, m_workspace.builder(), true, false);

@@ -52,7 +52,7 @@ TEST_F(AboutCommand, ShowsTheVersionAndTheLogoOverTheWindowAndReportsWhenClosed)
 
 TEST_F(AboutCommand, AMissingLogoLeavesTheImageEmptyAndABrokenOneFailsTheCommand) {
     QTemporaryDir folder;
-    rebuildWindow({folder.filePath(u"MVLogo.png"_s), std::nullopt, nullptr});
+    rebuildWindow({folder.filePath(u"MVLogo.png"_s), std::nullopt, nullptr, nullptr, nullptr});
     control<QAction>("aboutMenuItem")->trigger();
     auto *about = openedDialog<AboutWindow>();
     ASSERT_NE(about, nullptr);

@@ -1,8 +1,16 @@
 #include "MainWindowTestSupport.h"
 
+#include "editor/TextEditor.h"
+#include "workbench/DocumentTab.h"
+
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 
 namespace Morvane::Testing {
@@ -10,6 +18,38 @@ namespace Morvane::Testing {
 QCoro::Task<std::optional<QString>> FakeFolderPicker::PickFolderAsync(QWidget *, QString title) {
     titles.append(title);
     co_return answer;
+}
+
+QCoro::Task<std::vector<PickedFile>>
+FakeDocumentFilePicker::OpenFilePickerAsync(QWidget *, FileOpenPickerOptions options) {
+    openQuestions.push_back(options);
+    co_return openAnswer;
+}
+
+QCoro::Task<std::optional<PickedFile>>
+FakeDocumentFilePicker::SaveFilePickerAsync(QWidget *, FileSavePickerOptions options) {
+    saveQuestions.push_back(options);
+    std::optional<PickedFile> answer;
+    if (!saveAnswers.empty()) {
+        answer = saveAnswers.front();
+        saveAnswers.pop_front();
+    }
+    co_return answer;
+}
+
+QCoro::Task<SaveChangesDialogResult> FakeSaveChangesPrompt::AskAsync(QWidget *,
+                                                                     QString documentName) {
+    askedAbout.append(documentName);
+    SaveChangesDialogResult answer = SaveChangesDialogResult::Cancel;
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    co_return answer;
+}
+
+PickedFile localFile(const QString &path) {
+    return {path, QFileInfo(path).fileName(), {}};
 }
 
 MainWindowTest::MainWindowTest() {
@@ -21,6 +61,10 @@ void MainWindowTest::rebuildWindow(MainWindowDialogSources sources) {
         sources.InstalledFontFamilies = QStringList{QStringLiteral("DejaVu Sans Mono")};
     if (!sources.ToolchainFolderPicker)
         sources.ToolchainFolderPicker = folderPicker;
+    if (!sources.DocumentPicker)
+        sources.DocumentPicker = documentPicker;
+    if (!sources.SaveChangesPrompt)
+        sources.SaveChangesPrompt = saveChangesPrompt;
     m_window.reset();
     m_window = std::make_unique<MainWindow>(std::move(sources));
     m_window->show();
@@ -41,6 +85,55 @@ bool MainWindowTest::waitForStatus(const QString &text) {
 
 bool MainWindowTest::waitFor(const std::function<bool()> &condition) {
     return QTest::qWaitFor(condition, 5000);
+}
+
+DocumentWindowTest::DocumentWindowTest()
+    : m_previousFolder(QDir::currentPath()) {
+    QDir::setCurrent(folder.path());
+}
+
+DocumentWindowTest::~DocumentWindowTest() {
+    QDir::setCurrent(m_previousFolder);
+}
+
+QString DocumentWindowTest::filePath(const QString &name) const {
+    return QDir(folder.path()).filePath(name);
+}
+
+QString DocumentWindowTest::writeFile(const QString &name, const QByteArray &bytes) {
+    const QString path = filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+    return path;
+}
+
+void DocumentWindowTest::openFiles(const QStringList &paths) {
+    QCoro::waitFor(window().OpenFilesAsync(paths));
+}
+
+void DocumentWindowTest::settle() {
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+}
+
+MainWindow::DocumentTab &DocumentWindowTest::currentDocument() {
+    MainWindow::DocumentTab *current = window().GetCurrentDocument();
+    EXPECT_NE(current, nullptr);
+    return *current;
+}
+
+TextEditor &DocumentWindowTest::currentEditor() {
+    return *currentDocument().Editor;
+}
+
+QStringList DocumentWindowTest::headerTexts(const MainWindow::DocumentTab &document) {
+    QStringList texts;
+    if (document.MainFileMark)
+        texts.append(document.MainFileMark->text());
+    auto *tabs = control<QTabWidget>("EditorTabControl");
+    texts.append(tabs->tabText(tabs->indexOf(document.Tab)));
+    return texts;
 }
 
 QString menuHeader(const QAction &item) {

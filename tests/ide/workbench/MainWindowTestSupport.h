@@ -3,13 +3,18 @@
 #include "ThemeTestSupport.h"
 
 #include "app/FolderPicker.h"
+#include "workbench/DocumentFilePicker.h"
 #include "workbench/MainWindow.h"
+#include "workbench/SaveChangesPrompt.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QDialog;
 
@@ -25,6 +30,38 @@ public:
     std::optional<QString> answer;
     QStringList titles;
 };
+
+// Open and save pickers that answer with files given in advance and note what they were
+// asked; a save without an answer left is cancelled.
+class FakeDocumentFilePicker final : public DocumentFilePicker {
+public:
+    bool CanOpen() const override { return canOpen; }
+    bool CanSave() const override { return canSave; }
+    QCoro::Task<std::vector<PickedFile>>
+    OpenFilePickerAsync(QWidget *owner, FileOpenPickerOptions options) override;
+    QCoro::Task<std::optional<PickedFile>>
+    SaveFilePickerAsync(QWidget *owner, FileSavePickerOptions options) override;
+
+    bool canOpen = true;
+    bool canSave = true;
+    std::vector<PickedFile> openAnswer;
+    std::deque<std::optional<PickedFile>> saveAnswers;
+    std::vector<FileOpenPickerOptions> openQuestions;
+    std::vector<FileSavePickerOptions> saveQuestions;
+};
+
+// Answers the Save Changes question with answers given in advance, Cancel when none is left,
+// and notes the names it was asked about.
+class FakeSaveChangesPrompt final : public SaveChangesPrompt {
+public:
+    QCoro::Task<SaveChangesDialogResult> AskAsync(QWidget *owner, QString documentName) override;
+
+    std::deque<SaveChangesDialogResult> answers;
+    QStringList askedAbout;
+};
+
+// A picked local file.
+PickedFile localFile(const QString &path);
 
 // A main window shown off screen over a fresh data folder in the Classic flavour, whose
 // dialogs offer DejaVu Sans Mono as the one installed font and pick folders with a fake.
@@ -60,9 +97,39 @@ protected:
     static bool waitFor(const std::function<bool()> &condition);
 
     std::shared_ptr<FakeFolderPicker> folderPicker = std::make_shared<FakeFolderPicker>();
+    std::shared_ptr<FakeDocumentFilePicker> documentPicker =
+        std::make_shared<FakeDocumentFilePicker>();
+    std::shared_ptr<FakeSaveChangesPrompt> saveChangesPrompt =
+        std::make_shared<FakeSaveChangesPrompt>();
 
 private:
     std::unique_ptr<MainWindow> m_window;
+};
+
+// A main window whose process works in a fresh, empty folder, where the tests keep their
+// files: untitled names are looked up there.
+class DocumentWindowTest : public MainWindowTest {
+protected:
+    DocumentWindowTest();
+    ~DocumentWindowTest() override;
+
+    // A file of the folder with the given bytes; its full path.
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    QString filePath(const QString &name) const;
+    // Opens the files as a launch does and waits until they are open.
+    void openFiles(const QStringList &paths);
+    // Waits for a guarded command started by the window.
+    static void settle();
+
+    MainWindow::DocumentTab &currentDocument();
+    TextEditor &currentEditor();
+    // The texts of the tab's header: the main-file mark and the name.
+    QStringList headerTexts(const MainWindow::DocumentTab &document);
+
+    QTemporaryDir folder;
+
+private:
+    QString m_previousFolder;
 };
 
 // The text of a menu item without its gesture, and the gesture it shows.

@@ -1,0 +1,137 @@
+#include "app/App.h"
+#include "workbench/MainWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+using namespace Morvane;
+
+namespace {
+
+constexpr int programLines = 1000;
+const QString firstFrameLine = QStringLiteral("first frame");
+
+// Routines with loops and conditions, then a game loop that draws three frames and prints a
+// line after its first Flip: 1,000 lines in all.
+QByteArray gameOfLines(int count) {
+    const char *routine[] = {
+        "' Step %1 moves the player",
+        "Function Step%1(n As Integer) As Integer",
+        "    Dim total As Integer",
+        "    For i = 1 To n",
+        "        If KeyDown(KEY_SPACE) And i Mod 2 = 0 Then",
+        "            total = total - i",
+        "        Else",
+        "            total = total + i * 16 ' odd",
+        "        End If",
+        "    Next i",
+        "    Return total",
+        "End Function",
+        "",
+    };
+    const char *game[] = {
+        "Graphics 320, 240",
+        "frame% = 0",
+        "score% = 0",
+        "Repeat",
+        "    Cls",
+        "    SetDrawColor 255, 128, 0",
+        "    DrawFilledRect 10 + frame, 10, 32, 32",
+        "    score = score + Step0(frame)",
+        "    Flip",
+        "    If frame = 0 Then",
+        "        DebugPrint \"first frame\"",
+        "    End If",
+        "    frame = frame + 1",
+        "Until frame = 3",
+    };
+    const int routineLines = count - int(std::size(game));
+    QByteArray text;
+    for (int line = 0; line < routineLines; ++line) {
+        const int routineNumber = line / int(std::size(routine));
+        const bool complete = (routineNumber + 1) * int(std::size(routine)) <= routineLines;
+        QByteArray next = complete ? routine[line % std::size(routine)] : "' padding";
+        text += next.replace("%1", QByteArray::number(routineNumber)) + '\n';
+    }
+    for (const char *line : game)
+        text += QByteArray(line) + '\n';
+    return text;
+}
+
+void waitUntil(const std::function<bool()> &condition) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (waited.elapsed() > 120000)
+            throw std::runtime_error("timed out");
+    }
+}
+
+struct Launch {
+    QTemporaryDir dataHome;
+    QTemporaryDir sources;
+    QString file;
+    QByteArray fileArgument;
+    int argc = 2;
+    char name[12] = "morvane-ide";
+    char *argv[3] = {};
+
+    Launch() {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+        file = sources.filePath(QStringLiteral("game.mv"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the game");
+        out.write(gameOfLines(programLines));
+        out.close();
+        fileArgument = QFile::encodeName(file);
+        argv[0] = name;
+        argv[1] = fileArgument.data();
+    }
+};
+
+// F5 in the window with the 1,000-line game open, through the save check, the build on the
+// worker and the launch, until the game's line after its first Flip shows in the Messages
+// pane. The runtime library is up to date: an untimed run comes first.
+void BM_F5ToTheFirstFrameOfAGame(benchmark::State &state) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("the game needs a display: run under xvfb-run");
+        return;
+    }
+    Launch launch;
+    auto app = std::make_unique<App>(launch.argc, launch.argv);
+    app->OnFrameworkInitializationCompleted();
+    auto &window = *static_cast<MainWindow *>(app->mainWindow());
+    auto *messages = window.findChild<QPlainTextEdit *>(QStringLiteral("OutputTextBox"));
+    waitUntil([&] { return window.GetCurrentDocument() != nullptr; });
+    const auto runToFirstFrame = [&] {
+        QTest::keyClick(&window, Qt::Key_F5);
+        waitUntil([&] { return messages->toPlainText().contains(firstFrameLine); });
+    };
+    const auto waitForTheEnd = [&] {
+        waitUntil([&] { return messages->toPlainText().contains(QStringLiteral("game exited.")); });
+    };
+    runToFirstFrame();
+    waitForTheEnd();
+    for (auto _ : state) {
+        runToFirstFrame();
+        state.PauseTiming();
+        waitForTheEnd();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_F5ToTheFirstFrameOfAGame)->Unit(benchmark::kMillisecond)->Iterations(10);
