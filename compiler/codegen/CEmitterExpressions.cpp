@@ -8,6 +8,7 @@
 #include "semantics/SystemFunctionFacts.h"
 #include "support/Errors.h"
 #include "support/NameComparison.h"
+#include "syntax/BinaryOperatorFacts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,10 +63,6 @@ bool isNumberType(eSemanticType type) {
     default:
         return false;
     }
-}
-
-bool isComparison(eBinaryOperator op) {
-    return op >= eBinaryOperator::Equal && op <= eBinaryOperator::GreaterOrEqual;
 }
 
 bool isIntegral(const BoundExpression &operand) {
@@ -128,37 +125,11 @@ bool isLongChain(const BoundBinaryExpression &expression) {
 }
 
 QStringView binaryOperatorText(eBinaryOperator op) {
-    switch (op) {
-    case eBinaryOperator::Or:
-        return u"||";
-    case eBinaryOperator::And:
-        return u"&&";
-    case eBinaryOperator::Equal:
-        return u"==";
-    case eBinaryOperator::NotEqual:
-        return u"!=";
-    case eBinaryOperator::Less:
-        return u"<";
-    case eBinaryOperator::LessOrEqual:
-        return u"<=";
-    case eBinaryOperator::Greater:
-        return u">";
-    case eBinaryOperator::GreaterOrEqual:
-        return u">=";
-    case eBinaryOperator::Add:
-        return u"+";
-    case eBinaryOperator::Subtract:
-        return u"-";
-    case eBinaryOperator::Multiply:
-        return u"*";
-    case eBinaryOperator::Divide:
-        return u"/";
-    case eBinaryOperator::Mod:
-        return u"%";
-    default:
+    const QStringView spelling = binaryOperatorFacts(op).CSpelling;
+    if (spelling.isEmpty())
         throw InvalidOperationError(QStringLiteral("Unsupported binary operator '") +
                                     decimalText(int(op)) + u'\'');
-    }
+    return spelling;
 }
 
 bool canEmitAsIntegerWithoutCoercion(const BoundExpression &expression) {
@@ -382,7 +353,7 @@ void CEmitter::State::emitOperand(QString &out, const BoundExpression &expressio
         const auto &binary = static_cast<const BoundBinaryExpression &>(expression);
         const bool stringComparison = binary.Left->Type == eSemanticType::String ||
                                       binary.Right->Type == eSemanticType::String;
-        grouped = isComparison(binary.Operator) && !stringComparison;
+        grouped = isComparisonOperator(binary.Operator) && !stringComparison;
     }
     if (grouped)
         out += u'(';
@@ -465,7 +436,7 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
         left.Type == eSemanticType::String || right.Type == eSemanticType::String;
     if (op == eBinaryOperator::Or || op == eBinaryOperator::And)
         return emitLogicalExpression(out, expression);
-    if (isComparison(op) && hasString) {
+    if (isComparisonOperator(op) && hasString) {
         switch (op) {
         case eBinaryOperator::Equal:
             out += u"MorvaneRuntime_StringEquals(";
@@ -485,7 +456,7 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
             out += u' ' % binaryOperatorText(op) % QStringLiteral(" 0)");
         return;
     }
-    if (isComparison(op)) {
+    if (isComparisonOperator(op)) {
         if (tryEmitExactComparison(out, expression, binaryOperatorText(op)))
             return;
         emitOperand(out, left);
@@ -614,8 +585,7 @@ bool CEmitter::State::isFloatingInC(const BoundExpression &expression) const {
         case eBinaryOperator::Subtract:
         case eBinaryOperator::Multiply:
         case eBinaryOperator::Divide:
-            if (binary.Type == eSemanticType::Double ||
-                binary.Type == eSemanticType::Float)
+            if (binary.Type == eSemanticType::Double || binary.Type == eSemanticType::Float)
                 return true;
             return binary.Type != eSemanticType::String &&
                    (isFloatingInC(*binary.Left) || isFloatingInC(*binary.Right));

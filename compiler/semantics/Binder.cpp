@@ -1,5 +1,6 @@
 #include "Binder.h"
 
+#include "BinaryResultType.h"
 #include "BinderScope.h"
 #include "BoundTree.h"
 #include "IdentifierTypeFacts.h"
@@ -74,35 +75,6 @@ eSemanticType GetLiteralType(const LiteralValue &value) {
                 return eSemanticType::String;
         },
         value);
-}
-
-eSemanticType GetBinaryType(eBinaryOperator op, eSemanticType left, eSemanticType right) {
-    switch (op) {
-    case eBinaryOperator::Or:
-    case eBinaryOperator::And:
-    case eBinaryOperator::Equal:
-    case eBinaryOperator::NotEqual:
-    case eBinaryOperator::Less:
-    case eBinaryOperator::LessOrEqual:
-    case eBinaryOperator::Greater:
-    case eBinaryOperator::GreaterOrEqual:
-        return eSemanticType::Boolean;
-    default:
-        break;
-    }
-    const auto either = [&](eSemanticType type) { return left == type || right == type; };
-    const auto integral = [](eSemanticType type) {
-        return type == eSemanticType::Integer || type == eSemanticType::Enum;
-    };
-    if (op == eBinaryOperator::Add && either(eSemanticType::String))
-        return eSemanticType::String;
-    if (either(eSemanticType::Double))
-        return eSemanticType::Double;
-    if (either(eSemanticType::Float))
-        return eSemanticType::Float;
-    if (integral(left) && integral(right))
-        return eSemanticType::Integer;
-    return eSemanticType::Unknown;
 }
 
 std::shared_ptr<const BoundExpression> suppliedLiteral(eSemanticType type, LiteralValue value) {
@@ -693,7 +665,7 @@ private:
     BindBinaryExpression(const BinaryExpressionSyntax &syntax, Scope &scope) {
         auto left = BindExpression(*syntax.Left, scope);
         auto right = BindExpression(*syntax.Right, scope);
-        const eSemanticType type = GetBinaryType(syntax.Operator, left->Type, right->Type);
+        const eSemanticType type = binaryResultType(syntax.Operator, left->Type, right->Type);
         return std::make_shared<const BoundBinaryExpression>(std::move(left), syntax.Operator,
                                                              std::move(right), type, std::nullopt);
     }

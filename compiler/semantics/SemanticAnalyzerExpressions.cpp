@@ -4,24 +4,11 @@
 #include "SystemFunctionFacts.h"
 #include "support/Errors.h"
 #include "support/NameComparison.h"
+#include "syntax/BinaryOperatorFacts.h"
 
 namespace Morvane {
 
 namespace {
-
-bool isComparison(eBinaryOperator op) {
-    switch (op) {
-    case eBinaryOperator::Equal:
-    case eBinaryOperator::NotEqual:
-    case eBinaryOperator::Less:
-    case eBinaryOperator::LessOrEqual:
-    case eBinaryOperator::Greater:
-    case eBinaryOperator::GreaterOrEqual:
-        return true;
-    default:
-        return false;
-    }
-}
 
 const ExpressionSyntax &stripParentheses(const ExpressionSyntax &expression) {
     const ExpressionSyntax *inner = &expression;
@@ -86,7 +73,7 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
         return;
     case eSyntaxKind::BinaryExpressionSyntax: {
         const auto &binary = static_cast<const BinaryExpressionSyntax &>(expression);
-        if (isComparison(binary.Operator)) {
+        if (isComparisonOperator(binary.Operator)) {
             ValidateInvocableReferenceInComparison(*binary.Left);
             ValidateInvocableReferenceInComparison(*binary.Right);
         }

@@ -1,5 +1,6 @@
 #include "SemanticAnalyzerState.h"
 
+#include "BinaryResultType.h"
 #include "IdentifierTypeFacts.h"
 #include "SystemFunctionFacts.h"
 #include "support/NameComparison.h"
@@ -127,22 +128,13 @@ TypePair SemanticAnalyzer::State::GetInvocationType(const InvocationExpressionSy
 
 TypePair SemanticAnalyzer::State::GetBinaryExpressionType(const BinaryExpressionSyntax &expression,
                                                           const Scope &scope) const {
-    if (int(expression.Operator) <= int(eBinaryOperator::GreaterOrEqual))
+    // The operands' types matter only to arithmetic.
+    if (binaryOperatorFacts(expression.Operator).ResultRule != eBinaryResultRule::Arithmetic)
         return TypePair{eSemanticType::Boolean, std::nullopt};
-    eSemanticType left = GetExpressionType(*expression.Left, scope).Type;
-    eSemanticType right = GetExpressionType(*expression.Right, scope).Type;
-    if (expression.Operator == eBinaryOperator::Add &&
-        (left == eSemanticType::String || right == eSemanticType::String))
-        return TypePair{eSemanticType::String, std::nullopt};
-    left = enumAsInteger(left);
-    right = enumAsInteger(right);
-    if (left == eSemanticType::Double || right == eSemanticType::Double)
-        return TypePair{eSemanticType::Double, std::nullopt};
-    if (left == eSemanticType::Float || right == eSemanticType::Float)
-        return TypePair{eSemanticType::Float, std::nullopt};
-    if (left == eSemanticType::Integer && right == eSemanticType::Integer)
-        return TypePair{eSemanticType::Integer, std::nullopt};
-    return TypePair{};
+    return TypePair{binaryResultType(expression.Operator,
+                                     GetExpressionType(*expression.Left, scope).Type,
+                                     GetExpressionType(*expression.Right, scope).Type),
+                    std::nullopt};
 }
 
 TypePair SemanticAnalyzer::State::GetSystemFunctionResult(eSystemFunction function) {

@@ -1,5 +1,6 @@
 #include "Parser.h"
 
+#include "BinaryOperatorFacts.h"
 #include "LabelValidator.h"
 #include "SyntaxArena.h"
 #include "SyntaxErrorException.h"
@@ -81,47 +82,12 @@ bool isTwoUnits(const QString &text, char16_t first, char16_t second) {
     return text.size() == 2 && text[0] == first && text[1] == second;
 }
 
+// Unary operators bind tighter than every binary operator.
 int GetUnaryPrecedence(const Token &token) {
     if (isOperatorChar(token, u'+') || isOperatorChar(token, u'-') ||
         token.isKeyword(eKeyword::Not))
-        return 7;
+        return binaryOperatorFacts(eBinaryOperator::Power).Precedence + 1;
     return 0;
-}
-
-int GetBinaryPrecedence(const Token &token) {
-    if (token.Type == eTokenType::Keyword) {
-        switch (std::get<eKeyword>(token.Value)) {
-        case eKeyword::Or:
-            return 1;
-        case eKeyword::And:
-            return 2;
-        case eKeyword::Mod:
-            return 5;
-        default:
-            return 0;
-        }
-    }
-    if (token.Type != eTokenType::Operator)
-        return 0;
-    const QString &text = token.text();
-    if (text.size() == 2) // "<>", "<=", ">="
-        return 3;
-    switch (text.front().unicode()) {
-    case u'=':
-    case u'<':
-    case u'>':
-        return 3;
-    case u'+':
-    case u'-':
-        return 4;
-    case u'*':
-    case u'/':
-        return 5;
-    case u'^':
-        return 6;
-    default:
-        return 0;
-    }
 }
 
 eUnaryOperator GetUnaryOperator(const Token &token) {
@@ -135,44 +101,49 @@ eUnaryOperator GetUnaryOperator(const Token &token) {
                                 tokenValueText(token.Value) + u'\'');
 }
 
-eBinaryOperator GetBinaryOperator(const Token &token) {
-    if (token.isKeyword(eKeyword::Or))
-        return eBinaryOperator::Or;
-    if (token.isKeyword(eKeyword::And))
-        return eBinaryOperator::And;
-    if (token.isKeyword(eKeyword::Mod))
-        return eBinaryOperator::Mod;
-    if (token.Type == eTokenType::Operator) {
-        const QString &text = token.text();
-        if (isTwoUnits(text, u'<', u'>'))
-            return eBinaryOperator::NotEqual;
-        if (isTwoUnits(text, u'<', u'='))
-            return eBinaryOperator::LessOrEqual;
-        if (isTwoUnits(text, u'>', u'='))
-            return eBinaryOperator::GreaterOrEqual;
-        switch (text.size() == 1 ? text.front().unicode() : 0) {
-        case u'=':
-            return eBinaryOperator::Equal;
-        case u'<':
-            return eBinaryOperator::Less;
-        case u'>':
-            return eBinaryOperator::Greater;
-        case u'+':
-            return eBinaryOperator::Add;
-        case u'-':
-            return eBinaryOperator::Subtract;
-        case u'*':
-            return eBinaryOperator::Multiply;
-        case u'/':
-            return eBinaryOperator::Divide;
-        case u'^':
-            return eBinaryOperator::Power;
+// The infix operator the token spells, if any.
+std::optional<eBinaryOperator> binaryOperatorOf(const Token &token) {
+    if (token.Type == eTokenType::Keyword) {
+        switch (std::get<eKeyword>(token.Value)) {
+        case eKeyword::Or:
+            return eBinaryOperator::Or;
+        case eKeyword::And:
+            return eBinaryOperator::And;
+        case eKeyword::Mod:
+            return eBinaryOperator::Mod;
         default:
-            break;
+            return std::nullopt;
         }
     }
-    throw InvalidOperationError(QStringLiteral("Unsupported binary operator '") +
-                                tokenValueText(token.Value) + u'\'');
+    if (token.Type != eTokenType::Operator)
+        return std::nullopt;
+    const QString &text = token.text();
+    if (isTwoUnits(text, u'<', u'>'))
+        return eBinaryOperator::NotEqual;
+    if (isTwoUnits(text, u'<', u'='))
+        return eBinaryOperator::LessOrEqual;
+    if (isTwoUnits(text, u'>', u'='))
+        return eBinaryOperator::GreaterOrEqual;
+    switch (text.size() == 1 ? text.front().unicode() : 0) {
+    case u'=':
+        return eBinaryOperator::Equal;
+    case u'<':
+        return eBinaryOperator::Less;
+    case u'>':
+        return eBinaryOperator::Greater;
+    case u'+':
+        return eBinaryOperator::Add;
+    case u'-':
+        return eBinaryOperator::Subtract;
+    case u'*':
+        return eBinaryOperator::Multiply;
+    case u'/':
+        return eBinaryOperator::Divide;
+    case u'^':
+        return eBinaryOperator::Power;
+    default:
+        return std::nullopt;
+    }
 }
 
 LiteralValue literalValueOf(const Token &token) {
@@ -1015,14 +986,15 @@ private:
             left = ParsePrimaryExpression(reader);
         }
         while (!reader.atEnd()) {
-            const int precedence = GetBinaryPrecedence(reader.Current());
+            const std::optional<eBinaryOperator> op = binaryOperatorOf(reader.Current());
+            const int precedence = op ? binaryOperatorFacts(*op).Precedence : 0;
             if (precedence <= minimumPrecedence)
                 break;
-            const Token &op = reader.Consume();
-            checkDepth(reader.Line, op.Offset + 1, left.height + 1);
+            const Token &opToken = reader.Consume();
+            checkDepth(reader.Line, opToken.Offset + 1, left.height + 1);
             Parsed right = ParseOperand(reader, precedence);
-            left = {make<BinaryExpressionSyntax>(reader.positionOf(op), left.syntax,
-                                                 GetBinaryOperator(op), right.syntax),
+            left = {make<BinaryExpressionSyntax>(reader.positionOf(opToken), left.syntax, *op,
+                                                 right.syntax),
                     std::max(left.height, right.height) + 1};
         }
         return left;
