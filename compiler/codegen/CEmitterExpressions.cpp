@@ -65,6 +65,19 @@ bool isNumberType(eSemanticType type) {
     }
 }
 
+// The only operand whose C text begins with a minus sign: every other one begins with a name,
+// a bracket, a quote or a '!'.
+bool isNegativeNumberLiteral(const BoundExpression &operand) {
+    if (operand.kind() != eBoundNodeKind::BoundLiteralExpression)
+        return false;
+    const LiteralValue &value = static_cast<const BoundLiteralExpression &>(operand).Value;
+    if (const qint64 *integer = std::get_if<qint64>(&value))
+        return *integer < 0;
+    // An infinity is written as a division in brackets; -0.0 as 0.
+    const double *number = std::get_if<double>(&value);
+    return number && std::isfinite(*number) && *number < 0;
+}
+
 bool isIntegral(const BoundExpression &operand) {
     return operand.Type == eSemanticType::Integer || operand.Type == eSemanticType::Enum;
 }
@@ -369,16 +382,12 @@ void CEmitter::State::emitUnaryExpression(QString &out, const BoundUnaryExpressi
         emitOperand(out, *expression.Operand);
         out += u')';
         return;
-    case eUnaryOperator::Negate: {
-        const qsizetype operandStart = out.size() + 2;
-        out += u"(-";
-        emitOperand(out, *expression.Operand);
+    case eUnaryOperator::Negate:
         // A space keeps "- -1" from reading as a decrement.
-        if (out.size() > operandStart && out.at(operandStart) == u'-')
-            out.insert(operandStart, u' ');
+        out += isNegativeNumberLiteral(*expression.Operand) ? QStringView(u"(- ") : u"(-";
+        emitOperand(out, *expression.Operand);
         out += u')';
         return;
-    }
     case eUnaryOperator::Not:
         out += u"(!(";
         emitOperand(out, *expression.Operand);
@@ -792,11 +801,31 @@ void CEmitter::State::emitSystemFunctionCall(QString &out,
     out += u')';
 }
 
-void CEmitter::State::EmitCaseCondition(QString &out, const QString &selector,
-                                        eSemanticType selectorType,
+// Whether the value is written as the selector: the same variable or a literal of the same text.
+bool CEmitter::State::writesAsSelector(const BoundExpression &value,
+                                       const BoundExpression &selector) {
+    if (value.kind() != selector.kind())
+        return false;
+    if (value.kind() == eBoundNodeKind::BoundVariableExpression) {
+        QString valueText;
+        QString selectorText;
+        emitVariableExpression(valueText, static_cast<const BoundVariableExpression &>(value));
+        emitVariableExpression(selectorText,
+                               static_cast<const BoundVariableExpression &>(selector));
+        return valueText == selectorText;
+    }
+    if (value.kind() == eBoundNodeKind::BoundLiteralExpression)
+        return EmitLiteral(static_cast<const BoundLiteralExpression &>(value).Value) ==
+               EmitLiteral(static_cast<const BoundLiteralExpression &>(selector).Value);
+    return false;
+}
+
+void CEmitter::State::EmitCaseCondition(QString &out, const BoundExpression &selector,
+                                        const QString &selectorText,
                                         const BoundList<BoundCaseItem> &items) {
+    const eSemanticType selectorType = selector.Type;
     const StringConversion conversion = stringConversion(selectorType);
-    const QString selectorText = conversion.Prefix % selector % conversion.Suffix;
+    const QString stringSelector = conversion.Prefix % selectorText % conversion.Suffix;
     const bool selectorIsString = selectorType == eSemanticType::String;
     bool first = true;
     for (const auto &item : *items) {
@@ -804,28 +833,26 @@ void CEmitter::State::EmitCaseCondition(QString &out, const QString &selector,
             out += u" || ";
         first = false;
         if (const auto value = boundCast<BoundCaseValue>(item)) {
-            const qsizetype start = out.size();
-            EmitExpression(out, *value->Value);
-            if (QStringView(out).sliced(start) == selector) {
-                out.truncate(start);
+            if (writesAsSelector(*value->Value, selector)) {
                 out += u"true";
             } else if (selectorIsString || value->Value->Type == eSemanticType::String) {
-                out.truncate(start);
-                out += QStringLiteral("MorvaneRuntime_StringEquals(") % selectorText % u", ";
+                out += QStringLiteral("MorvaneRuntime_StringEquals(") % stringSelector % u", ";
                 emitStringOperand(out, *value->Value);
                 out += u')';
             } else {
-                out.insert(start, QString(selector % QStringLiteral(" == ")));
+                out += selectorText % QStringLiteral(" == ");
+                EmitExpression(out, *value->Value);
             }
         } else if (const auto range = boundCast<BoundCaseRange>(item)) {
             const auto bound = [&](const BoundExpression &limit, QStringView op) {
                 if (selectorIsString || limit.Type == eSemanticType::String) {
-                    out += QStringLiteral("(MorvaneRuntime_StringCompare(") % selectorText % u", ";
+                    out +=
+                        QStringLiteral("(MorvaneRuntime_StringCompare(") % stringSelector % u", ";
                     emitStringOperand(out, limit);
                     out += u") " % op % QStringLiteral(" 0)");
                     return;
                 }
-                out += selector % u' ' % op % u' ';
+                out += selectorText % u' ' % op % u' ';
                 EmitExpression(out, limit);
             };
             bound(*range->Start, u">=");

@@ -122,8 +122,10 @@ public:
     void EmitCoercedExpression(QString &out, const BoundExpression &expression,
                                eSemanticType targetType,
                                const std::optional<QString> &targetUserDefinedTypeName = {});
-    void EmitCaseCondition(QString &out, const QString &selector, eSemanticType selectorType,
-                           const BoundList<BoundCaseItem> &items);
+    // The selector is written as selectorText: its own text, or the temporary it was read into.
+    void EmitCaseCondition(QString &out, const BoundExpression &selector,
+                           const QString &selectorText, const BoundList<BoundCaseItem> &items);
+    bool writesAsSelector(const BoundExpression &value, const BoundExpression &selector);
     void EmitCoercedLoopCondition(QString &out, const BoundExpression &condition,
                                   eDoLoopConditionKind kind);
     void EmitResizeCall(QString &out, const BoundSystemFunctionCallExpression &call);
