@@ -2,6 +2,7 @@
 
 #include "LiteralValue.h"
 #include "SyntaxNode.h"
+#include "support/NodeRecord.h"
 
 #include <QHash>
 
@@ -81,74 +82,34 @@ SyntaxMemberValue syntaxMemberValue(SyntaxList<T> list) {
 
 SyntaxMemberValue syntaxMemberValue(const LiteralValue &value);
 
-// Implements the node interface of a concrete record from its field list. The record
-// declares Kind, ownFields() (a tuple of references in declaration order) and OwnFieldNames;
-// a record with a computed member also declares visitComputedMembers().
+struct SyntaxFieldRules {
+    using Node = SyntaxNode;
+    using Kind = eSyntaxKind;
+
+    template <typename T>
+    static bool equals(const T &a, const T &b) {
+        return syntaxFieldEquals(a, b);
+    }
+    template <typename T>
+    static std::size_t hash(const T &value) {
+        return syntaxFieldHash(value);
+    }
+};
+
+// A concrete syntax node: its interface from its field list (see NodeRecord); a record with a
+// computed member also declares visitComputedMembers().
 template <typename Derived, typename Base>
-class SyntaxRecord : public Base {
+class SyntaxRecord : public NodeRecord<Derived, Base, SyntaxFieldRules> {
 public:
-    eSyntaxKind kind() const final { return Derived::Kind; }
-
-    bool equals(const SyntaxNode &other) const final {
-        if (this == &other)
-            return true;
-        if (other.kind() != Derived::Kind)
-            return false;
-        const auto &that = static_cast<const Derived &>(other);
-        return fieldsEqual(self().inheritedFields(), that.inheritedFields()) &&
-               fieldsEqual(self().ownFields(), that.ownFields());
-    }
-
-    std::size_t hashValue() const final {
-        std::size_t seed = std::hash<int>{}(int(Derived::Kind));
-        hashFields(seed, self().inheritedFields());
-        hashFields(seed, self().ownFields());
-        return seed;
-    }
-
     void visitMembers(const SyntaxMemberVisitor &visitor) const final {
-        visitFields(visitor, Base::InheritedFieldNames, self().inheritedFields());
-        visitFields(visitor, Derived::OwnFieldNames, self().ownFields());
-        self().visitComputedMembers(visitor);
+        this->forEachField([&visitor](const char *name, const auto &field) {
+            visitor(name, syntaxMemberValue(field));
+        });
+        this->self().visitComputedMembers(visitor);
     }
 
 protected:
-    using Base::Base;
-
-private:
-    const Derived &self() const { return static_cast<const Derived &>(*this); }
-
-    template <typename... Fields>
-    static bool fieldsEqual(const std::tuple<Fields...> &a, const std::tuple<Fields...> &b) {
-        return std::apply(
-            [&b](const auto &...left) {
-                return std::apply(
-                    [&](const auto &...right) { return (syntaxFieldEquals(left, right) && ...); },
-                    b);
-            },
-            a);
-    }
-
-    template <typename Tuple>
-    static void hashFields(std::size_t &seed, const Tuple &fields) {
-        std::apply(
-            [&seed](const auto &...field) {
-                ((seed ^=
-                  syntaxFieldHash(field) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)),
-                 ...);
-            },
-            fields);
-    }
-
-    template <std::size_t Count, typename Tuple>
-    static void visitFields(const SyntaxMemberVisitor &visitor,
-                            const std::array<const char *, Count> &names, const Tuple &fields) {
-        static_assert(Count == std::tuple_size_v<Tuple>, "one name per field");
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (visitor(names[I], syntaxMemberValue(std::get<I>(fields))), ...);
-        }
-        (std::make_index_sequence<Count>());
-    }
+    using NodeRecord<Derived, Base, SyntaxFieldRules>::NodeRecord;
 };
 
 } // namespace Morvane
