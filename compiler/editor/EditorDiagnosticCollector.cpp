@@ -24,7 +24,7 @@ struct BorrowedName {
 
     friend bool operator==(BorrowedName a, BorrowedName b) { return namesEqual(a.text, b.text); }
     friend size_t qHash(BorrowedName name, size_t seed = 0) {
-        return FoldedNameKey::hashOf(FoldedName(name.text).key()) ^ seed;
+        return NameKey(name.text).hash() ^ seed;
     }
 };
 
@@ -40,8 +40,8 @@ InvocableNames CollectInvocableNames(const SemanticModel &model) {
     if (model.Routines)
         for (const RoutineSymbol &routine : *model.Routines)
             names.insert(BorrowedName{routine.Name}, nullptr);
-    for (const auto &[name, signature] : helpers)
-        names.insert(BorrowedName{name}, &signature);
+    for (const auto &helper : helpers)
+        names.insert(BorrowedName{helper.name}, &helper.value);
     return names;
 }
 

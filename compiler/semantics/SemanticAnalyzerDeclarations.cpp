@@ -20,7 +20,7 @@ bool SemanticAnalyzer::State::isKnownTypeName(QStringView name) const {
             names.insert(QString::fromUtf16(builtIn), true);
         return names;
     }();
-    const SemanticNameKey key(name);
+    const NameKey key(name);
     return builtInNames.contains(key) || m_enumDeclarations.contains(key) ||
            m_typeDeclarations.contains(key);
 }
@@ -150,7 +150,7 @@ void SemanticAnalyzer::State::DeclareRoutine(const QString &name,
                                              SyntaxList<ParameterSyntax> parameters,
                                              eRoutineKind kind,
                                              const PositionedSyntax &declaration) {
-    const SemanticNameKey key(name);
+    const NameKey key(name);
     validateDefinitionName(key, declaration.FileName, declaration.LineNumber,
                            declaration.ColumnNumber);
     std::vector<ParameterSignature> signatures;
@@ -247,7 +247,7 @@ void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statem
 void SemanticAnalyzer::State::CollectImplicitDeclarations(const StatementList &statements,
                                                           Scope &scope) {
     const auto declareImplicit = [&](const QString &name) {
-        const SemanticNameKey key(name);
+        const NameKey key(name);
         if (ShouldDeclareImplicit(key, scope))
             scope.add(key, name,
                       Symbol{eSymbolKind::Variable,
@@ -266,11 +266,10 @@ void SemanticAnalyzer::State::CollectImplicitDeclarations(const StatementList &s
 }
 
 bool SemanticAnalyzer::State::ShouldDeclareImplicit(const QString &name, const Scope &scope) const {
-    return ShouldDeclareImplicit(SemanticNameKey(name), scope);
+    return ShouldDeclareImplicit(NameKey(name), scope);
 }
 
-bool SemanticAnalyzer::State::ShouldDeclareImplicit(const SemanticNameKey &name,
-                                                    const Scope &scope) const {
+bool SemanticAnalyzer::State::ShouldDeclareImplicit(const NameKey &name, const Scope &scope) const {
     return !scope.TryResolve(name) && !m_routineSignatures.contains(name) &&
            !m_enumDeclarations.contains(name) && !isRuntimeConstantName(name) &&
            !name.matches(u"Null");

@@ -40,7 +40,7 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
     }
     case eSyntaxKind::IdentifierExpressionSyntax: {
         const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(expression);
-        const SemanticNameKey name(identifier.Name);
+        const NameKey name(identifier.Name);
         const Symbol *symbol = scope.TryResolve(name);
         analyzeIdentifier(identifier, name, symbol);
         return;
@@ -89,8 +89,7 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
 
 // The symbol is the identifier's entry in the scope, or null.
 void SemanticAnalyzer::State::analyzeIdentifier(const IdentifierExpressionSyntax &identifier,
-                                                const SemanticNameKey &name,
-                                                const Symbol *symbol) const {
+                                                const NameKey &name, const Symbol *symbol) const {
     const QString &text = identifier.Name;
     throwIfRoutineReference(identifier, name);
     if (symbol)
@@ -116,7 +115,7 @@ void SemanticAnalyzer::State::ThrowInvocableReferenceValueError(
     const ExpressionSyntax &expression) const {
     if (expression.kind() == eSyntaxKind::IdentifierExpressionSyntax) {
         const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(expression);
-        throwIfRoutineReference(identifier, SemanticNameKey(identifier.Name));
+        throwIfRoutineReference(identifier, NameKey(identifier.Name));
     } else if (expression.kind() == eSyntaxKind::SystemFunctionReferenceExpressionSyntax) {
         const eSystemFunction function =
             static_cast<const SystemFunctionReferenceExpressionSyntax &>(expression).Function;
@@ -209,7 +208,7 @@ void SemanticAnalyzer::State::AnalyzeInvocationExpression(const InvocationExpres
         AnalyzeExpression(*call.Target, scope);
         throwSemanticError(call.position(), QStringLiteral("cannot invoke non-routine expression"));
     }
-    const SemanticNameKey key(identifier->Name);
+    const NameKey key(identifier->Name);
     eSystemFunction function = eSystemFunction::Cls;
     if (SystemFunctionFacts::TryGetFunction(key, function)) {
         analyzeAsSystemCall(function);

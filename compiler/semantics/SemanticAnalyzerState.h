@@ -3,8 +3,8 @@
 #include "SemanticAnalyzer.h"
 #include "SemanticAnalyzerScope.h"
 #include "SemanticErrorException.h"
-#include "SemanticNameTable.h"
 #include "StatementWalk.h"
+#include "support/NameMap.h"
 
 #include <array>
 
@@ -31,7 +31,7 @@ public:
     // Routine context of a statement list.
     enum : int { TopLevelContext = 0, FunctionContext = 1, SubContext = 2 };
 
-    using NameTable = SemanticNameTable<bool>;
+    using NameTable = NameMap<bool>;
 
     explicit State(std::shared_ptr<const ProgramSyntax> program);
 
@@ -57,10 +57,10 @@ public:
     void CollectDeclaredSymbols(const StatementList &statements, Scope &scope);
     void CollectImplicitDeclarations(const StatementList &statements, Scope &scope);
     bool ShouldDeclareImplicit(const QString &name, const Scope &scope) const;
-    bool ShouldDeclareImplicit(const SemanticNameKey &name, const Scope &scope) const;
+    bool ShouldDeclareImplicit(const NameKey &name, const Scope &scope) const;
     static std::vector<TypeSymbol> CreateBuiltInTypes();
     // The built-in types by name, made once: every model shares their field lists.
-    static const SemanticNameTable<TypeSymbol> &BuiltInTypeTable();
+    static const NameMap<TypeSymbol> &BuiltInTypeTable();
     // The node positions the error of a missing field.
     const FieldSymbol &GetField(const QString &typeName, const QString &fieldName,
                                 const PositionedSyntax &node) const;
@@ -125,7 +125,7 @@ public:
     // The model's symbol lists.
     DeclaredSymbolList CollectGlobalSymbols(const StatementList &statements) const;
     void CollectImplicitGlobals(const StatementList &statements, const NameTable &explicitNames,
-                                SemanticNameTable<DeclaredSymbol> &implicitGlobals) const;
+                                NameMap<DeclaredSymbol> &implicitGlobals) const;
     RoutineSymbolList CollectRoutineSymbols(const StatementList &statements,
                                             const DeclaredSymbolList &globalSymbols) const;
     // Parameters and locals may take no global's or routine's name.
@@ -145,24 +145,24 @@ private:
                             int routineContext);
     void analyzeNestedStatements(const StatementList &statements, Scope &scope, int routineContext);
     void analyzeMemberAccess(const MemberAccessExpressionSyntax &expression, const Scope &scope);
-    void analyzeIdentifier(const IdentifierExpressionSyntax &identifier,
-                           const SemanticNameKey &name, const Symbol *symbol) const;
+    void analyzeIdentifier(const IdentifierExpressionSyntax &identifier, const NameKey &name,
+                           const Symbol *symbol) const;
     void throwIfRoutineReference(const IdentifierExpressionSyntax &identifier,
-                                 const SemanticNameKey &name) const {
+                                 const NameKey &name) const {
         if (m_routineSignatures.contains(name))
             throwRoutineReferenceError(identifier);
     }
     [[noreturn]] void
     throwRoutineReferenceError(const IdentifierExpressionSyntax &identifier) const;
     bool isKnownTypeName(QStringView name) const;
-    bool isMaskedName(const SemanticNameKey &name, const NameTable &globalNames) const;
+    bool isMaskedName(const NameKey &name, const NameTable &globalNames) const;
 
     std::shared_ptr<const ProgramSyntax> m_program;
-    SemanticNameTable<RoutineSignature> m_routineSignatures;
-    SemanticNameTable<const TypeDeclarationStatementSyntax *> m_typeDeclarations;
-    SemanticNameTable<TypeSymbol> m_userTypes; // built once the declaration has been validated
-    SemanticNameTable<const EnumDeclarationStatementSyntax *> m_enumDeclarations;
-    const SemanticNameTable<TypeSymbol> &m_builtInTypes;
+    NameMap<RoutineSignature> m_routineSignatures;
+    NameMap<const TypeDeclarationStatementSyntax *> m_typeDeclarations;
+    NameMap<TypeSymbol> m_userTypes; // built once the declaration has been validated
+    NameMap<const EnumDeclarationStatementSyntax *> m_enumDeclarations;
+    const NameMap<TypeSymbol> &m_builtInTypes;
 };
 
 } // namespace Morvane

@@ -226,7 +226,7 @@ void SemanticAnalyzer::State::AnalyzeAssignmentStatement(
     const AssignmentStatementSyntax &assignment, const Scope &scope) {
     if (assignment.Target->kind() == eSyntaxKind::IdentifierExpressionSyntax) {
         const auto &target = static_cast<const IdentifierExpressionSyntax &>(*assignment.Target);
-        const SemanticNameKey name(target.Name);
+        const NameKey name(target.Name);
         const Symbol *symbol = scope.TryResolve(name);
         // Runtime constants and Null are C enumerators or macros: they cannot take a value.
         const bool isConstant = symbol ? symbol->Kind == eSymbolKind::Constant
@@ -279,7 +279,7 @@ void SemanticAnalyzer::State::AnalyzeForStatement(const ForStatementSyntax &stat
         AnalyzeExpression(*statement.StepValue, scope);
     Scope loopScope(&scope);
     const IdentifierExpressionSyntax &variable = *statement.Variable;
-    const SemanticNameKey name(variable.Name);
+    const NameKey name(variable.Name);
     validateDefinitionName(name, variable.FileName, variable.LineNumber, variable.ColumnNumber);
     loopScope.add(name, variable.Name,
                   Symbol{eSymbolKind::Variable,

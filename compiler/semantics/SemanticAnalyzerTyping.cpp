@@ -115,7 +115,7 @@ TypePair SemanticAnalyzer::State::GetInvocationType(const InvocationExpressionSy
     const auto identifier = syntaxCast<IdentifierExpressionSyntax>(call.Target);
     if (!identifier)
         return TypePair{};
-    const SemanticNameKey name(identifier->Name);
+    const NameKey name(identifier->Name);
     eSystemFunction function = eSystemFunction::Cls;
     if (SystemFunctionFacts::TryGetFunction(name, function))
         return GetSystemFunctionResult(function);
