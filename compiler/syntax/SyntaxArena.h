@@ -46,8 +46,7 @@ public:
     }
 
 private:
-    // Small enough for the heap to keep when a tree goes, so that the next parse reuses its
-    // pages instead of mapping fresh ones.
+    // Hundreds of nodes a block; a node larger than a block gets a block of its own.
     static constexpr std::size_t BlockSize = 64 * 1024;
 
     // Alignments are powers of two, so the padding is a mask away.
