@@ -44,7 +44,7 @@ private:
 
     std::optional<MaterialIconKind> m_kind;
     QString m_kindName;
-    QPointer<QAbstractButton> m_button;
+    QPointer<QWidget> m_button;
 };
 
 } // namespace Morvane

@@ -62,8 +62,8 @@ bool PausedVariableTable::TryResolvePausedVariableKey(const QString &expressionP
     if (wanted.isEmpty())
         return false;
     for (const auto &entry : m_entries) {
-        if (namesEqual(NormalizeDebugLookupPath(entry.first), wanted)) {
-            key = entry.first;
+        if (namesEqual(NormalizeDebugLookupPath(entry.name), wanted)) {
+            key = entry.name;
             return true;
         }
     }
@@ -81,10 +81,10 @@ void PausedVariableTable::AppendPausedVariableDisplay(const QString &key, const 
     NameSet seen;
     QStringList children;
     for (const auto &entry : m_entries) {
-        if (entry.first.size() < prefix.size() ||
-            !namesEqual(QStringView(entry.first).left(prefix.size()), prefix))
+        if (entry.name.size() < prefix.size() ||
+            !namesEqual(QStringView(entry.name).left(prefix.size()), prefix))
             continue;
-        const QStringView rest = QStringView(entry.first).mid(prefix.size());
+        const QStringView rest = QStringView(entry.name).mid(prefix.size());
         const qsizetype dot = rest.indexOf(u'.');
         const QString piece = (dot < 0 ? rest : rest.left(dot)).toString();
         if (seen.insert(piece))

@@ -55,8 +55,8 @@ bool RoutineKindsEqual(const RoutineKindMap &a, const RoutineKindMap &b) {
     if (a.size() != b.size())
         return false;
     return std::all_of(a.begin(), a.end(), [&](const RoutineKindMap::Entry &entry) {
-        const eRoutineKind *kind = b.find(entry.first);
-        return kind && *kind == entry.second;
+        const eRoutineKind *kind = b.find(entry.name);
+        return kind && *kind == entry.value;
     });
 }
 

@@ -7,6 +7,8 @@
 #include "support/NameComparison.h"
 #include "syntax/Tokenizer.h"
 
+#include <QList>
+
 namespace Morvane {
 
 namespace {

@@ -16,55 +16,127 @@ namespace Morvane {
 // Walks over a bound tree, pre-order. Each walk calls the visitor once per node it yields
 // and computes nothing ahead: a new call starts a new walk.
 
-template <typename Visit>
-void EnumerateStatements(const BoundStatement &statement, Visit &&visit);
+// The expressions of one case item; anything but a value or a range raises
+// "Unsupported bound case item '...'".
+void throwUnsupportedCaseItem(const BoundCaseItem &item);
 
-template <typename Visit>
-void enumerateBlockStatements(const BoundBlockStatement &block, Visit &&visit) {
-    for (const auto &statement : *block.Statements)
-        EnumerateStatements(*statement, visit);
+template <typename OnExpression>
+void forEachCaseItemExpression(const BoundCaseItem &item, OnExpression &&onExpression) {
+    switch (item.kind()) {
+    case eBoundNodeKind::BoundCaseValue:
+        onExpression(*static_cast<const BoundCaseValue &>(item).Value);
+        break;
+    case eBoundNodeKind::BoundCaseRange: {
+        const auto &range = static_cast<const BoundCaseRange &>(item);
+        onExpression(*range.Start);
+        onExpression(*range.End);
+        break;
+    }
+    default:
+        throwUnsupportedCaseItem(item);
+    }
+}
+
+// The parts of a statement in the order it is written: each expression it holds itself and
+// each block nested in it. A block statement has no parts of its own: its statements are
+// walked by the callers.
+template <typename OnExpression, typename OnBlock>
+void forEachStatementPart(const BoundStatement &statement, OnExpression &&onExpression,
+                          OnBlock &&onBlock) {
+    switch (statement.kind()) {
+    case eBoundNodeKind::BoundExpressionStatement:
+        onExpression(*static_cast<const BoundExpressionStatement &>(statement).Expression);
+        break;
+    case eBoundNodeKind::BoundAssignmentStatement: {
+        const auto &assignment = static_cast<const BoundAssignmentStatement &>(statement);
+        onExpression(*assignment.Target);
+        onExpression(*assignment.Value);
+        break;
+    }
+    case eBoundNodeKind::BoundConstStatement:
+        for (const auto &constant : *static_cast<const BoundConstStatement &>(statement).Constants)
+            onExpression(*constant->Value);
+        break;
+    case eBoundNodeKind::BoundDimStatement:
+        for (const auto &variable : *static_cast<const BoundDimStatement &>(statement).Variables)
+            for (const auto &dimension : *variable->Dimensions)
+                onExpression(*dimension);
+        break;
+    case eBoundNodeKind::BoundIfStatement: {
+        const auto &ifStatement = static_cast<const BoundIfStatement &>(statement);
+        onExpression(*ifStatement.Condition);
+        onBlock(*ifStatement.ThenBlock);
+        for (const auto &clause : *ifStatement.ElseIfClauses) {
+            onExpression(*clause->Condition);
+            onBlock(*clause->Body);
+        }
+        if (ifStatement.ElseBlock)
+            onBlock(*ifStatement.ElseBlock);
+        break;
+    }
+    case eBoundNodeKind::BoundWhileStatement: {
+        const auto &whileStatement = static_cast<const BoundWhileStatement &>(statement);
+        onExpression(*whileStatement.Condition);
+        onBlock(*whileStatement.Body);
+        break;
+    }
+    case eBoundNodeKind::BoundForStatement: {
+        const auto &forStatement = static_cast<const BoundForStatement &>(statement);
+        onExpression(*forStatement.StartValue);
+        onExpression(*forStatement.EndValue);
+        if (forStatement.StepValue)
+            onExpression(*forStatement.StepValue);
+        onBlock(*forStatement.Body);
+        break;
+    }
+    case eBoundNodeKind::BoundRepeatStatement: {
+        const auto &repeat = static_cast<const BoundRepeatStatement &>(statement);
+        onBlock(*repeat.Body);
+        onExpression(*repeat.UntilCondition);
+        break;
+    }
+    case eBoundNodeKind::BoundDoLoopStatement: {
+        const auto &loop = static_cast<const BoundDoLoopStatement &>(statement);
+        onBlock(*loop.Body);
+        if (loop.Condition)
+            onExpression(*loop.Condition);
+        break;
+    }
+    case eBoundNodeKind::BoundSelectStatement: {
+        const auto &select = static_cast<const BoundSelectStatement &>(statement);
+        onExpression(*select.Expression);
+        for (const auto &clause : *select.Cases) {
+            for (const auto &item : *clause->Items)
+                forEachCaseItemExpression(*item, onExpression);
+            onBlock(*clause->Body);
+        }
+        if (select.DefaultCase)
+            onBlock(*select.DefaultCase);
+        break;
+    }
+    case eBoundNodeKind::BoundReturnStatement: {
+        const auto &returnStatement = static_cast<const BoundReturnStatement &>(statement);
+        if (returnStatement.Expression)
+            onExpression(*returnStatement.Expression);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 // The statement, then every statement nested in it.
 template <typename Visit>
 void EnumerateStatements(const BoundStatement &statement, Visit &&visit) {
     visit(statement);
-    switch (statement.kind()) {
-    case eBoundNodeKind::BoundBlockStatement:
-        enumerateBlockStatements(static_cast<const BoundBlockStatement &>(statement), visit);
-        break;
-    case eBoundNodeKind::BoundIfStatement: {
-        const auto &ifStatement = static_cast<const BoundIfStatement &>(statement);
-        EnumerateStatements(*ifStatement.ThenBlock, visit);
-        for (const auto &clause : *ifStatement.ElseIfClauses)
-            EnumerateStatements(*clause->Body, visit);
-        if (ifStatement.ElseBlock)
-            EnumerateStatements(*ifStatement.ElseBlock, visit);
-        break;
+    if (statement.kind() == eBoundNodeKind::BoundBlockStatement) {
+        for (const auto &nested : *static_cast<const BoundBlockStatement &>(statement).Statements)
+            EnumerateStatements(*nested, visit);
+        return;
     }
-    case eBoundNodeKind::BoundWhileStatement:
-        EnumerateStatements(*static_cast<const BoundWhileStatement &>(statement).Body, visit);
-        break;
-    case eBoundNodeKind::BoundForStatement:
-        EnumerateStatements(*static_cast<const BoundForStatement &>(statement).Body, visit);
-        break;
-    case eBoundNodeKind::BoundRepeatStatement:
-        EnumerateStatements(*static_cast<const BoundRepeatStatement &>(statement).Body, visit);
-        break;
-    case eBoundNodeKind::BoundDoLoopStatement:
-        EnumerateStatements(*static_cast<const BoundDoLoopStatement &>(statement).Body, visit);
-        break;
-    case eBoundNodeKind::BoundSelectStatement: {
-        const auto &select = static_cast<const BoundSelectStatement &>(statement);
-        for (const auto &clause : *select.Cases)
-            EnumerateStatements(*clause->Body, visit);
-        if (select.DefaultCase)
-            EnumerateStatements(*select.DefaultCase, visit);
-        break;
-    }
-    default:
-        break;
-    }
+    forEachStatementPart(
+        statement, [](const BoundExpression &) {},
+        [&visit](const BoundBlockStatement &block) { EnumerateStatements(block, visit); });
 }
 
 // Every statement of the program: the top-level statements, then the routine bodies.
@@ -118,123 +190,21 @@ void EnumerateExpressions(const BoundExpression &expression, Visit &&visit) {
     }
 }
 
-// The expressions of one case item; anything but a value or a range raises
-// "Unsupported bound case item '...'".
-void throwUnsupportedCaseItem(const BoundCaseItem &item);
-
-template <typename Visit>
-void EnumerateCaseItemExpressions(const BoundCaseItem &item, Visit &&visit) {
-    switch (item.kind()) {
-    case eBoundNodeKind::BoundCaseValue:
-        EnumerateExpressions(*static_cast<const BoundCaseValue &>(item).Value, visit);
-        break;
-    case eBoundNodeKind::BoundCaseRange: {
-        const auto &range = static_cast<const BoundCaseRange &>(item);
-        EnumerateExpressions(*range.Start, visit);
-        EnumerateExpressions(*range.End, visit);
-        break;
-    }
-    default:
-        throwUnsupportedCaseItem(item);
-    }
-}
-
-template <typename Visit>
-void EnumerateStatementExpressions(const BoundStatement &statement, Visit &&visit);
-
-template <typename Visit>
-void enumerateBlockExpressions(const BoundBlockStatement &block, Visit &&visit) {
-    for (const auto &statement : *block.Statements)
-        EnumerateStatementExpressions(*statement, visit);
-}
-
 // The expressions held by the statement and by the statements nested in it.
 template <typename Visit>
 void EnumerateStatementExpressions(const BoundStatement &statement, Visit &&visit) {
-    switch (statement.kind()) {
-    case eBoundNodeKind::BoundExpressionStatement:
-        EnumerateExpressions(*static_cast<const BoundExpressionStatement &>(statement).Expression,
-                             visit);
-        break;
-    case eBoundNodeKind::BoundAssignmentStatement: {
-        const auto &assignment = static_cast<const BoundAssignmentStatement &>(statement);
-        EnumerateExpressions(*assignment.Target, visit);
-        EnumerateExpressions(*assignment.Value, visit);
-        break;
+    const auto visitBlock = [&visit](const BoundBlockStatement &block) {
+        for (const auto &nested : *block.Statements)
+            EnumerateStatementExpressions(*nested, visit);
+    };
+    if (statement.kind() == eBoundNodeKind::BoundBlockStatement) {
+        visitBlock(static_cast<const BoundBlockStatement &>(statement));
+        return;
     }
-    case eBoundNodeKind::BoundConstStatement:
-        for (const auto &constant : *static_cast<const BoundConstStatement &>(statement).Constants)
-            EnumerateExpressions(*constant->Value, visit);
-        break;
-    case eBoundNodeKind::BoundDimStatement:
-        for (const auto &variable : *static_cast<const BoundDimStatement &>(statement).Variables)
-            for (const auto &dimension : *variable->Dimensions)
-                EnumerateExpressions(*dimension, visit);
-        break;
-    case eBoundNodeKind::BoundIfStatement: {
-        const auto &ifStatement = static_cast<const BoundIfStatement &>(statement);
-        EnumerateExpressions(*ifStatement.Condition, visit);
-        enumerateBlockExpressions(*ifStatement.ThenBlock, visit);
-        for (const auto &clause : *ifStatement.ElseIfClauses) {
-            EnumerateExpressions(*clause->Condition, visit);
-            enumerateBlockExpressions(*clause->Body, visit);
-        }
-        if (ifStatement.ElseBlock)
-            enumerateBlockExpressions(*ifStatement.ElseBlock, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundWhileStatement: {
-        const auto &whileStatement = static_cast<const BoundWhileStatement &>(statement);
-        EnumerateExpressions(*whileStatement.Condition, visit);
-        enumerateBlockExpressions(*whileStatement.Body, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundForStatement: {
-        const auto &forStatement = static_cast<const BoundForStatement &>(statement);
-        EnumerateExpressions(*forStatement.StartValue, visit);
-        EnumerateExpressions(*forStatement.EndValue, visit);
-        if (forStatement.StepValue)
-            EnumerateExpressions(*forStatement.StepValue, visit);
-        enumerateBlockExpressions(*forStatement.Body, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundRepeatStatement: {
-        const auto &repeat = static_cast<const BoundRepeatStatement &>(statement);
-        enumerateBlockExpressions(*repeat.Body, visit);
-        EnumerateExpressions(*repeat.UntilCondition, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundDoLoopStatement: {
-        const auto &loop = static_cast<const BoundDoLoopStatement &>(statement);
-        enumerateBlockExpressions(*loop.Body, visit);
-        if (loop.Condition)
-            EnumerateExpressions(*loop.Condition, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundSelectStatement: {
-        const auto &select = static_cast<const BoundSelectStatement &>(statement);
-        EnumerateExpressions(*select.Expression, visit);
-        for (const auto &clause : *select.Cases) {
-            for (const auto &item : *clause->Items)
-                EnumerateCaseItemExpressions(*item, visit);
-            enumerateBlockExpressions(*clause->Body, visit);
-        }
-        if (select.DefaultCase)
-            enumerateBlockExpressions(*select.DefaultCase, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundReturnStatement: {
-        const auto &returnStatement = static_cast<const BoundReturnStatement &>(statement);
-        if (returnStatement.Expression)
-            EnumerateExpressions(*returnStatement.Expression, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundBlockStatement:
-        enumerateBlockExpressions(static_cast<const BoundBlockStatement &>(statement), visit);
-        break;
-    default:
-        break;
-    }
+    forEachStatementPart(
+        statement,
+        [&visit](const BoundExpression &expression) { EnumerateExpressions(expression, visit); },
+        visitBlock);
 }
 
 // The expressions the statement holds itself, in the order EnumerateStatementExpressions
@@ -242,71 +212,10 @@ void EnumerateStatementExpressions(const BoundStatement &statement, Visit &&visi
 // walk this meets every expression once, each where the full walk meets it last.
 template <typename Visit>
 void EnumerateOwnExpressions(const BoundStatement &statement, Visit &&visit) {
-    switch (statement.kind()) {
-    case eBoundNodeKind::BoundExpressionStatement:
-        EnumerateExpressions(*static_cast<const BoundExpressionStatement &>(statement).Expression,
-                             visit);
-        break;
-    case eBoundNodeKind::BoundAssignmentStatement: {
-        const auto &assignment = static_cast<const BoundAssignmentStatement &>(statement);
-        EnumerateExpressions(*assignment.Target, visit);
-        EnumerateExpressions(*assignment.Value, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundConstStatement:
-        for (const auto &constant : *static_cast<const BoundConstStatement &>(statement).Constants)
-            EnumerateExpressions(*constant->Value, visit);
-        break;
-    case eBoundNodeKind::BoundDimStatement:
-        for (const auto &variable : *static_cast<const BoundDimStatement &>(statement).Variables)
-            for (const auto &dimension : *variable->Dimensions)
-                EnumerateExpressions(*dimension, visit);
-        break;
-    case eBoundNodeKind::BoundIfStatement: {
-        const auto &ifStatement = static_cast<const BoundIfStatement &>(statement);
-        EnumerateExpressions(*ifStatement.Condition, visit);
-        for (const auto &clause : *ifStatement.ElseIfClauses)
-            EnumerateExpressions(*clause->Condition, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundWhileStatement:
-        EnumerateExpressions(*static_cast<const BoundWhileStatement &>(statement).Condition, visit);
-        break;
-    case eBoundNodeKind::BoundForStatement: {
-        const auto &forStatement = static_cast<const BoundForStatement &>(statement);
-        EnumerateExpressions(*forStatement.StartValue, visit);
-        EnumerateExpressions(*forStatement.EndValue, visit);
-        if (forStatement.StepValue)
-            EnumerateExpressions(*forStatement.StepValue, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundRepeatStatement:
-        EnumerateExpressions(*static_cast<const BoundRepeatStatement &>(statement).UntilCondition,
-                             visit);
-        break;
-    case eBoundNodeKind::BoundDoLoopStatement: {
-        const auto &loop = static_cast<const BoundDoLoopStatement &>(statement);
-        if (loop.Condition)
-            EnumerateExpressions(*loop.Condition, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundSelectStatement: {
-        const auto &select = static_cast<const BoundSelectStatement &>(statement);
-        EnumerateExpressions(*select.Expression, visit);
-        for (const auto &clause : *select.Cases)
-            for (const auto &item : *clause->Items)
-                EnumerateCaseItemExpressions(*item, visit);
-        break;
-    }
-    case eBoundNodeKind::BoundReturnStatement: {
-        const auto &returnStatement = static_cast<const BoundReturnStatement &>(statement);
-        if (returnStatement.Expression)
-            EnumerateExpressions(*returnStatement.Expression, visit);
-        break;
-    }
-    default:
-        break;
-    }
+    forEachStatementPart(
+        statement,
+        [&visit](const BoundExpression &expression) { EnumerateExpressions(expression, visit); },
+        [](const BoundBlockStatement &) {});
 }
 
 // The expressions of every statement of the program's statement walk. A nested statement's

@@ -8,6 +8,7 @@
 #include "semantics/SystemFunctionFacts.h"
 #include "support/Errors.h"
 #include "support/NameComparison.h"
+#include "syntax/BinaryOperatorFacts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,8 +65,17 @@ bool isNumberType(eSemanticType type) {
     }
 }
 
-bool isComparison(eBinaryOperator op) {
-    return op >= eBinaryOperator::Equal && op <= eBinaryOperator::GreaterOrEqual;
+// The only operand whose C text begins with a minus sign: every other one begins with a name,
+// a bracket, a quote or a '!'.
+bool isNegativeNumberLiteral(const BoundExpression &operand) {
+    if (operand.kind() != eBoundNodeKind::BoundLiteralExpression)
+        return false;
+    const LiteralValue &value = static_cast<const BoundLiteralExpression &>(operand).Value;
+    if (const qint64 *integer = std::get_if<qint64>(&value))
+        return *integer < 0;
+    // An infinity is written as a division in brackets; -0.0 as 0.
+    const double *number = std::get_if<double>(&value);
+    return number && std::isfinite(*number) && *number < 0;
 }
 
 bool isIntegral(const BoundExpression &operand) {
@@ -128,37 +138,11 @@ bool isLongChain(const BoundBinaryExpression &expression) {
 }
 
 QStringView binaryOperatorText(eBinaryOperator op) {
-    switch (op) {
-    case eBinaryOperator::Or:
-        return u"||";
-    case eBinaryOperator::And:
-        return u"&&";
-    case eBinaryOperator::Equal:
-        return u"==";
-    case eBinaryOperator::NotEqual:
-        return u"!=";
-    case eBinaryOperator::Less:
-        return u"<";
-    case eBinaryOperator::LessOrEqual:
-        return u"<=";
-    case eBinaryOperator::Greater:
-        return u">";
-    case eBinaryOperator::GreaterOrEqual:
-        return u">=";
-    case eBinaryOperator::Add:
-        return u"+";
-    case eBinaryOperator::Subtract:
-        return u"-";
-    case eBinaryOperator::Multiply:
-        return u"*";
-    case eBinaryOperator::Divide:
-        return u"/";
-    case eBinaryOperator::Mod:
-        return u"%";
-    default:
+    const QStringView spelling = binaryOperatorFacts(op).CSpelling;
+    if (spelling.isEmpty())
         throw InvalidOperationError(QStringLiteral("Unsupported binary operator '") +
                                     decimalText(int(op)) + u'\'');
-    }
+    return spelling;
 }
 
 bool canEmitAsIntegerWithoutCoercion(const BoundExpression &expression) {
@@ -195,14 +179,10 @@ StringConversion stringConversion(eSemanticType type) {
 } // namespace
 
 // A program has few files and names them in every hook and check.
-const QString &CEmitter::State::fileNameLiteral(const QString &fileName) const {
-    if (m_lastFileNameLiteral && fileName == m_lastFileName)
-        return *m_lastFileNameLiteral;
-    auto known = m_fileNameLiterals.find(fileName);
-    if (known == m_fileNameLiterals.end())
+QString CEmitter::State::fileNameLiteral(const QString &fileName) const {
+    auto known = m_fileNameLiterals.constFind(fileName);
+    if (known == m_fileNameLiterals.cend())
         known = m_fileNameLiterals.insert(fileName, EmitLiteral(fileName));
-    m_lastFileName = fileName;
-    m_lastFileNameLiteral = &*known;
     return *known;
 }
 
@@ -386,7 +366,7 @@ void CEmitter::State::emitOperand(QString &out, const BoundExpression &expressio
         const auto &binary = static_cast<const BoundBinaryExpression &>(expression);
         const bool stringComparison = binary.Left->Type == eSemanticType::String ||
                                       binary.Right->Type == eSemanticType::String;
-        grouped = isComparison(binary.Operator) && !stringComparison;
+        grouped = isComparisonOperator(binary.Operator) && !stringComparison;
     }
     if (grouped)
         out += u'(';
@@ -402,16 +382,12 @@ void CEmitter::State::emitUnaryExpression(QString &out, const BoundUnaryExpressi
         emitOperand(out, *expression.Operand);
         out += u')';
         return;
-    case eUnaryOperator::Negate: {
-        const qsizetype operandStart = out.size() + 2;
-        out += u"(-";
-        emitOperand(out, *expression.Operand);
+    case eUnaryOperator::Negate:
         // A space keeps "- -1" from reading as a decrement.
-        if (out.size() > operandStart && out.at(operandStart) == u'-')
-            out.insert(operandStart, u' ');
+        out += isNegativeNumberLiteral(*expression.Operand) ? QStringView(u"(- ") : u"(-";
+        emitOperand(out, *expression.Operand);
         out += u')';
         return;
-    }
     case eUnaryOperator::Not:
         out += u"(!(";
         emitOperand(out, *expression.Operand);
@@ -469,7 +445,7 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
         left.Type == eSemanticType::String || right.Type == eSemanticType::String;
     if (op == eBinaryOperator::Or || op == eBinaryOperator::And)
         return emitLogicalExpression(out, expression);
-    if (isComparison(op) && hasString) {
+    if (isComparisonOperator(op) && hasString) {
         switch (op) {
         case eBinaryOperator::Equal:
             out += u"MorvaneRuntime_StringEquals(";
@@ -489,7 +465,7 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
             out += u' ' % binaryOperatorText(op) % QStringLiteral(" 0)");
         return;
     }
-    if (isComparison(op)) {
+    if (isComparisonOperator(op)) {
         if (tryEmitExactComparison(out, expression, binaryOperatorText(op)))
             return;
         emitOperand(out, left);
@@ -503,7 +479,7 @@ void CEmitter::State::emitBinaryExpression(QString &out, const BoundBinaryExpres
 // C leaves an integer division by zero undefined, and traps on the smallest integer divided by
 // -1: unless the divisor is a literal that can do neither, the runtime divides and checks.
 bool CEmitter::State::isCheckedIntegerDivision(const BoundBinaryExpression &expression) const {
-    const eSemanticType type = expression.ResultType;
+    const eSemanticType type = expression.Type;
     const bool dividesIntegers =
         expression.Operator == eBinaryOperator::Mod ||
         (expression.Operator == eBinaryOperator::Divide && type != eSemanticType::Double &&
@@ -570,7 +546,7 @@ void CEmitter::State::emitLogicalExpression(QString &out, const BoundBinaryExpre
 void CEmitter::State::emitArithmeticExpression(QString &out,
                                                const BoundBinaryExpression &expression,
                                                QStringView op, bool inFlatChain) {
-    const eSemanticType type = expression.ResultType;
+    const eSemanticType type = expression.Type;
     QStringView cast;
     if ((type == eSemanticType::Double || type == eSemanticType::Float) &&
         !isFloatingInC(*expression.Left) && !isFloatingInC(*expression.Right)) {
@@ -618,10 +594,9 @@ bool CEmitter::State::isFloatingInC(const BoundExpression &expression) const {
         case eBinaryOperator::Subtract:
         case eBinaryOperator::Multiply:
         case eBinaryOperator::Divide:
-            if (binary.ResultType == eSemanticType::Double ||
-                binary.ResultType == eSemanticType::Float)
+            if (binary.Type == eSemanticType::Double || binary.Type == eSemanticType::Float)
                 return true;
-            return binary.ResultType != eSemanticType::String &&
+            return binary.Type != eSemanticType::String &&
                    (isFloatingInC(*binary.Left) || isFloatingInC(*binary.Right));
         default:
             return false;
@@ -826,11 +801,31 @@ void CEmitter::State::emitSystemFunctionCall(QString &out,
     out += u')';
 }
 
-void CEmitter::State::EmitCaseCondition(QString &out, const QString &selector,
-                                        eSemanticType selectorType,
+// Whether the value is written as the selector: the same variable or a literal of the same text.
+bool CEmitter::State::writesAsSelector(const BoundExpression &value,
+                                       const BoundExpression &selector) {
+    if (value.kind() != selector.kind())
+        return false;
+    if (value.kind() == eBoundNodeKind::BoundVariableExpression) {
+        QString valueText;
+        QString selectorText;
+        emitVariableExpression(valueText, static_cast<const BoundVariableExpression &>(value));
+        emitVariableExpression(selectorText,
+                               static_cast<const BoundVariableExpression &>(selector));
+        return valueText == selectorText;
+    }
+    if (value.kind() == eBoundNodeKind::BoundLiteralExpression)
+        return EmitLiteral(static_cast<const BoundLiteralExpression &>(value).Value) ==
+               EmitLiteral(static_cast<const BoundLiteralExpression &>(selector).Value);
+    return false;
+}
+
+void CEmitter::State::EmitCaseCondition(QString &out, const BoundExpression &selector,
+                                        const QString &selectorText,
                                         const BoundList<BoundCaseItem> &items) {
+    const eSemanticType selectorType = selector.Type;
     const StringConversion conversion = stringConversion(selectorType);
-    const QString selectorText = conversion.Prefix % selector % conversion.Suffix;
+    const QString stringSelector = conversion.Prefix % selectorText % conversion.Suffix;
     const bool selectorIsString = selectorType == eSemanticType::String;
     bool first = true;
     for (const auto &item : *items) {
@@ -838,28 +833,26 @@ void CEmitter::State::EmitCaseCondition(QString &out, const QString &selector,
             out += u" || ";
         first = false;
         if (const auto value = boundCast<BoundCaseValue>(item)) {
-            const qsizetype start = out.size();
-            EmitExpression(out, *value->Value);
-            if (QStringView(out).sliced(start) == selector) {
-                out.truncate(start);
+            if (writesAsSelector(*value->Value, selector)) {
                 out += u"true";
             } else if (selectorIsString || value->Value->Type == eSemanticType::String) {
-                out.truncate(start);
-                out += QStringLiteral("MorvaneRuntime_StringEquals(") % selectorText % u", ";
+                out += QStringLiteral("MorvaneRuntime_StringEquals(") % stringSelector % u", ";
                 emitStringOperand(out, *value->Value);
                 out += u')';
             } else {
-                out.insert(start, QString(selector % QStringLiteral(" == ")));
+                out += selectorText % QStringLiteral(" == ");
+                EmitExpression(out, *value->Value);
             }
         } else if (const auto range = boundCast<BoundCaseRange>(item)) {
             const auto bound = [&](const BoundExpression &limit, QStringView op) {
                 if (selectorIsString || limit.Type == eSemanticType::String) {
-                    out += QStringLiteral("(MorvaneRuntime_StringCompare(") % selectorText % u", ";
+                    out +=
+                        QStringLiteral("(MorvaneRuntime_StringCompare(") % stringSelector % u", ";
                     emitStringOperand(out, limit);
                     out += u") " % op % QStringLiteral(" 0)");
                     return;
                 }
-                out += selector % u' ' % op % u' ';
+                out += selectorText % u' ' % op % u' ';
                 EmitExpression(out, limit);
             };
             bound(*range->Start, u">=");

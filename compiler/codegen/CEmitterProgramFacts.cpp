@@ -76,9 +76,9 @@ CEmitter::State::CollectExternalRoutinePrototypes() const {
              isStatement ? std::nullopt : callee.ReturnUserDefinedTypeName, std::move(parameters)});
     }
     std::vector<ExternalRoutinePrototype> sorted;
-    sorted.reserve(prototypes.entries().size());
+    sorted.reserve(std::size_t(prototypes.size()));
     for (const auto &entry : prototypes)
-        sorted.push_back(entry.second);
+        sorted.push_back(entry.value);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const ExternalRoutinePrototype &a, const ExternalRoutinePrototype &b) {
                          return compareNames(a.Name, b.Name) < 0;

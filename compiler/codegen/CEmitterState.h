@@ -55,9 +55,6 @@ private:
     mutable BoundSourceLocation m_locationArgumentsOf;
     mutable QString m_locationArguments;
     mutable QHash<QString, QString> m_fileNameLiterals;
-    // The file asked for last and its entry, since statements mostly name the file before.
-    mutable QString m_lastFileName;
-    mutable const QString *m_lastFileNameLiteral = nullptr;
     mutable QHash<const RoutineSymbol *, QString> m_routineNames;
     QHash<const RoutineSymbol *, QString> m_routineSignatures;
     // The text the writer has not been given yet; handed over in pieces of about this size.
@@ -130,8 +127,10 @@ public:
     void EmitCoercedExpression(QString &out, const BoundExpression &expression,
                                eSemanticType targetType,
                                const std::optional<QString> &targetUserDefinedTypeName = {});
-    void EmitCaseCondition(QString &out, const QString &selector, eSemanticType selectorType,
-                           const BoundList<BoundCaseItem> &items);
+    // The selector is written as selectorText: its own text, or the temporary it was read into.
+    void EmitCaseCondition(QString &out, const BoundExpression &selector,
+                           const QString &selectorText, const BoundList<BoundCaseItem> &items);
+    bool writesAsSelector(const BoundExpression &value, const BoundExpression &selector);
     void EmitCoercedLoopCondition(QString &out, const BoundExpression &condition,
                                   eDoLoopConditionKind kind);
     void EmitResizeCall(QString &out, const BoundSystemFunctionCallExpression &call);
@@ -249,7 +248,7 @@ private:
     QString routineName(const QString &name) const;
     QString labelName(QStringView name) const;
     const QString &locationArguments() const;
-    const QString &fileNameLiteral(const QString &fileName) const;
+    QString fileNameLiteral(const QString &fileName) const;
     // CollectImplicitGlobalSymbols, made once for the declarations and the registrations.
     const std::vector<DeclaredSymbol> &implicitGlobalSymbols();
     bool isRuntimeManagedVariable(const DeclaredSymbol &symbol) const;

@@ -279,7 +279,7 @@ void CEmitter::State::EmitSelectStatement(const BoundSelectStatement &statement,
     for (const auto &clause : *statement.Cases) {
         beginLine(indent);
         m_pending += first ? QStringView(u"if (") : QStringView(u"else if (");
-        EmitCaseCondition(m_pending, selectorText, selector.Type, clause->Items);
+        EmitCaseCondition(m_pending, selector, selectorText, clause->Items);
         endLine(u")");
         EmitBlock(*clause->Body, indent);
         first = false;

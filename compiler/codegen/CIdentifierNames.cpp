@@ -34,17 +34,9 @@ QString suffixTag(QStringView programName) {
 } // namespace
 
 QString CIdentifierNames::sanitizedName(const QString &name) const {
-    // A slot that owns a share of its text keeps any other text from its address: the same
-    // address and length are the same name. Texts it does not own (capacity 0) are compared.
-    RecentName &recent =
-        m_recentNames[(quintptr(name.constData()) / sizeof(QChar)) % RecentNameSlots];
-    if (!recent.Sanitized.isNull() && recent.Name.constData() == name.constData() &&
-        recent.Name.size() == name.size() && (recent.Name.capacity() > 0 || recent.Name == name))
-        return recent.Sanitized;
     auto known = m_sanitizedNames.constFind(name);
     if (known == m_sanitizedNames.cend())
         known = m_sanitizedNames.insert(name, CEmitter::State::SanitizeIdentifier(name));
-    recent = {name, *known};
     return *known;
 }
 

@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QString>
 
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -62,14 +61,6 @@ private:
     QHash<FieldSymbol, QString> m_fields;
     QHash<QString, QString> m_routines;
     mutable QHash<QString, QString> m_sanitizedNames;
-    // Names met lately, by where their text is stored: the symbols of a tree share the text
-    // of each name, so most lookups end here without hashing the text.
-    struct RecentName {
-        QString Name;
-        QString Sanitized;
-    };
-    static constexpr std::size_t RecentNameSlots = 256;
-    mutable std::array<RecentName, RecentNameSlots> m_recentNames;
 };
 
 } // namespace Morvane

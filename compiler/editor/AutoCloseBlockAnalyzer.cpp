@@ -3,6 +3,8 @@
 #include "support/NameComparison.h"
 #include "syntax/Tokenizer.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <vector>
 

@@ -24,7 +24,7 @@ struct BorrowedName {
 
     friend bool operator==(BorrowedName a, BorrowedName b) { return namesEqual(a.text, b.text); }
     friend size_t qHash(BorrowedName name, size_t seed = 0) {
-        return FoldedNameKey::hashOf(FoldedName(name.text).key()) ^ seed;
+        return NameKey(name.text).hash() ^ seed;
     }
 };
 
@@ -40,8 +40,8 @@ InvocableNames CollectInvocableNames(const SemanticModel &model) {
     if (model.Routines)
         for (const RoutineSymbol &routine : *model.Routines)
             names.insert(BorrowedName{routine.Name}, nullptr);
-    for (const auto &[name, signature] : helpers)
-        names.insert(BorrowedName{name}, &signature);
+    for (const auto &helper : helpers)
+        names.insert(BorrowedName{helper.name}, &helper.value);
     return names;
 }
 
@@ -114,20 +114,20 @@ public:
         , m_documentPath(documentPath)
         , m_documentFileName(documentPath) {}
 
-    void CollectStatementDiagnostics(const SyntaxList<StatementSyntax> &statements);
+    void CollectStatementDiagnostics(SyntaxList<StatementSyntax> statements);
 
     std::vector<EditorDiagnostic> takeDiagnostics() { return std::move(m_diagnostics); }
 
 private:
-    void collectBlock(const std::shared_ptr<const BlockSyntax> &block);
+    void collectBlock(const BlockSyntax *block);
     void collectStatement(const StatementSyntax &statement);
-    void collectExpressions(const SyntaxList<ExpressionSyntax> &expressions);
-    void CollectExpressionDiagnostics(const std::shared_ptr<const ExpressionSyntax> &expression);
+    void collectExpressions(SyntaxList<ExpressionSyntax> expressions);
+    void CollectExpressionDiagnostics(const ExpressionSyntax *expression);
     void collectInvocation(const InvocationExpressionSyntax &invocation);
 
     std::optional<EditorDiagnostic>
     CreateRuntimeHelperDiagnostic(const QString &fileName, const QString &name, int line,
-                                  int column, const SyntaxList<ExpressionSyntax> &arguments,
+                                  int column, SyntaxList<ExpressionSyntax> arguments,
                                   const RuntimeHelperSignature &signature);
     std::optional<eSemanticType> TryGetEditorExpressionType(const ExpressionSyntax &expression);
     bool isDocumentFile(const QString &fileName);
@@ -176,18 +176,18 @@ const NameMap<eSemanticType> &DiagnosticWalk::symbolTypes() {
     return *m_symbolTypes;
 }
 
-void DiagnosticWalk::CollectStatementDiagnostics(const SyntaxList<StatementSyntax> &statements) {
+void DiagnosticWalk::CollectStatementDiagnostics(SyntaxList<StatementSyntax> statements) {
     for (const auto &statement : *statements)
         if (isDocumentFile(statement->FileName))
             collectStatement(*statement);
 }
 
-void DiagnosticWalk::collectBlock(const std::shared_ptr<const BlockSyntax> &block) {
+void DiagnosticWalk::collectBlock(const BlockSyntax *block) {
     if (block)
         CollectStatementDiagnostics(block->Statements);
 }
 
-void DiagnosticWalk::collectExpressions(const SyntaxList<ExpressionSyntax> &expressions) {
+void DiagnosticWalk::collectExpressions(SyntaxList<ExpressionSyntax> expressions) {
     for (const auto &expression : *expressions)
         CollectExpressionDiagnostics(expression);
 }
@@ -284,8 +284,7 @@ void DiagnosticWalk::collectStatement(const StatementSyntax &statement) {
     }
 }
 
-void DiagnosticWalk::CollectExpressionDiagnostics(
-    const std::shared_ptr<const ExpressionSyntax> &expression) {
+void DiagnosticWalk::CollectExpressionDiagnostics(const ExpressionSyntax *expression) {
     if (!expression)
         return;
     switch (expression->kind()) {
@@ -357,7 +356,7 @@ void DiagnosticWalk::collectInvocation(const InvocationExpressionSyntax &invocat
 
 std::optional<EditorDiagnostic> DiagnosticWalk::CreateRuntimeHelperDiagnostic(
     const QString &fileName, const QString &name, int line, int column,
-    const SyntaxList<ExpressionSyntax> &arguments, const RuntimeHelperSignature &signature) {
+    SyntaxList<ExpressionSyntax> arguments, const RuntimeHelperSignature &signature) {
     const auto &parameters = *signature.Parameters;
     QString message;
     if (arguments->size() != parameters.size()) {

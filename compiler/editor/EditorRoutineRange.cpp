@@ -21,24 +21,21 @@ int GetStatementLastLine(const StatementSyntax &statement) {
     switch (statement.kind()) {
     case eSyntaxKind::FunctionDeclarationStatementSyntax:
         return std::max(
-            line,
-            GetBlockLastLine(
-                static_cast<const FunctionDeclarationStatementSyntax &>(statement).Body.get()));
+            line, GetBlockLastLine(
+                      static_cast<const FunctionDeclarationStatementSyntax &>(statement).Body));
     case eSyntaxKind::SubDeclarationStatementSyntax:
         return std::max(
-            line, GetBlockLastLine(
-                      static_cast<const SubDeclarationStatementSyntax &>(statement).Body.get()));
+            line,
+            GetBlockLastLine(static_cast<const SubDeclarationStatementSyntax &>(statement).Body));
     case eSyntaxKind::ForStatementSyntax:
-        return std::max(
-            line, GetBlockLastLine(static_cast<const ForStatementSyntax &>(statement).Body.get()));
+        return std::max(line,
+                        GetBlockLastLine(static_cast<const ForStatementSyntax &>(statement).Body));
     case eSyntaxKind::RepeatStatementSyntax:
         return std::max(
-            line,
-            GetBlockLastLine(static_cast<const RepeatStatementSyntax &>(statement).Body.get()));
+            line, GetBlockLastLine(static_cast<const RepeatStatementSyntax &>(statement).Body));
     case eSyntaxKind::DoLoopStatementSyntax:
         return std::max(
-            line,
-            GetBlockLastLine(static_cast<const DoLoopStatementSyntax &>(statement).Body.get()));
+            line, GetBlockLastLine(static_cast<const DoLoopStatementSyntax &>(statement).Body));
     case eSyntaxKind::WhileStatementSyntax: {
         int last = line;
         for (const auto &inner : *static_cast<const WhileStatementSyntax &>(statement).Statements)
@@ -47,17 +44,17 @@ int GetStatementLastLine(const StatementSyntax &statement) {
     }
     case eSyntaxKind::IfStatementSyntax: {
         const auto &ifStatement = static_cast<const IfStatementSyntax &>(statement);
-        int last = std::max(line, GetBlockLastLine(ifStatement.ThenBlock.get()));
+        int last = std::max(line, GetBlockLastLine(ifStatement.ThenBlock));
         for (const auto &clause : *ifStatement.ElseIfClauses)
-            last = std::max({last, clause->LineNumber, GetBlockLastLine(clause->Body.get())});
-        return std::max(last, GetBlockLastLine(ifStatement.ElseBlock.get()));
+            last = std::max({last, clause->LineNumber, GetBlockLastLine(clause->Body)});
+        return std::max(last, GetBlockLastLine(ifStatement.ElseBlock));
     }
     case eSyntaxKind::SelectStatementSyntax: {
         const auto &select = static_cast<const SelectStatementSyntax &>(statement);
         int last = line;
         for (const auto &clause : *select.Cases)
-            last = std::max({last, clause->LineNumber, GetBlockLastLine(clause->Body.get())});
-        return std::max(last, GetBlockLastLine(select.DefaultCase.get()));
+            last = std::max({last, clause->LineNumber, GetBlockLastLine(clause->Body)});
+        return std::max(last, GetBlockLastLine(select.DefaultCase));
     }
     default:
         return line;
@@ -72,11 +69,11 @@ const RoutineSymbol *FindEnclosingRoutine(const SemanticModel &model, const QStr
     for (const auto &statement : *model.Program->Statements) {
         const BlockSyntax *body = nullptr;
         const QString *name = nullptr;
-        if (const auto *function = syntaxAs<FunctionDeclarationStatementSyntax>(statement)) {
-            body = function->Body.get();
+        if (const auto *function = syntaxCast<FunctionDeclarationStatementSyntax>(statement)) {
+            body = function->Body;
             name = &function->Name;
-        } else if (const auto *sub = syntaxAs<SubDeclarationStatementSyntax>(statement)) {
-            body = sub->Body.get();
+        } else if (const auto *sub = syntaxCast<SubDeclarationStatementSyntax>(statement)) {
+            body = sub->Body;
             name = &sub->Name;
         } else {
             continue;

@@ -1,5 +1,6 @@
 #include "Binder.h"
 
+#include "BinaryResultType.h"
 #include "BinderScope.h"
 #include "BoundTree.h"
 #include "IdentifierTypeFacts.h"
@@ -74,35 +75,6 @@ eSemanticType GetLiteralType(const LiteralValue &value) {
                 return eSemanticType::String;
         },
         value);
-}
-
-eSemanticType GetBinaryType(eBinaryOperator op, eSemanticType left, eSemanticType right) {
-    switch (op) {
-    case eBinaryOperator::Or:
-    case eBinaryOperator::And:
-    case eBinaryOperator::Equal:
-    case eBinaryOperator::NotEqual:
-    case eBinaryOperator::Less:
-    case eBinaryOperator::LessOrEqual:
-    case eBinaryOperator::Greater:
-    case eBinaryOperator::GreaterOrEqual:
-        return eSemanticType::Boolean;
-    default:
-        break;
-    }
-    const auto either = [&](eSemanticType type) { return left == type || right == type; };
-    const auto integral = [](eSemanticType type) {
-        return type == eSemanticType::Integer || type == eSemanticType::Enum;
-    };
-    if (op == eBinaryOperator::Add && either(eSemanticType::String))
-        return eSemanticType::String;
-    if (either(eSemanticType::Double))
-        return eSemanticType::Double;
-    if (either(eSemanticType::Float))
-        return eSemanticType::Float;
-    if (integral(left) && integral(right))
-        return eSemanticType::Integer;
-    return eSemanticType::Unknown;
 }
 
 std::shared_ptr<const BoundExpression> suppliedLiteral(eSemanticType type, LiteralValue value) {
@@ -294,8 +266,7 @@ private:
     }
 
     // Only the statements of the list itself: nested blocks declare into their own scopes.
-    void DeclareStatementSymbols(const std::vector<std::shared_ptr<const StatementSyntax>> &list,
-                                 Scope &scope) const {
+    void DeclareStatementSymbols(const SyntaxNodeList<StatementSyntax> &list, Scope &scope) const {
         for (const auto &statement : list) {
             if (const auto constStatement = syntaxCast<ConstStatementSyntax>(statement)) {
                 for (const auto &constant : *constStatement->Constants)
@@ -310,8 +281,7 @@ private:
     }
 
     std::shared_ptr<const BoundRoutine>
-    BindRoutine(const QString &name,
-                const std::vector<std::shared_ptr<const ParameterSyntax>> &parameters,
+    BindRoutine(const QString &name, const SyntaxNodeList<ParameterSyntax> &parameters,
                 const BlockSyntax &body) {
         auto symbol = GetRoutine(name);
         auto boundBody = BindRoutineBody(*symbol, parameters, body);
@@ -322,8 +292,7 @@ private:
     // parameters, Result and declarations come first, each with the suffix rule, as the
     // analyzer resolves them; its implicit variables stay in the routine's scope.
     std::shared_ptr<const BoundBlockStatement>
-    BindRoutineBody(const RoutineSymbol &routine,
-                    const std::vector<std::shared_ptr<const ParameterSyntax>> &parameters,
+    BindRoutineBody(const RoutineSymbol &routine, const SyntaxNodeList<ParameterSyntax> &parameters,
                     const BlockSyntax &body) {
         Scope globals;
         CreateGlobalScope(globals);
@@ -380,14 +349,13 @@ private:
         return BindBlock(block, child, GetBlockLocation(block));
     }
 
-    std::shared_ptr<const BoundBlockStatement>
-    BindOptionalNestedBlock(const std::shared_ptr<const BlockSyntax> &block, Scope &scope) {
+    std::shared_ptr<const BoundBlockStatement> BindOptionalNestedBlock(const BlockSyntax *block,
+                                                                       Scope &scope) {
         return block ? BindNestedBlock(*block, scope) : nullptr;
     }
 
     std::shared_ptr<const BoundExpression>
-    BindOptionalExpression(const std::shared_ptr<const ExpressionSyntax> &expression,
-                           Scope &scope) {
+    BindOptionalExpression(const ExpressionSyntax *expression, Scope &scope) {
         return expression ? BindExpression(*expression, scope) : nullptr;
     }
 
@@ -435,7 +403,7 @@ private:
             const auto &syntax = static_cast<const WhileStatementSyntax &>(statement);
             auto condition = BindExpression(*syntax.Condition, scope);
             return std::make_shared<const BoundWhileStatement>(
-                std::move(location), std::move(condition), BindNestedBlock(*syntax.Body(), scope));
+                std::move(location), std::move(condition), BindNestedBlock(syntax.Body(), scope));
         }
         case eSyntaxKind::ForStatementSyntax:
             return BindForStatement(static_cast<const ForStatementSyntax &>(statement),
@@ -569,7 +537,7 @@ private:
     }
 
     std::shared_ptr<const std::vector<std::shared_ptr<const BoundExpression>>>
-    BindExpressions(const SyntaxList<ExpressionSyntax> &expressions, Scope &scope) {
+    BindExpressions(SyntaxList<ExpressionSyntax> expressions, Scope &scope) {
         auto bound = newList<BoundExpression>();
         if (expressions) {
             for (const auto &expression : *expressions)
@@ -697,7 +665,7 @@ private:
     BindBinaryExpression(const BinaryExpressionSyntax &syntax, Scope &scope) {
         auto left = BindExpression(*syntax.Left, scope);
         auto right = BindExpression(*syntax.Right, scope);
-        const eSemanticType type = GetBinaryType(syntax.Operator, left->Type, right->Type);
+        const eSemanticType type = binaryResultType(syntax.Operator, left->Type, right->Type);
         return std::make_shared<const BoundBinaryExpression>(std::move(left), syntax.Operator,
                                                              std::move(right), type, std::nullopt);
     }
@@ -755,8 +723,7 @@ private:
 
     std::shared_ptr<const BoundExpression>
     BindSystemFunctionCallExpression(eSystemFunction function,
-                                     const SyntaxList<ExpressionSyntax> &writtenArguments,
-                                     Scope &scope) {
+                                     SyntaxList<ExpressionSyntax> writtenArguments, Scope &scope) {
         auto arguments = newList<BoundExpression>();
         if (writtenArguments) {
             for (const auto &argument : *writtenArguments)

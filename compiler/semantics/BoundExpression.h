@@ -127,22 +127,15 @@ public:
     BoundIndexExpression(std::shared_ptr<const BoundExpression> target,
                          BoundList<BoundExpression> indices, eSemanticType resultType,
                          std::optional<QString> resultUserDefinedTypeName)
-        : BoundRecord(resultType, resultUserDefinedTypeName)
+        : BoundRecord(resultType, std::move(resultUserDefinedTypeName))
         , Target(std::move(target))
-        , Indices(std::move(indices))
-        , ResultType(resultType)
-        , ResultUserDefinedTypeName(std::move(resultUserDefinedTypeName)) {}
+        , Indices(std::move(indices)) {}
 
     const std::shared_ptr<const BoundExpression> Target;
     const BoundList<BoundExpression> Indices;
-    const eSemanticType ResultType;
-    const std::optional<QString> ResultUserDefinedTypeName;
 
-    auto ownFields() const {
-        return std::tie(Target, Indices, ResultType, ResultUserDefinedTypeName);
-    }
-    static constexpr std::array OwnFieldNames{"Target", "Indices", "ResultType",
-                                              "ResultUserDefinedTypeName"};
+    auto ownFields() const { return std::tie(Target, Indices); }
+    static constexpr std::array OwnFieldNames{"Target", "Indices"};
 };
 
 class BoundNewExpression final : public BoundRecord<BoundNewExpression, BoundExpression> {
@@ -188,22 +181,15 @@ public:
     BoundInvocationExpression(std::shared_ptr<const BoundExpression> target,
                               BoundList<BoundExpression> arguments, eSemanticType resultType,
                               std::optional<QString> resultUserDefinedTypeName)
-        : BoundRecord(resultType, resultUserDefinedTypeName)
+        : BoundRecord(resultType, std::move(resultUserDefinedTypeName))
         , Target(std::move(target))
-        , Arguments(std::move(arguments))
-        , ResultType(resultType)
-        , ResultUserDefinedTypeName(std::move(resultUserDefinedTypeName)) {}
+        , Arguments(std::move(arguments)) {}
 
     const std::shared_ptr<const BoundExpression> Target;
     const BoundList<BoundExpression> Arguments;
-    const eSemanticType ResultType;
-    const std::optional<QString> ResultUserDefinedTypeName;
 
-    auto ownFields() const {
-        return std::tie(Target, Arguments, ResultType, ResultUserDefinedTypeName);
-    }
-    static constexpr std::array OwnFieldNames{"Target", "Arguments", "ResultType",
-                                              "ResultUserDefinedTypeName"};
+    auto ownFields() const { return std::tie(Target, Arguments); }
+    static constexpr std::array OwnFieldNames{"Target", "Arguments"};
 };
 
 // Arguments holds the written arguments with the defaults the binder supplied.
@@ -216,22 +202,15 @@ public:
                                       BoundList<BoundExpression> arguments,
                                       eSemanticType resultType,
                                       std::optional<QString> resultUserDefinedTypeName)
-        : BoundRecord(resultType, resultUserDefinedTypeName)
+        : BoundRecord(resultType, std::move(resultUserDefinedTypeName))
         , Function(function)
-        , Arguments(std::move(arguments))
-        , ResultType(resultType)
-        , ResultUserDefinedTypeName(std::move(resultUserDefinedTypeName)) {}
+        , Arguments(std::move(arguments)) {}
 
     const eSystemFunction Function;
     const BoundList<BoundExpression> Arguments;
-    const eSemanticType ResultType;
-    const std::optional<QString> ResultUserDefinedTypeName;
 
-    auto ownFields() const {
-        return std::tie(Function, Arguments, ResultType, ResultUserDefinedTypeName);
-    }
-    static constexpr std::array OwnFieldNames{"Function", "Arguments", "ResultType",
-                                              "ResultUserDefinedTypeName"};
+    auto ownFields() const { return std::tie(Function, Arguments); }
+    static constexpr std::array OwnFieldNames{"Function", "Arguments"};
 };
 
 class BoundUnaryExpression final : public BoundRecord<BoundUnaryExpression, BoundExpression> {
@@ -240,22 +219,15 @@ public:
 
     BoundUnaryExpression(eUnaryOperator op, std::shared_ptr<const BoundExpression> operand,
                          eSemanticType resultType, std::optional<QString> resultUserDefinedTypeName)
-        : BoundRecord(resultType, resultUserDefinedTypeName)
+        : BoundRecord(resultType, std::move(resultUserDefinedTypeName))
         , Operator(op)
-        , Operand(std::move(operand))
-        , ResultType(resultType)
-        , ResultUserDefinedTypeName(std::move(resultUserDefinedTypeName)) {}
+        , Operand(std::move(operand)) {}
 
     const eUnaryOperator Operator;
     const std::shared_ptr<const BoundExpression> Operand;
-    const eSemanticType ResultType;
-    const std::optional<QString> ResultUserDefinedTypeName;
 
-    auto ownFields() const {
-        return std::tie(Operator, Operand, ResultType, ResultUserDefinedTypeName);
-    }
-    static constexpr std::array OwnFieldNames{"Operator", "Operand", "ResultType",
-                                              "ResultUserDefinedTypeName"};
+    auto ownFields() const { return std::tie(Operator, Operand); }
+    static constexpr std::array OwnFieldNames{"Operator", "Operand"};
 };
 
 class BoundBinaryExpression final : public BoundRecord<BoundBinaryExpression, BoundExpression> {
@@ -265,24 +237,17 @@ public:
     BoundBinaryExpression(std::shared_ptr<const BoundExpression> left, eBinaryOperator op,
                           std::shared_ptr<const BoundExpression> right, eSemanticType resultType,
                           std::optional<QString> resultUserDefinedTypeName)
-        : BoundRecord(resultType, resultUserDefinedTypeName)
+        : BoundRecord(resultType, std::move(resultUserDefinedTypeName))
         , Left(std::move(left))
         , Operator(op)
-        , Right(std::move(right))
-        , ResultType(resultType)
-        , ResultUserDefinedTypeName(std::move(resultUserDefinedTypeName)) {}
+        , Right(std::move(right)) {}
 
     const std::shared_ptr<const BoundExpression> Left;
     const eBinaryOperator Operator;
     const std::shared_ptr<const BoundExpression> Right;
-    const eSemanticType ResultType;
-    const std::optional<QString> ResultUserDefinedTypeName;
 
-    auto ownFields() const {
-        return std::tie(Left, Operator, Right, ResultType, ResultUserDefinedTypeName);
-    }
-    static constexpr std::array OwnFieldNames{"Left", "Operator", "Right", "ResultType",
-                                              "ResultUserDefinedTypeName"};
+    auto ownFields() const { return std::tie(Left, Operator, Right); }
+    static constexpr std::array OwnFieldNames{"Left", "Operator", "Right"};
 };
 
 } // namespace Morvane

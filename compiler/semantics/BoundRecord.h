@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoundNode.h"
+#include "support/NodeRecord.h"
 #include "support/RecordHash.h"
 #include "support/RecordText.h"
 #include "syntax/LiteralValue.h"
@@ -75,73 +76,36 @@ QString boundFieldText(const std::shared_ptr<const std::vector<T>> &list) {
 
 QString boundFieldText(const LiteralValue &value);
 
-// Implements the node interface of a concrete record from its field list. The record
-// declares Kind, ownFields() (a tuple of references in declaration order) and OwnFieldNames;
-// a record with a computed member also declares appendComputedMembers().
+struct BoundFieldRules {
+    using Node = BoundNode;
+    using Kind = eBoundNodeKind;
+
+    template <typename T>
+    static bool equals(const T &a, const T &b) {
+        return boundFieldEquals(a, b);
+    }
+    template <typename T>
+    static std::size_t hash(const T &value) {
+        return boundFieldHash(value);
+    }
+};
+
+// A concrete bound node: its interface from its field list (see NodeRecord); a record with a
+// computed member also declares appendComputedMembers().
 template <typename Derived, typename Base>
-class BoundRecord : public Base {
+class BoundRecord : public NodeRecord<Derived, Base, BoundFieldRules> {
 public:
-    eBoundNodeKind kind() const final { return Derived::Kind; }
-
-    bool equals(const BoundNode &other) const final {
-        if (this == &other)
-            return true;
-        if (other.kind() != Derived::Kind)
-            return false;
-        const auto &that = static_cast<const Derived &>(other);
-        return fieldsEqual(self().inheritedFields(), that.inheritedFields()) &&
-               fieldsEqual(self().ownFields(), that.ownFields());
-    }
-
-    std::size_t hashValue() const final {
-        std::size_t seed = std::hash<int>{}(int(Derived::Kind));
-        hashFields(seed, self().inheritedFields());
-        hashFields(seed, self().ownFields());
-        return seed;
-    }
-
     QString toString() const final {
         RecordText text(Morvane::toString(Derived::Kind));
-        appendFields(text, Base::InheritedFieldNames, self().inheritedFields());
-        appendFields(text, Derived::OwnFieldNames, self().ownFields());
-        self().appendComputedMembers(text);
+        this->forEachField([&text](const char *name, const auto &field) {
+            text.field(QString::fromLatin1(name), boundFieldText(field));
+        });
+        this->self().appendComputedMembers(text);
         return text.toString();
     }
 
 protected:
-    using Base::Base;
-
-private:
-    const Derived &self() const { return static_cast<const Derived &>(*this); }
-
-    template <typename... Fields>
-    static bool fieldsEqual(const std::tuple<Fields...> &a, const std::tuple<Fields...> &b) {
-        return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return (boundFieldEquals(std::get<I>(a), std::get<I>(b)) && ...);
-        }
-        (std::index_sequence_for<Fields...>());
-    }
-
-    template <typename Tuple>
-    static void hashFields(std::size_t &seed, const Tuple &fields) {
-        std::apply(
-            [&seed](const auto &...field) {
-                ((seed ^=
-                  boundFieldHash(field) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)),
-                 ...);
-            },
-            fields);
-    }
-
-    template <std::size_t Count, typename Tuple>
-    static void appendFields(RecordText &text, const std::array<const char *, Count> &names,
-                             const Tuple &fields) {
-        static_assert(Count == std::tuple_size_v<Tuple>, "one name per field");
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (text.field(QString::fromLatin1(names[I]), boundFieldText(std::get<I>(fields))), ...);
-        }
-        (std::make_index_sequence<Count>());
-    }
+    using NodeRecord<Derived, Base, BoundFieldRules>::NodeRecord;
 };
 
 } // namespace Morvane

@@ -34,7 +34,7 @@ public:
     static constexpr std::array OwnFieldNames{"Statements"};
 };
 
-// A call standing as a statement; a routine call here has ResultType Void.
+// A call standing as a statement; a routine call here has Type Void.
 class BoundExpressionStatement final
     : public BoundRecord<BoundExpressionStatement, BoundStatement> {
 public:

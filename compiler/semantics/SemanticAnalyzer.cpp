@@ -19,7 +19,7 @@ SemanticAnalyzer::Build(std::shared_ptr<const ProgramSyntax> program) {
 
 void SemanticAnalyzer::ValidateDefinitionName(const QString &name, const QString &fileName,
                                               int lineNumber, int columnNumber) {
-    validateDefinitionName(SemanticNameKey(name), fileName, lineNumber, columnNumber);
+    validateDefinitionName(NameKey(name), fileName, lineNumber, columnNumber);
 }
 
 QString toString(SemanticAnalyzer::eSymbolKind kind) {

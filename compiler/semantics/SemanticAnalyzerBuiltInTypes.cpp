@@ -78,9 +78,9 @@ std::vector<TypeSymbol> SemanticAnalyzer::State::CreateBuiltInTypes() {
     };
 }
 
-const SemanticNameTable<TypeSymbol> &SemanticAnalyzer::State::BuiltInTypeTable() {
-    static const SemanticNameTable<TypeSymbol> types = [] {
-        SemanticNameTable<TypeSymbol> table;
+const NameMap<TypeSymbol> &SemanticAnalyzer::State::BuiltInTypeTable() {
+    static const NameMap<TypeSymbol> types = [] {
+        NameMap<TypeSymbol> table;
         for (TypeSymbol &type : CreateBuiltInTypes()) {
             const QString name = type.Name;
             table.insert(name, std::move(type));

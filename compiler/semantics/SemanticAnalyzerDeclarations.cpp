@@ -20,7 +20,7 @@ bool SemanticAnalyzer::State::isKnownTypeName(QStringView name) const {
             names.insert(QString::fromUtf16(builtIn), true);
         return names;
     }();
-    const SemanticNameKey key(name);
+    const NameKey key(name);
     return builtInNames.contains(key) || m_enumDeclarations.contains(key) ||
            m_typeDeclarations.contains(key);
 }
@@ -139,20 +139,20 @@ SemanticAnalyzer::State::GetTypeFieldDimensions(const QString &typeName,
 
 void SemanticAnalyzer::State::CollectRoutines(const StatementList &statements) {
     for (const auto &statement : statements) {
-        if (const auto function = syntaxAs<FunctionDeclarationStatementSyntax>(statement)) {
+        if (const auto function = syntaxCast<FunctionDeclarationStatementSyntax>(statement)) {
             DeclareRoutine(function->Name, function->Parameters, eRoutineKind::Function, *function);
             m_functionResults.insert(function->Name,
                                      GetDeclaredType(function->Name, function->ReturnType));
-        } else if (const auto sub = syntaxAs<SubDeclarationStatementSyntax>(statement))
+        } else if (const auto sub = syntaxCast<SubDeclarationStatementSyntax>(statement))
             DeclareRoutine(sub->Name, sub->Parameters, eRoutineKind::Sub, *sub);
     }
 }
 
 void SemanticAnalyzer::State::DeclareRoutine(const QString &name,
-                                             const SyntaxList<ParameterSyntax> &parameters,
+                                             SyntaxList<ParameterSyntax> parameters,
                                              eRoutineKind kind,
                                              const PositionedSyntax &declaration) {
-    const SemanticNameKey key(name);
+    const NameKey key(name);
     validateDefinitionName(key, declaration.FileName, declaration.LineNumber,
                            declaration.ColumnNumber);
     std::vector<ParameterSignature> signatures;
@@ -170,13 +170,14 @@ void SemanticAnalyzer::State::DeclareRoutine(const QString &name,
     m_routineSignatures.append(key.hash(), name, name.size(), signature);
 }
 
-SemanticAnalyzer::State::TypePair SemanticAnalyzer::State::GetDeclaredType(
-    const std::shared_ptr<const TypeClauseSyntax> &typeClause) const {
+SemanticAnalyzer::State::TypePair
+SemanticAnalyzer::State::GetDeclaredType(const TypeClauseSyntax *typeClause) const {
     return typeClause ? resolveTypeClause(*typeClause) : TypePair{};
 }
 
-SemanticAnalyzer::State::TypePair SemanticAnalyzer::State::GetDeclaredType(
-    const QString &name, const std::shared_ptr<const TypeClauseSyntax> &typeClause) const {
+SemanticAnalyzer::State::TypePair
+SemanticAnalyzer::State::GetDeclaredType(const QString &name,
+                                         const TypeClauseSyntax *typeClause) const {
     if (typeClause)
         return resolveTypeClause(*typeClause);
     return TypePair{IdentifierTypeFacts::GetTypeFromIdentifierSuffix(name), std::nullopt};
@@ -225,16 +226,15 @@ void SemanticAnalyzer::State::analyzeNestedStatements(const StatementList &state
 
 void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statements,
                                                      Scope &scope) {
-    forgetResolutions();
     for (const auto &statement : statements) {
-        if (const auto constants = syntaxAs<ConstStatementSyntax>(statement)) {
+        if (const auto constants = syntaxCast<ConstStatementSyntax>(statement)) {
             for (const auto &declarator : *constants->Constants) {
                 const TypePair type = constantType(*declarator);
                 scope.Declare(declarator->Name, eSymbolKind::Constant, type.Type,
                               declarator->FileName, declarator->LineNumber,
                               declarator->ColumnNumber, type.UserDefinedTypeName, 0);
             }
-        } else if (const auto variables = syntaxAs<DimStatementSyntax>(statement)) {
+        } else if (const auto variables = syntaxCast<DimStatementSyntax>(statement)) {
             for (const auto &declarator : *variables->Variables) {
                 const TypePair type = GetDeclaredType(declarator->Name, declarator->TypeClause);
                 scope.Declare(declarator->Name, eSymbolKind::Variable, type.Type,
@@ -248,9 +248,8 @@ void SemanticAnalyzer::State::CollectDeclaredSymbols(const StatementList &statem
 
 void SemanticAnalyzer::State::CollectImplicitDeclarations(const StatementList &statements,
                                                           Scope &scope) {
-    forgetResolutions();
     const auto declareImplicit = [&](const QString &name) {
-        const SemanticNameKey key(name);
+        const NameKey key(name);
         if (ShouldDeclareImplicit(key, scope))
             scope.add(key, name,
                       Symbol{eSymbolKind::Variable,
@@ -260,7 +259,7 @@ void SemanticAnalyzer::State::CollectImplicitDeclarations(const StatementList &s
     walkStatements(statements, [&](const StatementSyntax &statement) {
         if (statement.kind() == eSyntaxKind::AssignmentStatementSyntax) {
             const auto &target = static_cast<const AssignmentStatementSyntax &>(statement).Target;
-            if (const auto identifier = syntaxAs<IdentifierExpressionSyntax>(target))
+            if (const auto identifier = syntaxCast<IdentifierExpressionSyntax>(target))
                 declareImplicit(identifier->Name);
         } else if (statement.kind() == eSyntaxKind::ForStatementSyntax) {
             declareImplicit(static_cast<const ForStatementSyntax &>(statement).Variable->Name);
@@ -269,11 +268,10 @@ void SemanticAnalyzer::State::CollectImplicitDeclarations(const StatementList &s
 }
 
 bool SemanticAnalyzer::State::ShouldDeclareImplicit(const QString &name, const Scope &scope) const {
-    return ShouldDeclareImplicit(SemanticNameKey(name), scope);
+    return ShouldDeclareImplicit(NameKey(name), scope);
 }
 
-bool SemanticAnalyzer::State::ShouldDeclareImplicit(const SemanticNameKey &name,
-                                                    const Scope &scope) const {
+bool SemanticAnalyzer::State::ShouldDeclareImplicit(const NameKey &name, const Scope &scope) const {
     return !scope.TryResolve(name) && !m_routineSignatures.contains(name) &&
            !m_enumDeclarations.contains(name) && !isRuntimeConstantName(name) &&
            !name.matches(u"Null");

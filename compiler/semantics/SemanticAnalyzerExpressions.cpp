@@ -4,29 +4,16 @@
 #include "SystemFunctionFacts.h"
 #include "support/Errors.h"
 #include "support/NameComparison.h"
+#include "syntax/BinaryOperatorFacts.h"
 
 namespace Morvane {
 
 namespace {
 
-bool isComparison(eBinaryOperator op) {
-    switch (op) {
-    case eBinaryOperator::Equal:
-    case eBinaryOperator::NotEqual:
-    case eBinaryOperator::Less:
-    case eBinaryOperator::LessOrEqual:
-    case eBinaryOperator::Greater:
-    case eBinaryOperator::GreaterOrEqual:
-        return true;
-    default:
-        return false;
-    }
-}
-
 const ExpressionSyntax &stripParentheses(const ExpressionSyntax &expression) {
     const ExpressionSyntax *inner = &expression;
     while (inner->kind() == eSyntaxKind::ParenthesizedExpressionSyntax)
-        inner = static_cast<const ParenthesizedExpressionSyntax *>(inner)->Expression.get();
+        inner = static_cast<const ParenthesizedExpressionSyntax *>(inner)->Expression;
     return *inner;
 }
 
@@ -53,9 +40,8 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
     }
     case eSyntaxKind::IdentifierExpressionSyntax: {
         const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(expression);
-        const SemanticNameKey name(identifier.Name);
+        const NameKey name(identifier.Name);
         const Symbol *symbol = scope.TryResolve(name);
-        rememberResolution(identifier, symbol);
         analyzeIdentifier(identifier, name, symbol);
         return;
     }
@@ -87,7 +73,7 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
         return;
     case eSyntaxKind::BinaryExpressionSyntax: {
         const auto &binary = static_cast<const BinaryExpressionSyntax &>(expression);
-        if (isComparison(binary.Operator)) {
+        if (isComparisonOperator(binary.Operator)) {
             ValidateInvocableReferenceInComparison(*binary.Left);
             ValidateInvocableReferenceInComparison(*binary.Right);
         }
@@ -103,8 +89,7 @@ void SemanticAnalyzer::State::AnalyzeExpression(const ExpressionSyntax &expressi
 
 // The symbol is the identifier's entry in the scope, or null.
 void SemanticAnalyzer::State::analyzeIdentifier(const IdentifierExpressionSyntax &identifier,
-                                                const SemanticNameKey &name,
-                                                const Symbol *symbol) const {
+                                                const NameKey &name, const Symbol *symbol) const {
     const QString &text = identifier.Name;
     throwIfRoutineReference(identifier, name);
     if (symbol)
@@ -130,7 +115,7 @@ void SemanticAnalyzer::State::ThrowInvocableReferenceValueError(
     const ExpressionSyntax &expression) const {
     if (expression.kind() == eSyntaxKind::IdentifierExpressionSyntax) {
         const auto &identifier = static_cast<const IdentifierExpressionSyntax &>(expression);
-        throwIfRoutineReference(identifier, SemanticNameKey(identifier.Name));
+        throwIfRoutineReference(identifier, NameKey(identifier.Name));
     } else if (expression.kind() == eSyntaxKind::SystemFunctionReferenceExpressionSyntax) {
         const eSystemFunction function =
             static_cast<const SystemFunctionReferenceExpressionSyntax &>(expression).Function;
@@ -162,7 +147,7 @@ void SemanticAnalyzer::State::ValidateInvocableReferenceInComparison(
 void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSyntax &expression,
                                                   const Scope &scope) {
     const QString &memberName = expression.MemberName;
-    if (const auto target = syntaxAs<IdentifierExpressionSyntax>(expression.Target)) {
+    if (const auto target = syntaxCast<IdentifierExpressionSyntax>(expression.Target)) {
         if (const auto *declaration = m_enumDeclarations.find(target->Name)) {
             for (const auto &member : *(*declaration)->Members) {
                 if (namesEqual(member->Name, memberName))
@@ -193,7 +178,7 @@ void SemanticAnalyzer::State::analyzeMemberAccess(const MemberAccessExpressionSy
         // A call's Unknown may hide an object that the binder types; a variable's type is
         // final. A variable of unknown type (n = New T without a Dim) has no fields in C,
         // so it is refused here, at its position, not later inside the emitter.
-        if (!syntaxAs<IdentifierExpressionSyntax>(expression.Target))
+        if (!syntaxCast<IdentifierExpressionSyntax>(expression.Target))
             return;
         break;
     default:
@@ -214,16 +199,16 @@ void SemanticAnalyzer::State::AnalyzeInvocationExpression(const InvocationExpres
                                                             call.Arguments);
         AnalyzeSystemFunctionCall(systemCall, scope, isStatement);
     };
-    if (const auto reference = syntaxAs<SystemFunctionReferenceExpressionSyntax>(call.Target)) {
+    if (const auto reference = syntaxCast<SystemFunctionReferenceExpressionSyntax>(call.Target)) {
         analyzeAsSystemCall(reference->Function);
         return;
     }
-    const auto identifier = syntaxAs<IdentifierExpressionSyntax>(call.Target);
+    const auto identifier = syntaxCast<IdentifierExpressionSyntax>(call.Target);
     if (!identifier) {
         AnalyzeExpression(*call.Target, scope);
         throwSemanticError(call.position(), QStringLiteral("cannot invoke non-routine expression"));
     }
-    const SemanticNameKey key(identifier->Name);
+    const NameKey key(identifier->Name);
     eSystemFunction function = eSystemFunction::Cls;
     if (SystemFunctionFacts::TryGetFunction(key, function)) {
         analyzeAsSystemCall(function);

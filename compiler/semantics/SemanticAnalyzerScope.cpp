@@ -9,7 +9,7 @@ void SemanticAnalyzer::Scope::Declare(const QString &name, eSymbolKind kind, eSe
                                       const QString &fileName, int lineNumber, int columnNumber,
                                       const std::optional<QString> &userDefinedTypeName,
                                       int arrayRank) {
-    const SemanticNameKey key(name);
+    const NameKey key(name);
     validateDefinitionName(key, fileName, lineNumber, columnNumber);
     if (!add(key, name, Symbol{kind, type, userDefinedTypeName, arrayRank}))
         throw SemanticErrorException(fileName, lineNumber, columnNumber,
@@ -38,18 +38,17 @@ int suffixOrderOf(QChar last) {
 } // namespace
 
 bool SemanticAnalyzer::Scope::add(const QString &name, const Symbol &symbol) {
-    return add(SemanticNameKey(name), name, symbol);
+    return add(NameKey(name), name, symbol);
 }
 
-bool SemanticAnalyzer::Scope::add(const SemanticNameKey &key, const QString &name,
-                                  const Symbol &symbol) {
+bool SemanticAnalyzer::Scope::add(const NameKey &key, const QString &name, const Symbol &symbol) {
     if (m_symbols.contains(key))
         return false;
     m_symbols.append(key.hash(), name, name.size(), symbol);
     const int order = name.isEmpty() ? -1 : suffixOrderOf(name.back());
     if (order >= 0) {
         const std::size_t entry = std::size_t(m_symbols.size() - 1);
-        const SemanticNameKey base(QStringView(name).chopped(1));
+        const NameKey base(QStringView(name).chopped(1));
         if (SuffixVariant *existing = m_suffixVariants.find(base)) {
             if (existing->suffixOrder > order)
                 *existing = SuffixVariant{order, entry};
@@ -62,12 +61,12 @@ bool SemanticAnalyzer::Scope::add(const SemanticNameKey &key, const QString &nam
 }
 
 const SemanticAnalyzer::Symbol *SemanticAnalyzer::Scope::TryResolve(QStringView name) const {
-    return TryResolve(SemanticNameKey(name));
+    return TryResolve(NameKey(name));
 }
 
 const SemanticAnalyzer::Symbol *
 SemanticAnalyzer::Scope::TryResolveClassicSuffixVariant(QStringView name) const {
-    return findSuffixVariant(SemanticNameKey(name));
+    return findSuffixVariant(NameKey(name));
 }
 
 } // namespace Morvane

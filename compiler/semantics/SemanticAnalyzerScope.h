@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SemanticAnalyzer.h"
-#include "SemanticNameTable.h"
+#include "support/NameMap.h"
 
 namespace Morvane {
 
@@ -22,13 +22,13 @@ public:
 
     // Adds the entry unless this scope already holds the name; no other check.
     bool add(const QString &name, const Symbol &symbol);
-    bool add(const SemanticNameKey &key, const QString &name, const Symbol &symbol);
+    bool add(const NameKey &key, const QString &name, const Symbol &symbol);
 
     // The entry of the name in this scope, then of the name with a type suffix in this
     // scope, then the same in the enclosing scopes; null when none. Valid until the next
     // insertion into the scope that holds it.
     const Symbol *TryResolve(QStringView name) const;
-    const Symbol *TryResolve(const SemanticNameKey &name) const {
+    const Symbol *TryResolve(const NameKey &name) const {
         // Hashed once for every scope up the chain.
         for (const Scope *scope = this; scope; scope = scope->m_parent) {
             if (const Symbol *symbol = scope->findOwn(name))
@@ -50,8 +50,8 @@ private:
         std::size_t entry = 0;
     };
 
-    const Symbol *findOwn(const SemanticNameKey &name) const { return m_symbols.find(name); }
-    const Symbol *findSuffixVariant(const SemanticNameKey &name) const {
+    const Symbol *findOwn(const NameKey &name) const { return m_symbols.find(name); }
+    const Symbol *findSuffixVariant(const NameKey &name) const {
         if (name.name().isEmpty())
             return nullptr;
         const SuffixVariant *variant = m_suffixVariants.find(name);
@@ -59,8 +59,8 @@ private:
     }
 
     const Scope *m_parent;
-    SemanticNameTable<Symbol> m_symbols;
-    SemanticNameTable<SuffixVariant> m_suffixVariants; // by the name without its suffix
+    NameMap<Symbol> m_symbols;
+    NameMap<SuffixVariant> m_suffixVariants; // by the name without its suffix
 };
 
 } // namespace Morvane

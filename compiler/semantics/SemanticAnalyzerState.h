@@ -3,8 +3,8 @@
 #include "SemanticAnalyzer.h"
 #include "SemanticAnalyzerScope.h"
 #include "SemanticErrorException.h"
-#include "SemanticNameTable.h"
 #include "StatementWalk.h"
+#include "support/NameMap.h"
 
 #include <array>
 
@@ -31,7 +31,7 @@ public:
     // Routine context of a statement list.
     enum : int { TopLevelContext = 0, FunctionContext = 1, SubContext = 2 };
 
-    using NameTable = SemanticNameTable<bool>;
+    using NameTable = NameMap<bool>;
 
     explicit State(std::shared_ptr<const ProgramSyntax> program);
 
@@ -48,20 +48,19 @@ public:
     std::shared_ptr<const std::vector<qint64>>
     GetTypeFieldDimensions(const QString &typeName, const VariableDeclaratorSyntax &field) const;
     // The declaration positions the errors.
-    void DeclareRoutine(const QString &name, const SyntaxList<ParameterSyntax> &parameters,
+    void DeclareRoutine(const QString &name, SyntaxList<ParameterSyntax> parameters,
                         eRoutineKind kind, const PositionedSyntax &declaration);
-    TypePair GetDeclaredType(const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
-    TypePair GetDeclaredType(const QString &name,
-                             const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
+    TypePair GetDeclaredType(const TypeClauseSyntax *typeClause) const;
+    TypePair GetDeclaredType(const QString &name, const TypeClauseSyntax *typeClause) const;
     void AnalyzeStatements(const StatementList &statements, Scope &scope, int routineContext,
                            bool isTopLevel);
     void CollectDeclaredSymbols(const StatementList &statements, Scope &scope);
     void CollectImplicitDeclarations(const StatementList &statements, Scope &scope);
     bool ShouldDeclareImplicit(const QString &name, const Scope &scope) const;
-    bool ShouldDeclareImplicit(const SemanticNameKey &name, const Scope &scope) const;
+    bool ShouldDeclareImplicit(const NameKey &name, const Scope &scope) const;
     static std::vector<TypeSymbol> CreateBuiltInTypes();
     // The built-in types by name, made once: every model shares their field lists.
-    static const SemanticNameTable<TypeSymbol> &BuiltInTypeTable();
+    static const NameMap<TypeSymbol> &BuiltInTypeTable();
     // The node positions the error of a missing field.
     const FieldSymbol &GetField(const QString &typeName, const QString &fieldName,
                                 const PositionedSyntax &node) const;
@@ -72,14 +71,13 @@ public:
     // Statement and expression checks.
     void AnalyzeStatement(const StatementSyntax &statement, Scope &scope, int routineContext,
                           bool isTopLevel);
-    void AnalyzeRoutine(const SyntaxList<ParameterSyntax> &parameters, const BlockSyntax &body,
+    void AnalyzeRoutine(SyntaxList<ParameterSyntax> parameters, const BlockSyntax &body,
                         const Scope &enclosingScope, int routineContext, const TypePair &returnType,
                         const SyntaxPosition &position);
     static bool BlockAlwaysReturnsValue(const StatementList &statements);
     static bool StatementGuaranteesReturnValue(const StatementSyntax &statement);
     static bool StatementMayFallThrough(const StatementSyntax &statement);
-    void AnalyzeStatementExpression(const std::shared_ptr<const ExpressionSyntax> &expression,
-                                    const Scope &scope);
+    void AnalyzeStatementExpression(const ExpressionSyntax *expression, const Scope &scope);
     void AnalyzeAssignmentStatement(const AssignmentStatementSyntax &assignment,
                                     const Scope &scope);
     void ValidateAssignedValue(const AssignmentStatementSyntax &assignment,
@@ -103,10 +101,9 @@ public:
     void ValidateIndexExpression(const IndexExpressionSyntax &expression, const Scope &scope) const;
     void ValidateRoutineArgument(const ExpressionSyntax &argument,
                                  const ParameterSignature &parameter, const Scope &scope) const;
-    void ValidateDeclaredType(const QString &name,
-                              const std::shared_ptr<const TypeClauseSyntax> &typeClause,
+    void ValidateDeclaredType(const QString &name, const TypeClauseSyntax *typeClause,
                               const SyntaxPosition &position) const;
-    void ValidateTypeClause(const std::shared_ptr<const TypeClauseSyntax> &typeClause) const;
+    void ValidateTypeClause(const TypeClauseSyntax *typeClause) const;
 
     // Expression typing and array ranks.
     TypePair GetExpressionType(const ExpressionSyntax &expression, const Scope &scope) const;
@@ -132,11 +129,11 @@ public:
     // The model's symbol lists.
     DeclaredSymbolList CollectGlobalSymbols(const StatementList &statements) const;
     void CollectImplicitGlobals(const StatementList &statements, const NameTable &explicitNames,
-                                SemanticNameTable<DeclaredSymbol> &implicitGlobals) const;
+                                NameMap<DeclaredSymbol> &implicitGlobals) const;
     RoutineSymbolList CollectRoutineSymbols(const StatementList &statements,
                                             const DeclaredSymbolList &globalSymbols) const;
     // Parameters and locals may take no global's or routine's name.
-    DeclaredSymbolList CollectParameters(const SyntaxList<ParameterSyntax> &parameters,
+    DeclaredSymbolList CollectParameters(SyntaxList<ParameterSyntax> parameters,
                                          const NameTable &globalNames) const;
     DeclaredSymbolList CollectLocals(const StatementList &statements,
                                      const NameTable &globalNames) const;
@@ -152,42 +149,25 @@ private:
                             int routineContext);
     void analyzeNestedStatements(const StatementList &statements, Scope &scope, int routineContext);
     void analyzeMemberAccess(const MemberAccessExpressionSyntax &expression, const Scope &scope);
-    void analyzeIdentifier(const IdentifierExpressionSyntax &identifier,
-                           const SemanticNameKey &name, const Symbol *symbol) const;
+    void analyzeIdentifier(const IdentifierExpressionSyntax &identifier, const NameKey &name,
+                           const Symbol *symbol) const;
     void throwIfRoutineReference(const IdentifierExpressionSyntax &identifier,
-                                 const SemanticNameKey &name) const {
+                                 const NameKey &name) const {
         if (m_routineSignatures.contains(name))
             throwRoutineReferenceError(identifier);
     }
     [[noreturn]] void
     throwRoutineReferenceError(const IdentifierExpressionSyntax &identifier) const;
     bool isKnownTypeName(QStringView name) const;
-    bool isMaskedName(const SemanticNameKey &name, const NameTable &globalNames) const;
-
-    // The scope entry of an identifier node. The checks resolve every identifier they visit,
-    // and the typing of the same node within the statement reuses that entry.
-    const Symbol *resolveIdentifier(const IdentifierExpressionSyntax &identifier,
-                                    const Scope &scope) const;
-    void rememberResolution(const IdentifierExpressionSyntax &identifier,
-                            const Symbol *symbol) const;
-    // Entries move when a scope grows and go when it ends: called wherever that may happen.
-    void forgetResolutions() const { ++m_resolutionGeneration; }
-
-    struct Resolution {
-        const IdentifierExpressionSyntax *identifier = nullptr;
-        const Symbol *symbol = nullptr;
-        quint32 generation = 0;
-    };
+    bool isMaskedName(const NameKey &name, const NameTable &globalNames) const;
 
     std::shared_ptr<const ProgramSyntax> m_program;
-    SemanticNameTable<RoutineSignature> m_routineSignatures;
-    SemanticNameTable<TypePair> m_functionResults;
-    SemanticNameTable<std::shared_ptr<const TypeDeclarationStatementSyntax>> m_typeDeclarations;
-    SemanticNameTable<TypeSymbol> m_userTypes; // built once the declaration has been validated
-    SemanticNameTable<std::shared_ptr<const EnumDeclarationStatementSyntax>> m_enumDeclarations;
-    const SemanticNameTable<TypeSymbol> &m_builtInTypes;
-    mutable std::array<Resolution, 16> m_resolutions{}; // by the node's address
-    mutable quint32 m_resolutionGeneration = 1;
+    NameMap<RoutineSignature> m_routineSignatures;
+    NameMap<TypePair> m_functionResults;
+    NameMap<const TypeDeclarationStatementSyntax *> m_typeDeclarations;
+    NameMap<TypeSymbol> m_userTypes; // built once the declaration has been validated
+    NameMap<const EnumDeclarationStatementSyntax *> m_enumDeclarations;
+    const NameMap<TypeSymbol> &m_builtInTypes;
 };
 
 } // namespace Morvane

@@ -4,11 +4,12 @@
 #include "SemanticNameSets.h"
 #include "support/Errors.h"
 
+#include <ranges>
+
 namespace Morvane {
 
 void SemanticAnalyzer::State::AnalyzeStatement(const StatementSyntax &statement, Scope &scope,
                                                int routineContext, bool isTopLevel) {
-    forgetResolutions();
     switch (statement.kind()) {
     case eSyntaxKind::ExpressionStatementSyntax:
         AnalyzeStatementExpression(
@@ -131,10 +132,9 @@ void SemanticAnalyzer::State::analyzeNestedBlock(const StatementList &statements
                                                  const Scope &scope, int routineContext) {
     Scope blockScope(&scope);
     analyzeNestedStatements(statements, blockScope, routineContext);
-    forgetResolutions();
 }
 
-void SemanticAnalyzer::State::AnalyzeRoutine(const SyntaxList<ParameterSyntax> &parameters,
+void SemanticAnalyzer::State::AnalyzeRoutine(SyntaxList<ParameterSyntax> parameters,
                                              const BlockSyntax &body, const Scope &enclosingScope,
                                              int routineContext, const TypePair &returnType,
                                              const SyntaxPosition &position) {
@@ -157,16 +157,15 @@ void SemanticAnalyzer::State::AnalyzeRoutine(const SyntaxList<ParameterSyntax> &
                                                         "scope"));
     }
     AnalyzeStatements(*body.Statements, routineScope, routineContext, false);
-    forgetResolutions();
 }
 
 bool SemanticAnalyzer::State::BlockAlwaysReturnsValue(const StatementList &statements) {
     bool returns = false;
-    for (auto it = statements.rbegin(); it != statements.rend(); ++it) {
-        if (StatementGuaranteesReturnValue(**it))
+    for (const StatementSyntax *statement : std::views::reverse(statements)) {
+        if (StatementGuaranteesReturnValue(*statement))
             returns = true;
         else
-            returns = returns && StatementMayFallThrough(**it);
+            returns = returns && StatementMayFallThrough(*statement);
     }
     return returns;
 }
@@ -213,11 +212,11 @@ bool SemanticAnalyzer::State::StatementMayFallThrough(const StatementSyntax &sta
            statement.kind() != eSyntaxKind::GotoStatementSyntax;
 }
 
-void SemanticAnalyzer::State::AnalyzeStatementExpression(
-    const std::shared_ptr<const ExpressionSyntax> &expression, const Scope &scope) {
-    if (const auto call = syntaxAs<InvocationExpressionSyntax>(expression))
+void SemanticAnalyzer::State::AnalyzeStatementExpression(const ExpressionSyntax *expression,
+                                                         const Scope &scope) {
+    if (const auto call = syntaxCast<InvocationExpressionSyntax>(expression))
         AnalyzeInvocationExpression(*call, scope, true);
-    else if (const auto systemCall = syntaxAs<SystemFunctionCallExpressionSyntax>(expression))
+    else if (const auto systemCall = syntaxCast<SystemFunctionCallExpressionSyntax>(expression))
         AnalyzeSystemFunctionCall(*systemCall, scope, true);
     else
         AnalyzeExpression(*expression, scope);
@@ -227,9 +226,8 @@ void SemanticAnalyzer::State::AnalyzeAssignmentStatement(
     const AssignmentStatementSyntax &assignment, const Scope &scope) {
     if (assignment.Target->kind() == eSyntaxKind::IdentifierExpressionSyntax) {
         const auto &target = static_cast<const IdentifierExpressionSyntax &>(*assignment.Target);
-        const SemanticNameKey name(target.Name);
+        const NameKey name(target.Name);
         const Symbol *symbol = scope.TryResolve(name);
-        rememberResolution(target, symbol);
         // Runtime constants and Null are C enumerators or macros: they cannot take a value.
         const bool isConstant = symbol ? symbol->Kind == eSymbolKind::Constant
                                        : isRuntimeConstantName(name) || name.matches(u"Null");
@@ -347,26 +345,24 @@ void SemanticAnalyzer::State::AnalyzeForStatement(const ForStatementSyntax &stat
         AnalyzeExpression(*statement.StepValue, scope);
     Scope loopScope(&scope);
     const IdentifierExpressionSyntax &variable = *statement.Variable;
-    const SemanticNameKey name(variable.Name);
+    const NameKey name(variable.Name);
     validateDefinitionName(name, variable.FileName, variable.LineNumber, variable.ColumnNumber);
     loopScope.add(name, variable.Name,
                   Symbol{eSymbolKind::Variable,
                          IdentifierTypeFacts::GetTypeFromIdentifierSuffix(variable.Name),
                          std::nullopt, 0});
     analyzeNestedStatements(*statement.Body->Statements, loopScope, routineContext);
-    forgetResolutions();
 }
 
-void SemanticAnalyzer::State::ValidateTypeClause(
-    const std::shared_ptr<const TypeClauseSyntax> &typeClause) const {
+void SemanticAnalyzer::State::ValidateTypeClause(const TypeClauseSyntax *typeClause) const {
     if (typeClause && !isKnownTypeName(typeClause->Name))
         throwSemanticError(typeClause->position(),
                            QStringLiteral("unknown type '") + typeClause->Name + u'\'');
 }
 
-void SemanticAnalyzer::State::ValidateDeclaredType(
-    const QString &name, const std::shared_ptr<const TypeClauseSyntax> &typeClause,
-    const SyntaxPosition &position) const {
+void SemanticAnalyzer::State::ValidateDeclaredType(const QString &name,
+                                                   const TypeClauseSyntax *typeClause,
+                                                   const SyntaxPosition &position) const {
     ValidateTypeClause(typeClause);
     if (!typeClause)
         return;

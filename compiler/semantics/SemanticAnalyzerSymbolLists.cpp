@@ -24,7 +24,7 @@ const IdentifierExpressionSyntax *assignedIdentifier(const StatementSyntax &stat
     if (statement.kind() != eSyntaxKind::AssignmentStatementSyntax)
         return nullptr;
     const auto &target = static_cast<const AssignmentStatementSyntax &>(statement).Target;
-    return syntaxAs<IdentifierExpressionSyntax>(target);
+    return syntaxCast<IdentifierExpressionSyntax>(target);
 }
 
 template <typename Symbols>
@@ -44,7 +44,7 @@ SemanticAnalyzer::State::CollectGlobalSymbols(const StatementList &statements) c
     const auto collectDeclarations = [&](const StatementSyntax &statement) {
         const auto add = [&](const DeclaratorSyntax &declarator, eDeclaredSymbolKind kind,
                              TypePair type, int arrayRank) {
-            const SemanticNameKey name(declarator.Name);
+            const NameKey name(declarator.Name);
             if (m_enumDeclarations.contains(name))
                 throwSemanticError(declarator.position(),
                                    u'\'' + declarator.Name +
@@ -77,15 +77,15 @@ SemanticAnalyzer::State::CollectGlobalSymbols(const StatementList &statements) c
         });
     }
 
-    SemanticNameTable<DeclaredSymbol> implicitGlobals;
+    NameMap<DeclaredSymbol> implicitGlobals;
     CollectImplicitGlobals(statements, explicitNames, implicitGlobals);
     return joinedList(std::move(symbols), implicitGlobals);
 }
 
 void SemanticAnalyzer::State::CollectImplicitGlobals(
     const StatementList &statements, const NameTable &explicitNames,
-    SemanticNameTable<DeclaredSymbol> &implicitGlobals) const {
-    const auto isGlobal = [&](const SemanticNameKey &name) {
+    NameMap<DeclaredSymbol> &implicitGlobals) const {
+    const auto isGlobal = [&](const NameKey &name) {
         return explicitNames.contains(name) || implicitGlobals.contains(name);
     };
     // The checks resolved such a name to its suffixed twin, so it must not become a second
@@ -95,7 +95,7 @@ void SemanticAnalyzer::State::CollectImplicitGlobals(
         twin.append(QChar());
         for (const QChar suffix : {u'$', u'%', u'!', u'#'}) {
             twin.back() = suffix;
-            if (isGlobal(SemanticNameKey(QStringView(twin.constData(), twin.size()))))
+            if (isGlobal(NameKey(QStringView(twin.constData(), twin.size()))))
                 return true;
         }
         return false;
@@ -104,7 +104,7 @@ void SemanticAnalyzer::State::CollectImplicitGlobals(
         const IdentifierExpressionSyntax *target = assignedIdentifier(statement);
         if (!target)
             return;
-        const SemanticNameKey name(target->Name);
+        const NameKey name(target->Name);
         if (isGlobal(name) || m_routineSignatures.contains(name) || hasSuffixedTwin(target->Name))
             return;
         implicitGlobals.append(name.hash(), target->Name, target->Name.size(),
@@ -112,7 +112,7 @@ void SemanticAnalyzer::State::CollectImplicitGlobals(
     });
 }
 
-bool SemanticAnalyzer::State::isMaskedName(const SemanticNameKey &name,
+bool SemanticAnalyzer::State::isMaskedName(const NameKey &name,
                                            const NameTable &globalNames) const {
     return globalNames.contains(name) || m_routineSignatures.contains(name);
 }
@@ -126,7 +126,7 @@ SemanticAnalyzer::State::CollectRoutineSymbols(const StatementList &statements,
 
     std::vector<RoutineSymbol> routines;
     for (const auto &statement : statements) {
-        if (const auto function = syntaxAs<FunctionDeclarationStatementSyntax>(statement)) {
+        if (const auto function = syntaxCast<FunctionDeclarationStatementSyntax>(statement)) {
             TypePair returnType = GetDeclaredType(function->Name, function->ReturnType);
             auto parameters = CollectParameters(function->Parameters, globalNames);
             routines.push_back(RoutineSymbol{
@@ -134,7 +134,7 @@ SemanticAnalyzer::State::CollectRoutineSymbols(const StatementList &statements,
                 CollectLocals(*function->Body->Statements, globalNames), function->FileName,
                 function->LineNumber, function->ColumnNumber,
                 std::move(returnType.UserDefinedTypeName)});
-        } else if (const auto sub = syntaxAs<SubDeclarationStatementSyntax>(statement)) {
+        } else if (const auto sub = syntaxCast<SubDeclarationStatementSyntax>(statement)) {
             auto parameters = CollectParameters(sub->Parameters, globalNames);
             routines.push_back(RoutineSymbol{
                 sub->Name, eRoutineKind::Sub, eSemanticType::Void, std::move(parameters),
@@ -146,12 +146,12 @@ SemanticAnalyzer::State::CollectRoutineSymbols(const StatementList &statements,
 }
 
 DeclaredSymbolList
-SemanticAnalyzer::State::CollectParameters(const SyntaxList<ParameterSyntax> &parameters,
+SemanticAnalyzer::State::CollectParameters(SyntaxList<ParameterSyntax> parameters,
                                            const NameTable &globalNames) const {
     std::vector<DeclaredSymbol> symbols;
     symbols.reserve(parameters->size());
     for (const auto &parameter : *parameters) {
-        if (isMaskedName(SemanticNameKey(parameter->Name), globalNames))
+        if (isMaskedName(NameKey(parameter->Name), globalNames))
             throwSemanticError(parameter->position(),
                                QStringLiteral("parameter '") + parameter->Name +
                                    QStringLiteral("' masks a global variable or routine"));
@@ -174,7 +174,7 @@ DeclaredSymbolList SemanticAnalyzer::State::CollectLocals(const StatementList &s
     QVarLengthArray<const IdentifierExpressionSyntax *, 32> assignedTargets;
     const auto add = [&](const PositionedSyntax &node, const QString &name, const char *what,
                          eDeclaredSymbolKind kind, TypePair type, int arrayRank) {
-        const SemanticNameKey key(name);
+        const NameKey key(name);
         if (isMaskedName(key, globalNames))
             throwSemanticError(node.position(),
                                QString::fromLatin1(what) + QStringLiteral(" '") + name +
@@ -216,9 +216,9 @@ DeclaredSymbolList SemanticAnalyzer::State::CollectLocals(const StatementList &s
         }
     });
 
-    SemanticNameTable<DeclaredSymbol> implicitLocals;
+    NameMap<DeclaredSymbol> implicitLocals;
     for (const IdentifierExpressionSyntax *target : assignedTargets) {
-        const SemanticNameKey name(target->Name);
+        const NameKey name(target->Name);
         if (explicitLocalNames.contains(name) || implicitLocals.contains(name) ||
             isMaskedName(name, globalNames))
             continue;
@@ -240,7 +240,7 @@ std::vector<TypeSymbol> SemanticAnalyzer::State::CollectTypeSymbols() const {
 EnumSymbolList SemanticAnalyzer::State::CollectEnumSymbols(const StatementList &statements) const {
     std::vector<EnumSymbol> enums;
     for (const auto &statement : statements) {
-        const auto declaration = syntaxAs<EnumDeclarationStatementSyntax>(statement);
+        const auto declaration = syntaxCast<EnumDeclarationStatementSyntax>(statement);
         if (!declaration)
             continue;
         std::vector<EnumMemberSymbol> members;

@@ -1,5 +1,6 @@
 #include "SemanticAnalyzerState.h"
 
+#include "BinaryResultType.h"
 #include "IdentifierTypeFacts.h"
 #include "SystemFunctionFacts.h"
 #include "support/NameComparison.h"
@@ -39,7 +40,7 @@ TypePair SemanticAnalyzer::State::GetExpressionType(const ExpressionSyntax &expr
         return literalType(static_cast<const LiteralExpressionSyntax &>(expression).Value);
     case eSyntaxKind::IdentifierExpressionSyntax: {
         const Symbol *symbol =
-            resolveIdentifier(static_cast<const IdentifierExpressionSyntax &>(expression), scope);
+            scope.TryResolve(static_cast<const IdentifierExpressionSyntax &>(expression).Name);
         return symbol ? TypePair{symbol->Type, symbol->UserDefinedTypeName} : TypePair{};
     }
     case eSyntaxKind::NewExpressionSyntax:
@@ -73,31 +74,6 @@ TypePair SemanticAnalyzer::State::GetExpressionType(const ExpressionSyntax &expr
     }
 }
 
-namespace {
-
-std::size_t resolutionSlot(const IdentifierExpressionSyntax &identifier) {
-    return (quintptr(&identifier) >> 4) % 16;
-}
-
-} // namespace
-
-const SemanticAnalyzer::Symbol *
-SemanticAnalyzer::State::resolveIdentifier(const IdentifierExpressionSyntax &identifier,
-                                           const Scope &scope) const {
-    const Resolution &remembered = m_resolutions[resolutionSlot(identifier)];
-    if (remembered.identifier == &identifier && remembered.generation == m_resolutionGeneration)
-        return remembered.symbol;
-    const Symbol *symbol = scope.TryResolve(identifier.Name);
-    rememberResolution(identifier, symbol);
-    return symbol;
-}
-
-void SemanticAnalyzer::State::rememberResolution(const IdentifierExpressionSyntax &identifier,
-                                                 const Symbol *symbol) const {
-    m_resolutions[resolutionSlot(identifier)] =
-        Resolution{&identifier, symbol, m_resolutionGeneration};
-}
-
 TypePair SemanticAnalyzer::State::GetInferredExpressionType(const ExpressionSyntax &expression) {
     switch (expression.kind()) {
     case eSyntaxKind::LiteralExpressionSyntax:
@@ -116,7 +92,7 @@ TypePair SemanticAnalyzer::State::GetInferredExpressionType(const ExpressionSynt
 TypePair
 SemanticAnalyzer::State::GetMemberAccessType(const MemberAccessExpressionSyntax &expression,
                                              const Scope &scope) const {
-    if (const auto target = syntaxAs<IdentifierExpressionSyntax>(expression.Target)) {
+    if (const auto target = syntaxCast<IdentifierExpressionSyntax>(expression.Target)) {
         if (m_enumDeclarations.contains(target->Name))
             return TypePair{eSemanticType::Integer, std::nullopt};
     }
@@ -134,12 +110,12 @@ TypePair SemanticAnalyzer::State::GetIndexExpressionType(const IndexExpressionSy
 }
 
 TypePair SemanticAnalyzer::State::GetInvocationType(const InvocationExpressionSyntax &call) const {
-    if (const auto reference = syntaxAs<SystemFunctionReferenceExpressionSyntax>(call.Target))
+    if (const auto reference = syntaxCast<SystemFunctionReferenceExpressionSyntax>(call.Target))
         return GetSystemFunctionResult(reference->Function);
-    const auto identifier = syntaxAs<IdentifierExpressionSyntax>(call.Target);
+    const auto identifier = syntaxCast<IdentifierExpressionSyntax>(call.Target);
     if (!identifier)
         return TypePair{};
-    const SemanticNameKey name(identifier->Name);
+    const NameKey name(identifier->Name);
     eSystemFunction function = eSystemFunction::Cls;
     if (SystemFunctionFacts::TryGetFunction(name, function))
         return GetSystemFunctionResult(function);
@@ -154,7 +130,7 @@ TypePair SemanticAnalyzer::State::GetStoredValueType(const ExpressionSyntax &exp
                                                      const Scope &scope) const {
     if (expression.kind() == eSyntaxKind::InvocationExpressionSyntax) {
         const auto &call = static_cast<const InvocationExpressionSyntax &>(expression);
-        if (const auto identifier = syntaxAs<IdentifierExpressionSyntax>(call.Target)) {
+        if (const auto identifier = syntaxCast<IdentifierExpressionSyntax>(call.Target)) {
             if (const TypePair *result = m_functionResults.find(identifier->Name))
                 return *result;
         }
@@ -167,22 +143,13 @@ TypePair SemanticAnalyzer::State::GetStoredValueType(const ExpressionSyntax &exp
 
 TypePair SemanticAnalyzer::State::GetBinaryExpressionType(const BinaryExpressionSyntax &expression,
                                                           const Scope &scope) const {
-    if (int(expression.Operator) <= int(eBinaryOperator::GreaterOrEqual))
+    // The operands' types matter only to arithmetic.
+    if (binaryOperatorFacts(expression.Operator).ResultRule != eBinaryResultRule::Arithmetic)
         return TypePair{eSemanticType::Boolean, std::nullopt};
-    eSemanticType left = GetExpressionType(*expression.Left, scope).Type;
-    eSemanticType right = GetExpressionType(*expression.Right, scope).Type;
-    if (expression.Operator == eBinaryOperator::Add &&
-        (left == eSemanticType::String || right == eSemanticType::String))
-        return TypePair{eSemanticType::String, std::nullopt};
-    left = enumAsInteger(left);
-    right = enumAsInteger(right);
-    if (left == eSemanticType::Double || right == eSemanticType::Double)
-        return TypePair{eSemanticType::Double, std::nullopt};
-    if (left == eSemanticType::Float || right == eSemanticType::Float)
-        return TypePair{eSemanticType::Float, std::nullopt};
-    if (left == eSemanticType::Integer && right == eSemanticType::Integer)
-        return TypePair{eSemanticType::Integer, std::nullopt};
-    return TypePair{};
+    return TypePair{binaryResultType(expression.Operator,
+                                     GetExpressionType(*expression.Left, scope).Type,
+                                     GetExpressionType(*expression.Right, scope).Type),
+                    std::nullopt};
 }
 
 TypePair SemanticAnalyzer::State::GetSystemFunctionResult(eSystemFunction function) {
@@ -195,7 +162,7 @@ int SemanticAnalyzer::State::GetArrayRank(const ExpressionSyntax &expression,
     switch (expression.kind()) {
     case eSyntaxKind::IdentifierExpressionSyntax: {
         const Symbol *symbol =
-            resolveIdentifier(static_cast<const IdentifierExpressionSyntax &>(expression), scope);
+            scope.TryResolve(static_cast<const IdentifierExpressionSyntax &>(expression).Name);
         return symbol ? symbol->ArrayRank : 0;
     }
     case eSyntaxKind::MemberAccessExpressionSyntax:

@@ -7,8 +7,9 @@
 namespace Morvane {
 
 bool SemanticModel::operator==(const SemanticModel &other) const {
-    return syntaxFieldEquals(Program, other.Program) && GlobalSymbols == other.GlobalSymbols &&
-           Routines == other.Routines && Types == other.Types && Enums == other.Enums;
+    return syntaxFieldEquals(Program.get(), other.Program.get()) &&
+           GlobalSymbols == other.GlobalSymbols && Routines == other.Routines &&
+           Types == other.Types && Enums == other.Enums;
 }
 
 QString SemanticModel::toString() const {

@@ -3,14 +3,14 @@
 #include "RuntimeConstants.h"
 #include "SemanticAnalyzer.h"
 #include "SemanticErrorException.h"
-#include "SemanticNameTable.h"
+#include "support/NameMap.h"
 
 namespace Morvane {
 
 namespace {
 
-SemanticNameTable<bool> tableOf(std::initializer_list<const NameSet *> sets) {
-    SemanticNameTable<bool> table;
+NameMap<bool> tableOf(std::initializer_list<const NameSet *> sets) {
+    NameMap<bool> table;
     for (const NameSet *set : sets)
         set->forEach([&](const QString &name) { table.insert(name, true); });
     return table;
@@ -18,18 +18,18 @@ SemanticNameTable<bool> tableOf(std::initializer_list<const NameSet *> sets) {
 
 } // namespace
 
-bool isRuntimeConstantName(const SemanticNameKey &name) {
-    static const SemanticNameTable<bool> names = tableOf({&RuntimeConstants::Names()});
+bool isRuntimeConstantName(const NameKey &name) {
+    static const NameMap<bool> names = tableOf({&RuntimeConstants::Names()});
     return names.contains(name);
 }
 
-bool isRefusedDefinitionName(const SemanticNameKey &name) {
-    static const SemanticNameTable<bool> names =
+bool isRefusedDefinitionName(const NameKey &name) {
+    static const NameMap<bool> names =
         tableOf({&SemanticAnalyzer::ReservedNames(), &RuntimeConstants::Names()});
     return names.contains(name);
 }
 
-void validateDefinitionName(const SemanticNameKey &name, const QString &fileName, int lineNumber,
+void validateDefinitionName(const NameKey &name, const QString &fileName, int lineNumber,
                             int columnNumber) {
     if (isRefusedDefinitionName(name))
         throw SemanticErrorException(fileName, lineNumber, columnNumber,

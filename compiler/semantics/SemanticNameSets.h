@@ -1,17 +1,17 @@
 #pragma once
 
-#include "SemanticNameKey.h"
+#include "support/NameKey.h"
 
 namespace Morvane {
 
 // The fixed name sets of the analysis, probed with a key folded once.
-bool isRuntimeConstantName(const SemanticNameKey &name);
+bool isRuntimeConstantName(const NameKey &name);
 
 // A reserved name or a runtime constant name: no declaration may take it.
-bool isRefusedDefinitionName(const SemanticNameKey &name);
+bool isRefusedDefinitionName(const NameKey &name);
 
 // Throws the error of a refused definition name at the position.
-void validateDefinitionName(const SemanticNameKey &name, const QString &fileName, int lineNumber,
+void validateDefinitionName(const NameKey &name, const QString &fileName, int lineNumber,
                             int columnNumber);
 
 } // namespace Morvane

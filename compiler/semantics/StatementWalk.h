@@ -4,7 +4,7 @@
 
 namespace Morvane {
 
-using StatementList = std::vector<std::shared_ptr<const StatementSyntax>>;
+using StatementList = SyntaxNodeList<StatementSyntax>;
 
 // The statement lists nested directly in a statement, in walk order: the If's Then block,
 // each ElseIf body, the Else block; the bodies of While, For, Repeat and Do; each Case body,

@@ -1,7 +1,7 @@
 #include "SystemFunctionFacts.h"
 
-#include "SemanticNameTable.h"
 #include "support/Errors.h"
+#include "support/NameMap.h"
 
 #include <QHash>
 
@@ -44,7 +44,7 @@ SystemFunctionCatalogue buildCatalogue() {
 
 // Member names match in any letter case; suffixed written names only exactly as written.
 struct FunctionNames {
-    SemanticNameTable<eSystemFunction> members;
+    NameMap<eSystemFunction> members;
     QHash<QString, eSystemFunction> suffixedNames;
 
     FunctionNames() {
@@ -110,10 +110,10 @@ QString SystemFunctionFacts::GetHelpSlug(eSystemFunction function) {
 }
 
 bool SystemFunctionFacts::TryGetFunction(QStringView name, eSystemFunction &function) {
-    return TryGetFunction(SemanticNameKey(name), function);
+    return TryGetFunction(NameKey(name), function);
 }
 
-bool SystemFunctionFacts::TryGetFunction(const SemanticNameKey &name, eSystemFunction &function) {
+bool SystemFunctionFacts::TryGetFunction(const NameKey &name, eSystemFunction &function) {
     const FunctionNames &names = functionNames();
     if (const eSystemFunction *member = names.members.find(name)) {
         function = *member;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SemanticNameKey.h"
 #include "SystemFunctionSignature.h"
 #include "eSemanticType.h"
+#include "support/NameKey.h"
 #include "syntax/eSystemFunction.h"
 
 #include <map>
@@ -29,7 +29,7 @@ public:
     // A member name in any letter case, or a suffixed written name exactly as written;
     // otherwise false with Cls in the out value.
     static bool TryGetFunction(QStringView name, eSystemFunction &function);
-    static bool TryGetFunction(const SemanticNameKey &name, eSystemFunction &function);
+    static bool TryGetFunction(const NameKey &name, eSystemFunction &function);
 
     static const std::vector<SystemFunctionSignature> &GetSignatures(eSystemFunction function);
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FoldedNameKey.h"
-
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -45,9 +43,6 @@ public:
 
     // Shares this object's storage: valid while it lives and stays unchanged.
     QString key() const { return QString::fromRawData(m_units.constData(), m_units.size()); }
-
-    // The same, hashed for tables keyed by FoldedNameKey.
-    FoldedNameKey lookupKey() const { return FoldedNameKey(key()); }
 
 private:
     QVarLengthArray<QChar, 48> m_units;

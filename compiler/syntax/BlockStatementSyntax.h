@@ -12,14 +12,14 @@ class ElseIfClauseSyntax final : public SyntaxRecord<ElseIfClauseSyntax, Positio
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ElseIfClauseSyntax;
 
-    ElseIfClauseSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> condition,
-                       std::shared_ptr<const BlockSyntax> body)
+    ElseIfClauseSyntax(SyntaxPosition position, const ExpressionSyntax *condition,
+                       const BlockSyntax *body)
         : SyntaxRecord(std::move(position))
-        , Condition(std::move(condition))
-        , Body(std::move(body)) {}
+        , Condition(condition)
+        , Body(body) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Condition;
-    const std::shared_ptr<const BlockSyntax> Body;
+    const ExpressionSyntax *const Condition;
+    const BlockSyntax *const Body;
 
     auto ownFields() const { return std::tie(Condition, Body); }
     static constexpr std::array OwnFieldNames{"Condition", "Body"};
@@ -30,20 +30,19 @@ class IfStatementSyntax final : public SyntaxRecord<IfStatementSyntax, Statement
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::IfStatementSyntax;
 
-    IfStatementSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> condition,
-                      std::shared_ptr<const BlockSyntax> thenBlock,
-                      SyntaxList<ElseIfClauseSyntax> elseIfClauses,
-                      std::shared_ptr<const BlockSyntax> elseBlock)
+    IfStatementSyntax(SyntaxPosition position, const ExpressionSyntax *condition,
+                      const BlockSyntax *thenBlock, SyntaxList<ElseIfClauseSyntax> elseIfClauses,
+                      const BlockSyntax *elseBlock)
         : SyntaxRecord(std::move(position))
-        , Condition(std::move(condition))
-        , ThenBlock(std::move(thenBlock))
-        , ElseIfClauses(std::move(elseIfClauses))
-        , ElseBlock(std::move(elseBlock)) {}
+        , Condition(condition)
+        , ThenBlock(thenBlock)
+        , ElseIfClauses(elseIfClauses)
+        , ElseBlock(elseBlock) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Condition;
-    const std::shared_ptr<const BlockSyntax> ThenBlock;
+    const ExpressionSyntax *const Condition;
+    const BlockSyntax *const ThenBlock;
     const SyntaxList<ElseIfClauseSyntax> ElseIfClauses;
-    const std::shared_ptr<const BlockSyntax> ElseBlock;
+    const BlockSyntax *const ElseBlock;
 
     auto ownFields() const { return std::tie(Condition, ThenBlock, ElseIfClauses, ElseBlock); }
     static constexpr std::array OwnFieldNames{"Condition", "ThenBlock", "ElseIfClauses",
@@ -55,25 +54,23 @@ class WhileStatementSyntax final : public SyntaxRecord<WhileStatementSyntax, Sta
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::WhileStatementSyntax;
 
-    WhileStatementSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> condition,
+    WhileStatementSyntax(SyntaxPosition position, const ExpressionSyntax *condition,
                          SyntaxList<StatementSyntax> statements)
         : SyntaxRecord(std::move(position))
-        , Condition(std::move(condition))
-        , Statements(std::move(statements)) {}
+        , Condition(condition)
+        , Statements(statements) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Condition;
+    const ExpressionSyntax *const Condition;
     const SyntaxList<StatementSyntax> Statements;
 
-    std::shared_ptr<const BlockSyntax> Body() const {
-        return std::make_shared<const BlockSyntax>(Statements);
-    }
+    BlockSyntax Body() const { return BlockSyntax(Statements); }
 
     auto ownFields() const { return std::tie(Condition, Statements); }
     static constexpr std::array OwnFieldNames{"Condition", "Statements"};
 
     void visitComputedMembers(const SyntaxMemberVisitor &visitor) const {
-        const auto body = Body();
-        visitor("Body", syntaxMemberValue(body));
+        const BlockSyntax body = Body();
+        visitor("Body", syntaxMemberValue(&body));
     }
 };
 
@@ -82,24 +79,21 @@ class ForStatementSyntax final : public SyntaxRecord<ForStatementSyntax, Stateme
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ForStatementSyntax;
 
-    ForStatementSyntax(SyntaxPosition position,
-                       std::shared_ptr<const IdentifierExpressionSyntax> variable,
-                       std::shared_ptr<const ExpressionSyntax> startValue,
-                       std::shared_ptr<const ExpressionSyntax> endValue,
-                       std::shared_ptr<const ExpressionSyntax> stepValue,
-                       std::shared_ptr<const BlockSyntax> body)
+    ForStatementSyntax(SyntaxPosition position, const IdentifierExpressionSyntax *variable,
+                       const ExpressionSyntax *startValue, const ExpressionSyntax *endValue,
+                       const ExpressionSyntax *stepValue, const BlockSyntax *body)
         : SyntaxRecord(std::move(position))
-        , Variable(std::move(variable))
-        , StartValue(std::move(startValue))
-        , EndValue(std::move(endValue))
-        , StepValue(std::move(stepValue))
-        , Body(std::move(body)) {}
+        , Variable(variable)
+        , StartValue(startValue)
+        , EndValue(endValue)
+        , StepValue(stepValue)
+        , Body(body) {}
 
-    const std::shared_ptr<const IdentifierExpressionSyntax> Variable;
-    const std::shared_ptr<const ExpressionSyntax> StartValue;
-    const std::shared_ptr<const ExpressionSyntax> EndValue;
-    const std::shared_ptr<const ExpressionSyntax> StepValue;
-    const std::shared_ptr<const BlockSyntax> Body;
+    const IdentifierExpressionSyntax *const Variable;
+    const ExpressionSyntax *const StartValue;
+    const ExpressionSyntax *const EndValue;
+    const ExpressionSyntax *const StepValue;
+    const BlockSyntax *const Body;
 
     auto ownFields() const { return std::tie(Variable, StartValue, EndValue, StepValue, Body); }
     static constexpr std::array OwnFieldNames{"Variable", "StartValue", "EndValue", "StepValue",
@@ -110,14 +104,14 @@ class RepeatStatementSyntax final : public SyntaxRecord<RepeatStatementSyntax, S
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::RepeatStatementSyntax;
 
-    RepeatStatementSyntax(SyntaxPosition position, std::shared_ptr<const BlockSyntax> body,
-                          std::shared_ptr<const ExpressionSyntax> untilCondition)
+    RepeatStatementSyntax(SyntaxPosition position, const BlockSyntax *body,
+                          const ExpressionSyntax *untilCondition)
         : SyntaxRecord(std::move(position))
-        , Body(std::move(body))
-        , UntilCondition(std::move(untilCondition)) {}
+        , Body(body)
+        , UntilCondition(untilCondition) {}
 
-    const std::shared_ptr<const BlockSyntax> Body;
-    const std::shared_ptr<const ExpressionSyntax> UntilCondition;
+    const BlockSyntax *const Body;
+    const ExpressionSyntax *const UntilCondition;
 
     auto ownFields() const { return std::tie(Body, UntilCondition); }
     static constexpr std::array OwnFieldNames{"Body", "UntilCondition"};
@@ -128,20 +122,19 @@ class DoLoopStatementSyntax final : public SyntaxRecord<DoLoopStatementSyntax, S
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::DoLoopStatementSyntax;
 
-    DoLoopStatementSyntax(SyntaxPosition position, std::shared_ptr<const BlockSyntax> body,
+    DoLoopStatementSyntax(SyntaxPosition position, const BlockSyntax *body,
                           eDoLoopConditionPlacement conditionPlacement,
-                          eDoLoopConditionKind conditionKind,
-                          std::shared_ptr<const ExpressionSyntax> condition)
+                          eDoLoopConditionKind conditionKind, const ExpressionSyntax *condition)
         : SyntaxRecord(std::move(position))
-        , Body(std::move(body))
+        , Body(body)
         , ConditionPlacement(conditionPlacement)
         , ConditionKind(conditionKind)
-        , Condition(std::move(condition)) {}
+        , Condition(condition) {}
 
-    const std::shared_ptr<const BlockSyntax> Body;
+    const BlockSyntax *const Body;
     const eDoLoopConditionPlacement ConditionPlacement;
     const eDoLoopConditionKind ConditionKind;
-    const std::shared_ptr<const ExpressionSyntax> Condition;
+    const ExpressionSyntax *const Condition;
 
     auto ownFields() const { return std::tie(Body, ConditionPlacement, ConditionKind, Condition); }
     static constexpr std::array OwnFieldNames{"Body", "ConditionPlacement", "ConditionKind",
@@ -153,18 +146,16 @@ class SelectStatementSyntax final : public SyntaxRecord<SelectStatementSyntax, S
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::SelectStatementSyntax;
 
-    SelectStatementSyntax(SyntaxPosition position,
-                          std::shared_ptr<const ExpressionSyntax> expression,
-                          SyntaxList<CaseClauseSyntax> cases,
-                          std::shared_ptr<const BlockSyntax> defaultCase)
+    SelectStatementSyntax(SyntaxPosition position, const ExpressionSyntax *expression,
+                          SyntaxList<CaseClauseSyntax> cases, const BlockSyntax *defaultCase)
         : SyntaxRecord(std::move(position))
-        , Expression(std::move(expression))
-        , Cases(std::move(cases))
-        , DefaultCase(std::move(defaultCase)) {}
+        , Expression(expression)
+        , Cases(cases)
+        , DefaultCase(defaultCase) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Expression;
+    const ExpressionSyntax *const Expression;
     const SyntaxList<CaseClauseSyntax> Cases;
-    const std::shared_ptr<const BlockSyntax> DefaultCase;
+    const BlockSyntax *const DefaultCase;
 
     auto ownFields() const { return std::tie(Expression, Cases, DefaultCase); }
     static constexpr std::array OwnFieldNames{"Expression", "Cases", "DefaultCase"};

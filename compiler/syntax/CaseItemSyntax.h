@@ -14,11 +14,11 @@ class CaseValueSyntax final : public SyntaxRecord<CaseValueSyntax, CaseItemSynta
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::CaseValueSyntax;
 
-    CaseValueSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> value)
+    CaseValueSyntax(SyntaxPosition position, const ExpressionSyntax *value)
         : SyntaxRecord(std::move(position))
-        , Value(std::move(value)) {}
+        , Value(value) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Value;
+    const ExpressionSyntax *const Value;
 
     auto ownFields() const { return std::tie(Value); }
     static constexpr std::array OwnFieldNames{"Value"};
@@ -29,14 +29,14 @@ class CaseRangeSyntax final : public SyntaxRecord<CaseRangeSyntax, CaseItemSynta
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::CaseRangeSyntax;
 
-    CaseRangeSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> start,
-                    std::shared_ptr<const ExpressionSyntax> end)
+    CaseRangeSyntax(SyntaxPosition position, const ExpressionSyntax *start,
+                    const ExpressionSyntax *end)
         : SyntaxRecord(std::move(position))
-        , Start(std::move(start))
-        , End(std::move(end)) {}
+        , Start(start)
+        , End(end) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Start;
-    const std::shared_ptr<const ExpressionSyntax> End;
+    const ExpressionSyntax *const Start;
+    const ExpressionSyntax *const End;
 
     auto ownFields() const { return std::tie(Start, End); }
     static constexpr std::array OwnFieldNames{"Start", "End"};
@@ -48,13 +48,13 @@ public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::CaseClauseSyntax;
 
     CaseClauseSyntax(SyntaxPosition position, SyntaxList<CaseItemSyntax> items,
-                     std::shared_ptr<const BlockSyntax> body)
+                     const BlockSyntax *body)
         : SyntaxRecord(std::move(position))
-        , Items(std::move(items))
-        , Body(std::move(body)) {}
+        , Items(items)
+        , Body(body) {}
 
     const SyntaxList<CaseItemSyntax> Items;
-    const std::shared_ptr<const BlockSyntax> Body;
+    const BlockSyntax *const Body;
 
     auto ownFields() const { return std::tie(Items, Body); }
     static constexpr std::array OwnFieldNames{"Items", "Body"};

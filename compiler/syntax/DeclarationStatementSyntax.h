@@ -11,7 +11,7 @@ public:
 
     ConstStatementSyntax(SyntaxPosition position, SyntaxList<ConstantDeclaratorSyntax> constants)
         : SyntaxRecord(std::move(position))
-        , Constants(std::move(constants)) {}
+        , Constants(constants) {}
 
     const SyntaxList<ConstantDeclaratorSyntax> Constants;
 
@@ -25,7 +25,7 @@ public:
 
     DimStatementSyntax(SyntaxPosition position, SyntaxList<VariableDeclaratorSyntax> variables)
         : SyntaxRecord(std::move(position))
-        , Variables(std::move(variables)) {}
+        , Variables(variables) {}
 
     const SyntaxList<VariableDeclaratorSyntax> Variables;
 
@@ -43,7 +43,7 @@ public:
                                    SyntaxList<VariableDeclaratorSyntax> fields)
         : SyntaxRecord(std::move(position))
         , Name(std::move(name))
-        , Fields(std::move(fields)) {}
+        , Fields(fields) {}
 
     const QString Name;
     const SyntaxList<VariableDeclaratorSyntax> Fields;
@@ -57,14 +57,13 @@ class EnumMemberSyntax final : public SyntaxRecord<EnumMemberSyntax, PositionedS
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::EnumMemberSyntax;
 
-    EnumMemberSyntax(SyntaxPosition position, QString name,
-                     std::shared_ptr<const ExpressionSyntax> value)
+    EnumMemberSyntax(SyntaxPosition position, QString name, const ExpressionSyntax *value)
         : SyntaxRecord(std::move(position))
         , Name(std::move(name))
-        , Value(std::move(value)) {}
+        , Value(value) {}
 
     const QString Name;
-    const std::shared_ptr<const ExpressionSyntax> Value;
+    const ExpressionSyntax *const Value;
 
     auto ownFields() const { return std::tie(Name, Value); }
     static constexpr std::array OwnFieldNames{"Name", "Value"};
@@ -79,7 +78,7 @@ public:
                                    SyntaxList<EnumMemberSyntax> members)
         : SyntaxRecord(std::move(position))
         , Name(std::move(name))
-        , Members(std::move(members)) {}
+        , Members(members) {}
 
     const QString Name;
     const SyntaxList<EnumMemberSyntax> Members;
@@ -96,18 +95,17 @@ public:
 
     FunctionDeclarationStatementSyntax(SyntaxPosition position, QString name,
                                        SyntaxList<ParameterSyntax> parameters,
-                                       std::shared_ptr<const TypeClauseSyntax> returnType,
-                                       std::shared_ptr<const BlockSyntax> body)
+                                       const TypeClauseSyntax *returnType, const BlockSyntax *body)
         : SyntaxRecord(std::move(position))
         , Name(std::move(name))
-        , Parameters(std::move(parameters))
-        , ReturnType(std::move(returnType))
-        , Body(std::move(body)) {}
+        , Parameters(parameters)
+        , ReturnType(returnType)
+        , Body(body) {}
 
     const QString Name;
     const SyntaxList<ParameterSyntax> Parameters;
-    const std::shared_ptr<const TypeClauseSyntax> ReturnType;
-    const std::shared_ptr<const BlockSyntax> Body;
+    const TypeClauseSyntax *const ReturnType;
+    const BlockSyntax *const Body;
 
     auto ownFields() const { return std::tie(Name, Parameters, ReturnType, Body); }
     static constexpr std::array OwnFieldNames{"Name", "Parameters", "ReturnType", "Body"};
@@ -119,16 +117,15 @@ public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::SubDeclarationStatementSyntax;
 
     SubDeclarationStatementSyntax(SyntaxPosition position, QString name,
-                                  SyntaxList<ParameterSyntax> parameters,
-                                  std::shared_ptr<const BlockSyntax> body)
+                                  SyntaxList<ParameterSyntax> parameters, const BlockSyntax *body)
         : SyntaxRecord(std::move(position))
         , Name(std::move(name))
-        , Parameters(std::move(parameters))
-        , Body(std::move(body)) {}
+        , Parameters(parameters)
+        , Body(body) {}
 
     const QString Name;
     const SyntaxList<ParameterSyntax> Parameters;
-    const std::shared_ptr<const BlockSyntax> Body;
+    const BlockSyntax *const Body;
 
     auto ownFields() const { return std::tie(Name, Parameters, Body); }
     static constexpr std::array OwnFieldNames{"Name", "Parameters", "Body"};

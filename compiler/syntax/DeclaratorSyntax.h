@@ -24,15 +24,15 @@ class ParameterSyntax final : public SyntaxRecord<ParameterSyntax, PositionedSyn
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ParameterSyntax;
 
-    ParameterSyntax(SyntaxPosition position, QString name,
-                    std::shared_ptr<const TypeClauseSyntax> typeClause, int arrayRank)
+    ParameterSyntax(SyntaxPosition position, QString name, const TypeClauseSyntax *typeClause,
+                    int arrayRank)
         : SyntaxRecord(std::move(position))
         , Name(std::move(name))
-        , TypeClause(std::move(typeClause))
+        , TypeClause(typeClause)
         , ArrayRank(arrayRank) {}
 
     const QString Name;
-    const std::shared_ptr<const TypeClauseSyntax> TypeClause;
+    const TypeClauseSyntax *const TypeClause;
     const int ArrayRank;
 
     auto ownFields() const { return std::tie(Name, TypeClause, ArrayRank); }
@@ -61,14 +61,14 @@ public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::VariableDeclaratorSyntax;
 
     VariableDeclaratorSyntax(SyntaxPosition position, QString name,
-                             std::shared_ptr<const TypeClauseSyntax> typeClause,
+                             const TypeClauseSyntax *typeClause,
                              SyntaxList<ExpressionSyntax> dimensions, bool isExplicitArray)
         : SyntaxRecord(std::move(position), std::move(name))
-        , TypeClause(std::move(typeClause))
-        , Dimensions(std::move(dimensions))
+        , TypeClause(typeClause)
+        , Dimensions(dimensions)
         , IsExplicitArray(isExplicitArray) {}
 
-    const std::shared_ptr<const TypeClauseSyntax> TypeClause;
+    const TypeClauseSyntax *const TypeClause;
     const SyntaxList<ExpressionSyntax> Dimensions;
     const bool IsExplicitArray;
 
@@ -82,14 +82,13 @@ public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ConstantDeclaratorSyntax;
 
     ConstantDeclaratorSyntax(SyntaxPosition position, QString name,
-                             std::shared_ptr<const TypeClauseSyntax> typeClause,
-                             std::shared_ptr<const ExpressionSyntax> value)
+                             const TypeClauseSyntax *typeClause, const ExpressionSyntax *value)
         : SyntaxRecord(std::move(position), std::move(name))
-        , TypeClause(std::move(typeClause))
-        , Value(std::move(value)) {}
+        , TypeClause(typeClause)
+        , Value(value) {}
 
-    const std::shared_ptr<const TypeClauseSyntax> TypeClause;
-    const std::shared_ptr<const ExpressionSyntax> Value;
+    const TypeClauseSyntax *const TypeClause;
+    const ExpressionSyntax *const Value;
 
     auto ownFields() const { return std::tie(TypeClause, Value); }
     static constexpr std::array OwnFieldNames{"TypeClause", "Value"};

@@ -64,12 +64,11 @@ class ParenthesizedExpressionSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ParenthesizedExpressionSyntax;
 
-    ParenthesizedExpressionSyntax(SyntaxPosition position,
-                                  std::shared_ptr<const ExpressionSyntax> expression)
+    ParenthesizedExpressionSyntax(SyntaxPosition position, const ExpressionSyntax *expression)
         : SyntaxRecord(std::move(position))
-        , Expression(std::move(expression)) {}
+        , Expression(expression) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Expression;
+    const ExpressionSyntax *const Expression;
 
     auto ownFields() const { return std::tie(Expression); }
     static constexpr std::array OwnFieldNames{"Expression"};
@@ -81,13 +80,13 @@ class MemberAccessExpressionSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::MemberAccessExpressionSyntax;
 
-    MemberAccessExpressionSyntax(SyntaxPosition position,
-                                 std::shared_ptr<const ExpressionSyntax> target, QString memberName)
+    MemberAccessExpressionSyntax(SyntaxPosition position, const ExpressionSyntax *target,
+                                 QString memberName)
         : SyntaxRecord(std::move(position))
-        , Target(std::move(target))
+        , Target(target)
         , MemberName(std::move(memberName)) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Target;
+    const ExpressionSyntax *const Target;
     const QString MemberName;
 
     auto ownFields() const { return std::tie(Target, MemberName); }
@@ -99,13 +98,13 @@ class IndexExpressionSyntax final : public SyntaxRecord<IndexExpressionSyntax, E
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::IndexExpressionSyntax;
 
-    IndexExpressionSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> target,
+    IndexExpressionSyntax(SyntaxPosition position, const ExpressionSyntax *target,
                           SyntaxList<ExpressionSyntax> indices)
         : SyntaxRecord(std::move(position))
-        , Target(std::move(target))
-        , Indices(std::move(indices)) {}
+        , Target(target)
+        , Indices(indices) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Target;
+    const ExpressionSyntax *const Target;
     const SyntaxList<ExpressionSyntax> Indices;
 
     auto ownFields() const { return std::tie(Target, Indices); }
@@ -134,14 +133,13 @@ class InvocationExpressionSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::InvocationExpressionSyntax;
 
-    InvocationExpressionSyntax(SyntaxPosition position,
-                               std::shared_ptr<const ExpressionSyntax> target,
+    InvocationExpressionSyntax(SyntaxPosition position, const ExpressionSyntax *target,
                                SyntaxList<ExpressionSyntax> arguments)
         : SyntaxRecord(std::move(position))
-        , Target(std::move(target))
-        , Arguments(std::move(arguments)) {}
+        , Target(target)
+        , Arguments(arguments) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Target;
+    const ExpressionSyntax *const Target;
     const SyntaxList<ExpressionSyntax> Arguments;
 
     auto ownFields() const { return std::tie(Target, Arguments); }
@@ -158,7 +156,7 @@ public:
                                        SyntaxList<ExpressionSyntax> arguments)
         : SyntaxRecord(std::move(position))
         , Function(function)
-        , Arguments(std::move(arguments)) {}
+        , Arguments(arguments) {}
 
     const eSystemFunction Function;
     const SyntaxList<ExpressionSyntax> Arguments;
@@ -173,13 +171,13 @@ public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::UnaryExpressionSyntax;
 
     UnaryExpressionSyntax(SyntaxPosition position, eUnaryOperator op,
-                          std::shared_ptr<const ExpressionSyntax> operand)
+                          const ExpressionSyntax *operand)
         : SyntaxRecord(std::move(position))
         , Operator(op)
-        , Operand(std::move(operand)) {}
+        , Operand(operand) {}
 
     const eUnaryOperator Operator;
-    const std::shared_ptr<const ExpressionSyntax> Operand;
+    const ExpressionSyntax *const Operand;
 
     auto ownFields() const { return std::tie(Operator, Operand); }
     static constexpr std::array OwnFieldNames{"Operator", "Operand"};
@@ -190,16 +188,16 @@ class BinaryExpressionSyntax final : public SyntaxRecord<BinaryExpressionSyntax,
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::BinaryExpressionSyntax;
 
-    BinaryExpressionSyntax(SyntaxPosition position, std::shared_ptr<const ExpressionSyntax> left,
-                           eBinaryOperator op, std::shared_ptr<const ExpressionSyntax> right)
+    BinaryExpressionSyntax(SyntaxPosition position, const ExpressionSyntax *left,
+                           eBinaryOperator op, const ExpressionSyntax *right)
         : SyntaxRecord(std::move(position))
-        , Left(std::move(left))
+        , Left(left)
         , Operator(op)
-        , Right(std::move(right)) {}
+        , Right(right) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Left;
+    const ExpressionSyntax *const Left;
     const eBinaryOperator Operator;
-    const std::shared_ptr<const ExpressionSyntax> Right;
+    const ExpressionSyntax *const Right;
 
     auto ownFields() const { return std::tie(Left, Operator, Right); }
     static constexpr std::array OwnFieldNames{"Left", "Operator", "Right"};

@@ -14,7 +14,7 @@ Parser::LabelValidator::RootScope::childOf(const LabelScope *parent) {
     return &scopes.emplace_back(LabelScope{parent});
 }
 
-void Parser::LabelValidator::ValidateRootScope(const SyntaxList<StatementSyntax> &statements) {
+void Parser::LabelValidator::ValidateRootScope(SyntaxList<StatementSyntax> statements) {
     RootScope root;
     CollectScopeStatements(statements, root.childOf(nullptr), root);
     for (const GotoInfo &info : root.gotos) {
@@ -28,16 +28,16 @@ void Parser::LabelValidator::ValidateRootScope(const SyntaxList<StatementSyntax>
     }
 }
 
-void Parser::LabelValidator::CollectScopeStatements(const SyntaxList<StatementSyntax> &statements,
+void Parser::LabelValidator::CollectScopeStatements(SyntaxList<StatementSyntax> statements,
                                                     const LabelScope *scope, RootScope &root) {
-    const auto collectChild = [&](const std::shared_ptr<const BlockSyntax> &block) {
+    const auto collectChild = [&](const BlockSyntax *block) {
         if (block)
             CollectScopeStatements(block->Statements, root.childOf(scope), root);
     };
-    for (const auto &statement : *statements) {
+    for (const StatementSyntax *statement : *statements) {
         switch (statement->kind()) {
         case eSyntaxKind::LabelStatementSyntax: {
-            auto label = std::static_pointer_cast<const LabelStatementSyntax>(statement);
+            const auto *label = static_cast<const LabelStatementSyntax *>(statement);
             if (!root.labels.insert(label->Name, LabelInfo{label, scope}))
                 throw SyntaxErrorException(
                     label->FileName, label->LineNumber, label->ColumnNumber,
@@ -47,7 +47,7 @@ void Parser::LabelValidator::CollectScopeStatements(const SyntaxList<StatementSy
         }
         case eSyntaxKind::GotoStatementSyntax:
             root.gotos.push_back(
-                GotoInfo{std::static_pointer_cast<const GotoStatementSyntax>(statement), scope});
+                GotoInfo{static_cast<const GotoStatementSyntax *>(statement), scope});
             break;
         case eSyntaxKind::IfStatementSyntax: {
             const auto &ifStatement = static_cast<const IfStatementSyntax &>(*statement);

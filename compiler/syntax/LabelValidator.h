@@ -24,12 +24,12 @@ private:
     };
 
     struct LabelInfo {
-        std::shared_ptr<const LabelStatementSyntax> Label;
+        const LabelStatementSyntax *Label = nullptr;
         const LabelScope *Scope = nullptr;
     };
 
     struct GotoInfo {
-        std::shared_ptr<const GotoStatementSyntax> Goto;
+        const GotoStatementSyntax *Goto = nullptr;
         const LabelScope *Scope = nullptr;
     };
 
@@ -42,8 +42,8 @@ private:
         const LabelScope *childOf(const LabelScope *parent);
     };
 
-    static void ValidateRootScope(const SyntaxList<StatementSyntax> &statements);
-    static void CollectScopeStatements(const SyntaxList<StatementSyntax> &statements,
+    static void ValidateRootScope(SyntaxList<StatementSyntax> statements);
+    static void CollectScopeStatements(SyntaxList<StatementSyntax> statements,
                                        const LabelScope *scope, RootScope &root);
     static bool IsSameOrAncestorScope(const LabelScope *labelScope, const LabelScope *gotoScope);
 };

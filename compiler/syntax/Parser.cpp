@@ -1,5 +1,6 @@
 #include "Parser.h"
 
+#include "BinaryOperatorFacts.h"
 #include "LabelValidator.h"
 #include "SyntaxArena.h"
 #include "SyntaxErrorException.h"
@@ -16,7 +17,7 @@ namespace {
 
 // A list's elements gather on the stack, so that the list is made once at its final size.
 template <typename T>
-using ListItems = QVarLengthArray<std::shared_ptr<const T>, 8>;
+using ListItems = QVarLengthArray<const T *, 8>;
 
 SyntaxErrorException errorAt(const SourceLine &line, int column, const QString &message) {
     return SyntaxErrorException(line.FileName, line.LineNumber, column, message);
@@ -81,47 +82,12 @@ bool isTwoUnits(const QString &text, char16_t first, char16_t second) {
     return text.size() == 2 && text[0] == first && text[1] == second;
 }
 
+// Unary operators bind tighter than every binary operator.
 int GetUnaryPrecedence(const Token &token) {
     if (isOperatorChar(token, u'+') || isOperatorChar(token, u'-') ||
         token.isKeyword(eKeyword::Not))
-        return 7;
+        return binaryOperatorFacts(eBinaryOperator::Power).Precedence + 1;
     return 0;
-}
-
-int GetBinaryPrecedence(const Token &token) {
-    if (token.Type == eTokenType::Keyword) {
-        switch (std::get<eKeyword>(token.Value)) {
-        case eKeyword::Or:
-            return 1;
-        case eKeyword::And:
-            return 2;
-        case eKeyword::Mod:
-            return 5;
-        default:
-            return 0;
-        }
-    }
-    if (token.Type != eTokenType::Operator)
-        return 0;
-    const QString &text = token.text();
-    if (text.size() == 2) // "<>", "<=", ">="
-        return 3;
-    switch (text.front().unicode()) {
-    case u'=':
-    case u'<':
-    case u'>':
-        return 3;
-    case u'+':
-    case u'-':
-        return 4;
-    case u'*':
-    case u'/':
-        return 5;
-    case u'^':
-        return 6;
-    default:
-        return 0;
-    }
 }
 
 eUnaryOperator GetUnaryOperator(const Token &token) {
@@ -135,44 +101,49 @@ eUnaryOperator GetUnaryOperator(const Token &token) {
                                 tokenValueText(token.Value) + u'\'');
 }
 
-eBinaryOperator GetBinaryOperator(const Token &token) {
-    if (token.isKeyword(eKeyword::Or))
-        return eBinaryOperator::Or;
-    if (token.isKeyword(eKeyword::And))
-        return eBinaryOperator::And;
-    if (token.isKeyword(eKeyword::Mod))
-        return eBinaryOperator::Mod;
-    if (token.Type == eTokenType::Operator) {
-        const QString &text = token.text();
-        if (isTwoUnits(text, u'<', u'>'))
-            return eBinaryOperator::NotEqual;
-        if (isTwoUnits(text, u'<', u'='))
-            return eBinaryOperator::LessOrEqual;
-        if (isTwoUnits(text, u'>', u'='))
-            return eBinaryOperator::GreaterOrEqual;
-        switch (text.size() == 1 ? text.front().unicode() : 0) {
-        case u'=':
-            return eBinaryOperator::Equal;
-        case u'<':
-            return eBinaryOperator::Less;
-        case u'>':
-            return eBinaryOperator::Greater;
-        case u'+':
-            return eBinaryOperator::Add;
-        case u'-':
-            return eBinaryOperator::Subtract;
-        case u'*':
-            return eBinaryOperator::Multiply;
-        case u'/':
-            return eBinaryOperator::Divide;
-        case u'^':
-            return eBinaryOperator::Power;
+// The infix operator the token spells, if any.
+std::optional<eBinaryOperator> binaryOperatorOf(const Token &token) {
+    if (token.Type == eTokenType::Keyword) {
+        switch (std::get<eKeyword>(token.Value)) {
+        case eKeyword::Or:
+            return eBinaryOperator::Or;
+        case eKeyword::And:
+            return eBinaryOperator::And;
+        case eKeyword::Mod:
+            return eBinaryOperator::Mod;
         default:
-            break;
+            return std::nullopt;
         }
     }
-    throw InvalidOperationError(QStringLiteral("Unsupported binary operator '") +
-                                tokenValueText(token.Value) + u'\'');
+    if (token.Type != eTokenType::Operator)
+        return std::nullopt;
+    const QString &text = token.text();
+    if (isTwoUnits(text, u'<', u'>'))
+        return eBinaryOperator::NotEqual;
+    if (isTwoUnits(text, u'<', u'='))
+        return eBinaryOperator::LessOrEqual;
+    if (isTwoUnits(text, u'>', u'='))
+        return eBinaryOperator::GreaterOrEqual;
+    switch (text.size() == 1 ? text.front().unicode() : 0) {
+    case u'=':
+        return eBinaryOperator::Equal;
+    case u'<':
+        return eBinaryOperator::Less;
+    case u'>':
+        return eBinaryOperator::Greater;
+    case u'+':
+        return eBinaryOperator::Add;
+    case u'-':
+        return eBinaryOperator::Subtract;
+    case u'*':
+        return eBinaryOperator::Multiply;
+    case u'/':
+        return eBinaryOperator::Divide;
+    case u'^':
+        return eBinaryOperator::Power;
+    default:
+        return std::nullopt;
+    }
 }
 
 LiteralValue literalValueOf(const Token &token) {
@@ -326,25 +297,27 @@ public:
     explicit State(std::vector<SourceLine> lines)
         : Lines(std::move(lines)) {}
 
+    // The program shares the ownership of the arena that holds it.
     std::shared_ptr<const ProgramSyntax> ParseProgram() {
         ListItems<StatementSyntax> statements;
         while (Index < Lines.size())
             statements.push_back(ParseStatement());
-        return make<ProgramSyntax>(makeList(statements));
+        return std::shared_ptr<const ProgramSyntax>(m_arena,
+                                                    make<ProgramSyntax>(makeList(statements)));
     }
 
     // Without them the label checks have nothing to find.
     bool HasLabelsOrGotos = false;
 
 private:
-    using Expression = std::shared_ptr<const ExpressionSyntax>;
-    using Statement = std::shared_ptr<const StatementSyntax>;
+    using Expression = const ExpressionSyntax *;
+    using Statement = const StatementSyntax *;
 
     // An expression and its height: the levels from it down to its deepest leaf, itself
     // included. An operator or suffix chain grows upward and pushes what it has parsed a level
     // down with each link, so a chain checks its height against the limit as it grows.
     struct Parsed {
-        Expression syntax;
+        Expression syntax = nullptr;
         int height = 1;
     };
 
@@ -353,22 +326,17 @@ private:
     // The level of the node being parsed, counted as the syntax dump indents; the program's
     // own statements are elements of its list, two levels below it.
     int m_depth = 2;
-    // The nodes and lists of one parse die together; see SyntaxArena.
-    const SyntaxArena::Open m_arena;
+    // Holds every node and list of the parse.
+    const std::shared_ptr<SyntaxArena> m_arena = std::make_shared<SyntaxArena>();
 
     template <typename T, typename... Arguments>
-    std::shared_ptr<const T> make(Arguments &&...arguments) const {
-        const SyntaxArena::Use use(m_arena);
-        return std::allocate_shared<T>(SyntaxArenaAllocator<T>(),
-                                       std::forward<Arguments>(arguments)...);
+    const T *make(Arguments &&...arguments) const {
+        return m_arena->make<T>(std::forward<Arguments>(arguments)...);
     }
 
     template <typename T>
-    SyntaxList<T> makeList(ListItems<T> &items) const {
-        const SyntaxArena::Use use(m_arena);
-        return std::allocate_shared<const std::vector<std::shared_ptr<const T>>>(
-            SyntaxArenaAllocator<T>(), std::make_move_iterator(items.begin()),
-            std::make_move_iterator(items.end()));
+    SyntaxList<T> makeList(const ListItems<T> &items) const {
+        return m_arena->makeList<T>(items);
     }
 
     const SourceLine &CurrentLine() const { return Lines[Index]; }
@@ -472,8 +440,8 @@ private:
         throw missingCloserError(openingLine, closer);
     }
 
-    std::shared_ptr<const BlockSyntax> ParseBlockUntil(auto isEnd, const SourceLine &openingLine,
-                                                       QStringView closer) {
+    const BlockSyntax *ParseBlockUntil(auto isEnd, const SourceLine &openingLine,
+                                       QStringView closer) {
         const DepthLevel block(m_depth);
         return make<BlockSyntax>(ParseStatementsUntil(isEnd, openingLine, closer));
     }
@@ -509,12 +477,11 @@ private:
             auto elseIfCondition = ParseConditionHeader(elseIfReader);
             ++Index;
             auto body = ParseBlockUntil(isIfPartEnd, ifLine, closer);
-            elseIfClauses.push_back(
-                make<ElseIfClauseSyntax>(positionOf(elseIfLine, elseIfLine.Tokens->front()),
-                                         std::move(elseIfCondition), std::move(body)));
+            elseIfClauses.push_back(make<ElseIfClauseSyntax>(
+                positionOf(elseIfLine, elseIfLine.Tokens->front()), elseIfCondition, body));
         }
 
-        std::shared_ptr<const BlockSyntax> elseBlock;
+        const BlockSyntax *elseBlock = nullptr;
         if (startsWithKeyword(CurrentLine(), eKeyword::Else)) {
             ParseKeywordLine(1);
             elseBlock = ParseBlockUntil(
@@ -522,9 +489,8 @@ private:
                 closer);
         }
         ParseKeywordLine(2);
-        return make<IfStatementSyntax>(positionOf(ifLine, ifLine.Tokens->front()),
-                                       std::move(condition), std::move(thenBlock),
-                                       makeList(elseIfClauses), std::move(elseBlock));
+        return make<IfStatementSyntax>(positionOf(ifLine, ifLine.Tokens->front()), condition,
+                                       thenBlock, makeList(elseIfClauses), elseBlock);
     }
 
     Statement ParseSelectStatement() {
@@ -536,7 +502,7 @@ private:
         ++Index;
 
         ListItems<CaseClauseSyntax> cases;
-        std::shared_ptr<const BlockSyntax> defaultCase;
+        const BlockSyntax *defaultCase = nullptr;
         while (!atEndOfLines() && !startsWithEnd(CurrentLine(), eKeyword::Select)) {
             const SourceLine &caseLine = CurrentLine();
             if (!startsWithKeyword(caseLine, eKeyword::Case))
@@ -560,29 +526,28 @@ private:
             ++Index;
             auto body = ParseBlockUntil(isCasePartEnd, selectLine, closer);
             cases.push_back(make<CaseClauseSyntax>(positionOf(caseLine, caseLine.Tokens->front()),
-                                                   makeList(items), std::move(body)));
+                                                   makeList(items), body));
         }
         if (atEndOfLines())
             throw missingCloserError(selectLine, closer);
         ParseKeywordLine(2);
         return make<SelectStatementSyntax>(positionOf(selectLine, selectLine.Tokens->front()),
-                                           std::move(expression), makeList(cases),
-                                           std::move(defaultCase));
+                                           expression, makeList(cases), defaultCase);
     }
 
-    std::shared_ptr<const CaseItemSyntax> ParseCaseItem(TokenReader &reader) {
+    const CaseItemSyntax *ParseCaseItem(TokenReader &reader) {
         const DepthLevel element(m_depth, 2);
         auto start = ParseExpression(reader);
         const SyntaxPosition position{reader.Line.FileName, reader.Line.LineNumber,
                                       start->ColumnNumber};
         if (reader.MatchKeyword(eKeyword::To))
-            return make<CaseRangeSyntax>(position, std::move(start), ParseExpression(reader));
-        return make<CaseValueSyntax>(position, std::move(start));
+            return make<CaseRangeSyntax>(position, start, ParseExpression(reader));
+        return make<CaseValueSyntax>(position, start);
     }
 
     struct DoLoopCondition {
         eDoLoopConditionKind kind = eDoLoopConditionKind::None;
-        Expression condition;
+        Expression condition = nullptr;
     };
 
     DoLoopCondition ParseOptionalDoLoopCondition(TokenReader &reader) {
@@ -617,14 +582,13 @@ private:
         DoLoopCondition chosen;
         if (top.condition) {
             placement = eDoLoopConditionPlacement::Top;
-            chosen = std::move(top);
+            chosen = top;
         } else if (bottom.condition) {
             placement = eDoLoopConditionPlacement::Bottom;
-            chosen = std::move(bottom);
+            chosen = bottom;
         }
-        return make<DoLoopStatementSyntax>(positionOf(doLine, doLine.Tokens->front()),
-                                           std::move(body), placement, chosen.kind,
-                                           std::move(chosen.condition));
+        return make<DoLoopStatementSyntax>(positionOf(doLine, doLine.Tokens->front()), body,
+                                           placement, chosen.kind, chosen.condition);
     }
 
     Statement ParseForStatement() {
@@ -637,7 +601,7 @@ private:
         auto startValue = ParseExpression(reader);
         reader.ExpectKeyword(eKeyword::To);
         auto endValue = ParseExpression(reader);
-        Expression stepValue;
+        Expression stepValue = nullptr;
         if (reader.MatchKeyword(eKeyword::Step))
             stepValue = ParseExpression(reader);
         reader.ExpectEnd();
@@ -654,9 +618,8 @@ private:
         }
         nextReader.ExpectEnd();
         ++Index;
-        return make<ForStatementSyntax>(positionOf(forLine, forLine.Tokens->front()),
-                                        std::move(variable), std::move(startValue),
-                                        std::move(endValue), std::move(stepValue), std::move(body));
+        return make<ForStatementSyntax>(positionOf(forLine, forLine.Tokens->front()), variable,
+                                        startValue, endValue, stepValue, body);
     }
 
     Statement ParseFunctionDeclarationStatement() {
@@ -672,8 +635,7 @@ private:
             u"End Function");
         ParseKeywordLine(2);
         return make<FunctionDeclarationStatementSyntax>(positionOf(line, line.Tokens->front()),
-                                                        name, std::move(parameters),
-                                                        std::move(returnType), std::move(body));
+                                                        name, parameters, returnType, body);
     }
 
     Statement ParseSubDeclarationStatement() {
@@ -687,7 +649,7 @@ private:
             [](const SourceLine &l) { return startsWithEnd(l, eKeyword::Sub); }, line, u"End Sub");
         ParseKeywordLine(2);
         return make<SubDeclarationStatementSyntax>(positionOf(line, line.Tokens->front()), name,
-                                                   std::move(parameters), std::move(body));
+                                                   parameters, body);
     }
 
     // The parentheses are required, also without parameters.
@@ -703,12 +665,11 @@ private:
         return makeList(parameters);
     }
 
-    std::shared_ptr<const ParameterSyntax> ParseParameter(TokenReader &reader) {
+    const ParameterSyntax *ParseParameter(TokenReader &reader) {
         const Token &name = reader.ConsumeIdentifier();
         const int arrayRank = ParseOptionalParameterArrayRank(reader);
         auto typeClause = ParseOptionalTypeClause(reader);
-        return make<ParameterSyntax>(reader.positionOf(name), name.text(), std::move(typeClause),
-                                     arrayRank);
+        return make<ParameterSyntax>(reader.positionOf(name), name.text(), typeClause, arrayRank);
     }
 
     int ParseOptionalParameterArrayRank(TokenReader &reader) {
@@ -721,7 +682,7 @@ private:
         return rank;
     }
 
-    std::shared_ptr<const TypeClauseSyntax> ParseOptionalTypeClause(TokenReader &reader) {
+    const TypeClauseSyntax *ParseOptionalTypeClause(TokenReader &reader) {
         if (!reader.MatchKeyword(eKeyword::As))
             return nullptr;
         const Token &name = reader.ConsumeIdentifier();
@@ -781,12 +742,12 @@ private:
                     QStringLiteral("syntax error: expected enum member name or 'End Enum'"));
             TokenReader memberReader(line, 1);
             const DepthLevel element(m_depth, 2);
-            Expression value;
+            Expression value = nullptr;
             if (memberReader.MatchOperator(u'='))
                 value = ParseExpression(memberReader);
             memberReader.ExpectEnd();
-            members.push_back(make<EnumMemberSyntax>(positionOf(line, memberName),
-                                                     memberName.text(), std::move(value)));
+            members.push_back(
+                make<EnumMemberSyntax>(positionOf(line, memberName), memberName.text(), value));
         }
         ParseKeywordLine(2);
         return make<EnumDeclarationStatementSyntax>(positionOf(enumLine, enumLine.Tokens->front()),
@@ -803,8 +764,8 @@ private:
         auto untilCondition = ParseExpression(untilReader);
         untilReader.ExpectEnd();
         ++Index;
-        return make<RepeatStatementSyntax>(positionOf(repeatLine, repeatLine.Tokens->front()),
-                                           std::move(body), std::move(untilCondition));
+        return make<RepeatStatementSyntax>(positionOf(repeatLine, repeatLine.Tokens->front()), body,
+                                           untilCondition);
     }
 
     Statement ParseWhileStatement() {
@@ -822,7 +783,7 @@ private:
             whileLine, u"Wend");
         ParseKeywordLine(1);
         return make<WhileStatementSyntax>(positionOf(whileLine, whileLine.Tokens->front()),
-                                          std::move(condition), std::move(statements));
+                                          condition, statements);
     }
 
     Statement ParseConstStatement() {
@@ -838,14 +799,14 @@ private:
                                           makeList(constants));
     }
 
-    std::shared_ptr<const ConstantDeclaratorSyntax> ParseConstantDeclarator(TokenReader &reader) {
+    const ConstantDeclaratorSyntax *ParseConstantDeclarator(TokenReader &reader) {
         const DepthLevel element(m_depth, 2);
         const Token &name = reader.ConsumeIdentifier();
         auto typeClause = ParseOptionalTypeClause(reader);
         reader.ExpectOperator(u'=');
         auto value = ParseExpression(reader);
-        return make<ConstantDeclaratorSyntax>(reader.positionOf(name), name.text(),
-                                              std::move(typeClause), std::move(value));
+        return make<ConstantDeclaratorSyntax>(reader.positionOf(name), name.text(), typeClause,
+                                              value);
     }
 
     Statement ParseDimStatement() {
@@ -861,15 +822,14 @@ private:
                                         makeList(variables));
     }
 
-    std::shared_ptr<const VariableDeclaratorSyntax> ParseVariableDeclarator(TokenReader &reader) {
+    const VariableDeclaratorSyntax *ParseVariableDeclarator(TokenReader &reader) {
         const DepthLevel element(m_depth, 2);
         const Token &name = reader.ConsumeIdentifier();
         bool isExplicitArray = false;
         auto dimensions = ParseOptionalDimensions(reader, isExplicitArray);
         auto typeClause = ParseOptionalTypeClause(reader);
-        return make<VariableDeclaratorSyntax>(reader.positionOf(name), name.text(),
-                                              std::move(typeClause), std::move(dimensions),
-                                              isExplicitArray);
+        return make<VariableDeclaratorSyntax>(reader.positionOf(name), name.text(), typeClause,
+                                              dimensions, isExplicitArray);
     }
 
     // "()" marks an explicit array without dimensions.
@@ -893,13 +853,12 @@ private:
     Statement ParseReturnStatement() {
         const SourceLine &line = CurrentLine();
         TokenReader reader(line, 1);
-        Expression expression;
+        Expression expression = nullptr;
         if (line.Tokens->size() > 1)
             expression = ParseExpression(reader);
         reader.ExpectEnd();
         ++Index;
-        return make<ReturnStatementSyntax>(positionOf(line, line.Tokens->front()),
-                                           std::move(expression));
+        return make<ReturnStatementSyntax>(positionOf(line, line.Tokens->front()), expression);
     }
 
     Statement ParseGotoStatement() {
@@ -928,8 +887,7 @@ private:
         auto value = ParseExpression(reader);
         reader.ExpectEnd();
         ++Index;
-        return make<AssignmentStatementSyntax>(target->position(), std::move(target),
-                                               std::move(value));
+        return make<AssignmentStatementSyntax>(target->position(), target, value);
     }
 
     // A name with member accesses and index suffixes, a level below its statement; a call
@@ -955,22 +913,20 @@ private:
         const auto &tokens = *line.Tokens;
         const Token &first = tokens.front();
         const bool commandForm = tokens.size() == 1 || !isOperatorChar(tokens[1], u'(');
-        Expression expression;
+        Expression expression = nullptr;
         if (commandForm && first.Type == eTokenType::SystemFunction) {
             TokenReader reader(line, 1);
             auto arguments = ParseTrailingArguments(reader);
             reader.ExpectEnd();
             expression = make<SystemFunctionCallExpressionSyntax>(
-                positionOf(line, first), std::get<eSystemFunction>(first.Value),
-                std::move(arguments));
+                positionOf(line, first), std::get<eSystemFunction>(first.Value), arguments);
         } else if (commandForm && first.Type == eTokenType::Identifier) {
             TokenReader reader(line, 1);
             auto arguments = ParseTrailingArguments(reader);
             reader.ExpectEnd();
             const SyntaxPosition position = positionOf(line, first);
             expression = make<InvocationExpressionSyntax>(
-                position, make<IdentifierExpressionSyntax>(position, first.text()),
-                std::move(arguments));
+                position, make<IdentifierExpressionSyntax>(position, first.text()), arguments);
         } else {
             TokenReader reader(line, 0);
             expression = ParseExpression(reader);
@@ -984,7 +940,7 @@ private:
         }
         ++Index;
         return make<ExpressionStatementSyntax>(SyntaxPosition{line.FileName, line.LineNumber, 1},
-                                               std::move(expression));
+                                               expression);
     }
 
     // Command-form arguments, the elements of a list of the call that the statement holds: a
@@ -1010,7 +966,7 @@ private:
         const DepthLevel list(m_depth);
         Parsed listed = ParseOperand(reader, 0);
         height = std::max(height, listed.height + 1);
-        return std::move(listed.syntax);
+        return listed.syntax;
     }
 
     Expression ParseListedExpression(TokenReader &reader) {
@@ -1031,20 +987,21 @@ private:
             const Token &op = reader.Consume();
             Parsed operand = ParseOperand(reader, unaryPrecedence);
             left = {make<UnaryExpressionSyntax>(reader.positionOf(op), GetUnaryOperator(op),
-                                                std::move(operand.syntax)),
+                                                operand.syntax),
                     operand.height + 1};
         } else {
             left = ParsePrimaryExpression(reader);
         }
         while (!reader.atEnd()) {
-            const int precedence = GetBinaryPrecedence(reader.Current());
+            const std::optional<eBinaryOperator> op = binaryOperatorOf(reader.Current());
+            const int precedence = op ? binaryOperatorFacts(*op).Precedence : 0;
             if (precedence <= minimumPrecedence)
                 break;
-            const Token &op = reader.Consume();
-            checkDepth(reader.Line, op.Offset + 1, left.height + 1);
+            const Token &opToken = reader.Consume();
+            checkDepth(reader.Line, opToken.Offset + 1, left.height + 1);
             Parsed right = ParseOperand(reader, precedence);
-            left = {make<BinaryExpressionSyntax>(reader.positionOf(op), std::move(left.syntax),
-                                                 GetBinaryOperator(op), std::move(right.syntax)),
+            left = {make<BinaryExpressionSyntax>(reader.positionOf(opToken), left.syntax, *op,
+                                                 right.syntax),
                     std::max(left.height, right.height) + 1};
         }
         return left;
@@ -1104,8 +1061,7 @@ private:
         Parsed inner = ParseOperand(reader, 0);
         reader.ExpectOperator(u')');
         const SyntaxPosition position = inner.syntax->position();
-        return {make<ParenthesizedExpressionSyntax>(position, std::move(inner.syntax)),
-                inner.height + 1};
+        return {make<ParenthesizedExpressionSyntax>(position, inner.syntax), inner.height + 1};
     }
 
     Expression ParseNewExpression(TokenReader &reader, const SyntaxPosition &newPosition) {
@@ -1119,12 +1075,12 @@ private:
         auto arguments = ParseArgumentList(reader, height);
         if (const auto function =
                 syntaxCast<SystemFunctionReferenceExpressionSyntax>(target.syntax))
-            return {make<SystemFunctionCallExpressionSyntax>(
-                        function->position(), function->Function, std::move(arguments)),
+            return {make<SystemFunctionCallExpressionSyntax>(function->position(),
+                                                             function->Function, arguments),
                     height + 1};
-        return {make<InvocationExpressionSyntax>(target.syntax->position(), target.syntax,
-                                                 std::move(arguments)),
-                height + 1};
+        return {
+            make<InvocationExpressionSyntax>(target.syntax->position(), target.syntax, arguments),
+            height + 1};
     }
 
     // After "." or "\".

@@ -11,7 +11,7 @@ public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ProgramSyntax;
 
     explicit ProgramSyntax(SyntaxList<StatementSyntax> statements)
-        : Statements(std::move(statements)) {}
+        : Statements(statements) {}
 
     const SyntaxList<StatementSyntax> Statements;
 

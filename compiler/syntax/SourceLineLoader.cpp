@@ -1,6 +1,5 @@
 #include "SourceLineLoader.h"
 
-#include "SyntaxArena.h"
 #include "Tokenizer.h"
 
 #include "support/Errors.h"
@@ -49,9 +48,7 @@ bool isBlank(QStringView text) {
     return withoutLeadingSpace(text).isEmpty();
 }
 
-// The physical lines of a file: one text and where each line lies in it. A produced line's
-// text shares that buffer, which ends every line with a '\0' in place of its line break, so
-// each line is a terminated string of its own without a copy.
+// The physical lines of a file: its text, unchanged, and where each line lies in it.
 struct PhysicalLines {
     struct Span {
         qsizetype Start = 0;
@@ -66,15 +63,6 @@ struct PhysicalLines {
         const Span &span = Lines[std::size_t(index)];
         return QStringView(Text).sliced(span.Start, span.Length);
     }
-    // The line as a string that holds a reference to the shared buffer; writing to it
-    // copies it first, as with any shared string.
-    QString textAt(qsizetype index) const {
-        const Span &span = Lines[std::size_t(index)];
-        QString::DataPointer line = Text.data_ptr();
-        line.setBegin(line.data() + span.Start);
-        line.size = span.Length;
-        return QString(std::move(line));
-    }
 };
 
 using SharedPhysicalLines = std::shared_ptr<const PhysicalLines>;
@@ -82,19 +70,15 @@ using SharedPhysicalLines = std::shared_ptr<const PhysicalLines>;
 // Editor texts: "\r\n" and "\n" end a line; a lone "\r" stays inside it.
 SharedPhysicalLines splitSourceText(const QString &text) {
     auto lines = std::make_shared<PhysicalLines>();
-    // A copy of its own: the caller's buffer is never written.
-    lines->Text = QString(text.constData(), text.size());
-    char16_t *units = lines->Text.data_ptr().data();
+    lines->Text = text;
     const QStringView view(lines->Text);
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = view.indexOf(u'\n', start);
         if (end < 0)
             break;
-        const bool crlf = end > start && units[end - 1] == u'\r';
-        const qsizetype length = end - start - (crlf ? 1 : 0);
-        lines->Lines.push_back({start, length});
-        units[start + length] = u'\0';
+        const bool crlf = end > start && view[end - 1] == u'\r';
+        lines->Lines.push_back({start, end - start - (crlf ? 1 : 0)});
         start = end + 1;
     }
     lines->Lines.push_back({start, view.size() - start});
@@ -105,16 +89,15 @@ SharedPhysicalLines splitSourceText(const QString &text) {
 SharedPhysicalLines splitFileText(QString text) {
     auto lines = std::make_shared<PhysicalLines>();
     lines->Text = std::move(text);
-    const qsizetype size = lines->Text.size();
-    char16_t *units = size == 0 ? nullptr : reinterpret_cast<char16_t *>(lines->Text.data());
+    const QStringView view(lines->Text);
+    const qsizetype size = view.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = units[i];
+        const QChar c = view[i];
         if (c != u'\r' && c != u'\n')
             continue;
         lines->Lines.push_back({start, i - start});
-        units[i] = u'\0';
-        if (c == u'\r' && i + 1 < size && units[i + 1] == u'\n')
+        if (c == u'\r' && i + 1 < size && view[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
@@ -242,15 +225,12 @@ private:
 
     SyntaxErrorException endOfFileError() const;
 
-    // Tokenizes into a list of exactly the line's size; the token lists of a file's lines
-    // are released together, like syntax nodes.
+    // Tokenizes into a list of exactly the line's size.
     std::shared_ptr<const std::vector<Token>> tokenize(QStringView text, int lineNumber) {
         m_scratch.clear();
         Tokenizer::tokenizeAll(text, m_fileName, lineNumber, m_words, m_scratch);
-        const SyntaxArena::Use use(m_arena);
-        return std::allocate_shared<const std::vector<Token>>(
-            SyntaxArenaAllocator<Token>(), std::make_move_iterator(m_scratch.begin()),
-            std::make_move_iterator(m_scratch.end()));
+        return std::make_shared<const std::vector<Token>>(
+            std::make_move_iterator(m_scratch.begin()), std::make_move_iterator(m_scratch.end()));
     }
 
     QString m_fileName;
@@ -258,7 +238,6 @@ private:
     qsizetype m_index = 0;
     bool m_insideRem = false;
     std::optional<Continuation> m_continuation;
-    SyntaxArena::Open m_arena;
     WordCache m_words;
     std::vector<Token> m_scratch;
 };
@@ -293,8 +272,7 @@ std::optional<SourceLine> FileLines::nextLogicalLine() {
             continue;
         }
         if (!m_continuation)
-            return SourceLine{m_fileName, lineNumber, m_physicalLines->textAt(m_index - 1),
-                              std::move(tokens)};
+            return SourceLine{m_fileName, lineNumber, line.toString(), std::move(tokens)};
 
         const QString joined = std::move(m_continuation->text).append(withoutLeadingSpace(line));
         const int firstLineNumber = m_continuation->firstLineNumber;

@@ -16,7 +16,7 @@ public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::BlockSyntax;
 
     explicit BlockSyntax(SyntaxList<StatementSyntax> statements)
-        : Statements(std::move(statements)) {}
+        : Statements(statements) {}
 
     const SyntaxList<StatementSyntax> Statements;
 
@@ -30,12 +30,11 @@ class ExpressionStatementSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ExpressionStatementSyntax;
 
-    ExpressionStatementSyntax(SyntaxPosition position,
-                              std::shared_ptr<const ExpressionSyntax> expression)
+    ExpressionStatementSyntax(SyntaxPosition position, const ExpressionSyntax *expression)
         : SyntaxRecord(std::move(position))
-        , Expression(std::move(expression)) {}
+        , Expression(expression) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Expression;
+    const ExpressionSyntax *const Expression;
 
     auto ownFields() const { return std::tie(Expression); }
     static constexpr std::array OwnFieldNames{"Expression"};
@@ -47,15 +46,14 @@ class AssignmentStatementSyntax final
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::AssignmentStatementSyntax;
 
-    AssignmentStatementSyntax(SyntaxPosition position,
-                              std::shared_ptr<const ExpressionSyntax> target,
-                              std::shared_ptr<const ExpressionSyntax> value)
+    AssignmentStatementSyntax(SyntaxPosition position, const ExpressionSyntax *target,
+                              const ExpressionSyntax *value)
         : SyntaxRecord(std::move(position))
-        , Target(std::move(target))
-        , Value(std::move(value)) {}
+        , Target(target)
+        , Value(value) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Target;
-    const std::shared_ptr<const ExpressionSyntax> Value;
+    const ExpressionSyntax *const Target;
+    const ExpressionSyntax *const Value;
 
     auto ownFields() const { return std::tie(Target, Value); }
     static constexpr std::array OwnFieldNames{"Target", "Value"};
@@ -95,12 +93,11 @@ class ReturnStatementSyntax final : public SyntaxRecord<ReturnStatementSyntax, S
 public:
     static constexpr eSyntaxKind Kind = eSyntaxKind::ReturnStatementSyntax;
 
-    ReturnStatementSyntax(SyntaxPosition position,
-                          std::shared_ptr<const ExpressionSyntax> expression)
+    ReturnStatementSyntax(SyntaxPosition position, const ExpressionSyntax *expression)
         : SyntaxRecord(std::move(position))
-        , Expression(std::move(expression)) {}
+        , Expression(expression) {}
 
-    const std::shared_ptr<const ExpressionSyntax> Expression;
+    const ExpressionSyntax *const Expression;
 
     auto ownFields() const { return std::tie(Expression); }
     static constexpr std::array OwnFieldNames{"Expression"};

@@ -5,8 +5,9 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <functional>
-#include <memory>
+#include <stdexcept>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -15,22 +16,46 @@ namespace Morvane {
 
 class SyntaxNode;
 
-// A list field of a syntax record. Records compare it by identity (the same list object),
-// never element by element, and keep the list object their maker built.
+// The elements of a list field. Lists live in their tree's arena beside the nodes; records
+// compare them by identity (the same list), never element by element.
 template <typename T>
-using SyntaxList = std::shared_ptr<const std::vector<std::shared_ptr<const T>>>;
+class SyntaxNodeList {
+public:
+    SyntaxNodeList(const T *const *elements, std::size_t size)
+        : m_elements(elements)
+        , m_size(size) {}
+
+    const T *const *begin() const { return m_elements; }
+    const T *const *end() const { return m_elements + m_size; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const T *operator[](std::size_t index) const { return m_elements[index]; }
+    const T *at(std::size_t index) const {
+        if (index >= m_size)
+            throw std::out_of_range("syntax list index out of range");
+        return m_elements[index];
+    }
+    const T *front() const { return m_elements[0]; }
+    const T *back() const { return m_elements[m_size - 1]; }
+
+private:
+    const T *const *m_elements;
+    std::size_t m_size;
+};
+
+// A list field of a syntax record.
+template <typename T>
+using SyntaxList = const SyntaxNodeList<T> *;
 
 // A list field seen as a sequence of nodes, whatever its element type.
 class SyntaxListView {
 public:
     template <typename T>
-    explicit SyntaxListView(const std::vector<std::shared_ptr<const T>> &list)
+    explicit SyntaxListView(const SyntaxNodeList<T> &list)
         : m_list(&list)
         , m_size(qsizetype(list.size()))
         , m_elementAt([](const void *list, qsizetype index) -> const SyntaxNode * {
-            const auto &elements =
-                *static_cast<const std::vector<std::shared_ptr<const T>> *>(list);
-            return elements[std::size_t(index)].get();
+            return (*static_cast<const SyntaxNodeList<T> *>(list))[std::size_t(index)];
         }) {}
 
     qsizetype size() const { return m_size; }
@@ -54,8 +79,8 @@ using SyntaxMemberValue =
 
 using SyntaxMemberVisitor = std::function<void(const char *name, const SyntaxMemberValue &value)>;
 
-// Root of the immutable syntax tree. Nodes are held by std::shared_ptr<const T> and compared
-// by value: the same record kind and equal fields in declaration order.
+// Root of the immutable syntax tree. A tree's nodes live in its SyntaxArena and point at each
+// other; they compare by value: the same record kind and equal fields in declaration order.
 class SyntaxNode {
 public:
     virtual ~SyntaxNode() = default;
@@ -113,16 +138,8 @@ protected:
 
 // The node as a T when it is exactly of T's kind, else null.
 template <typename T, typename From>
-std::shared_ptr<const T> syntaxCast(const std::shared_ptr<const From> &node) {
-    if (node && node->kind() == T::Kind)
-        return std::static_pointer_cast<const T>(node);
-    return nullptr;
-}
-
-// The same without sharing ownership, for hot walks that must touch no reference counts.
-template <typename T, typename From>
-const T *syntaxAs(const std::shared_ptr<const From> &node) {
-    return node && node->kind() == T::Kind ? static_cast<const T *>(node.get()) : nullptr;
+const T *syntaxCast(const From *node) {
+    return node && node->kind() == T::Kind ? static_cast<const T *>(node) : nullptr;
 }
 
 } // namespace Morvane

@@ -3,8 +3,8 @@
 #include "TokenTables.h"
 
 #include "support/Errors.h"
+#include "support/NameMap.h"
 
-#include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -126,18 +126,22 @@ struct WordMeaning {
     QString requiredSuffix;
 };
 
-// Folded word -> meaning, merged from the vocabulary tables.
-const QHash<FoldedNameKey, WordMeaning> &wordMeanings() {
-    static const QHash<FoldedNameKey, WordMeaning> meanings = [] {
-        QHash<FoldedNameKey, WordMeaning> words;
-        for (const auto &[word, value] : booleanWordTable())
-            words[FoldedNameKey(foldName(word))].boolean = value;
-        for (const auto &[word, value] : keywordTable())
-            words[FoldedNameKey(foldName(word))].keyword = value;
-        for (const auto &[word, value] : systemFunctionTable())
-            words[FoldedNameKey(foldName(word))].function = value;
-        for (const auto &[word, suffix] : requiredSuffixTable())
-            words[FoldedNameKey(foldName(word))].requiredSuffix = suffix;
+// Word -> meaning, merged from the vocabulary tables.
+const NameMap<WordMeaning> &wordMeanings() {
+    static const NameMap<WordMeaning> meanings = [] {
+        NameMap<WordMeaning> words;
+        const auto meaningOf = [&words](const QString &word) -> WordMeaning & {
+            words.insert(word, WordMeaning());
+            return *words.find(word);
+        };
+        for (const auto &entry : booleanWordTable())
+            meaningOf(entry.name).boolean = entry.value;
+        for (const auto &entry : keywordTable())
+            meaningOf(entry.name).keyword = entry.value;
+        for (const auto &entry : systemFunctionTable())
+            meaningOf(entry.name).function = entry.value;
+        for (const auto &entry : requiredSuffixTable())
+            meaningOf(entry.name).requiredSuffix = entry.value;
         return words;
     }();
     return meanings;
@@ -148,8 +152,7 @@ const QHash<FoldedNameKey, WordMeaning> &wordMeanings() {
 WordCache::Entry classifyWord(QStringView word) {
     WordCache::Entry entry{word.toString(), eTokenType::Identifier, {}, {}};
     const auto &meanings = wordMeanings();
-    const auto found = meanings.constFind(FoldedName(word).lookupKey());
-    if (found != meanings.cend()) {
+    if (const WordMeaning *found = meanings.find(word)) {
         const WordMeaning &meaning = *found;
         if (meaning.boolean) {
             entry.Type = eTokenType::Boolean;
@@ -469,7 +472,8 @@ qint64 Tokenizer::ParseHexInteger(QStringView digits, const QString &fileName, i
 
 NameMap<QString> Tokenizer::BuildRequiredSystemFunctionSuffixes() {
     NameMap<QString> suffixes;
-    for (const auto &[written, function] : systemFunctionTable()) {
+    for (const auto &entry : systemFunctionTable()) {
+        const QString &written = entry.name;
         if (written.size() < 2 || !isTypeSuffix(written.back()))
             continue;
         suffixes.insert(written.chopped(1), QString(written.back()));

@@ -34,7 +34,7 @@ CompletionItemList GetCompletionItems(const EditorAnalysis &analysis, const QStr
     RuntimeConstants::Names().forEach(
         [&](const QString &name) { enter(name, QStringLiteral("Runtime constant"), 2.5); });
     for (const auto &entry : CollectVisibleSymbols(analysis, fileName, caretLine)) {
-        const DeclaredSymbol &symbol = entry.second;
+        const DeclaredSymbol &symbol = entry.value;
         enter(symbol.Name,
               toString(symbol.Kind) + u' ' +
                   FormatSemanticType(symbol.Type, symbol.UserDefinedTypeName),
@@ -47,7 +47,7 @@ CompletionItemList GetCompletionItems(const EditorAnalysis &analysis, const QStr
     CompletionItemList items;
     items.reserve(std::size_t(table.size()));
     for (const auto &entry : table)
-        items.push_back(entry.second);
+        items.push_back(entry.value);
     return items;
 }
 

@@ -16,7 +16,7 @@ ReservedWordCasing BuildReservedWordCasing() {
     for (const auto &entry : SystemFunctionFacts::Signatures())
         enter(SystemFunctionFacts::GetDisplayName(entry.first));
     for (const auto &entry : RuntimeHelperFacts::Signatures())
-        enter(entry.second.Name);
+        enter(entry.value.Name);
     RuntimeConstants::Names().forEach(enter);
     for (const eBooleanValue value : {eBooleanValue::False, eBooleanValue::True})
         enter(toString(value));

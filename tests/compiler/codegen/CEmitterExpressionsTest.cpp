@@ -2,6 +2,8 @@
 
 #include "support/Errors.h"
 
+#include <limits>
+
 using namespace Morvane;
 using namespace Qt::StringLiterals;
 
@@ -233,6 +235,35 @@ TEST(CEmitterExpressions, CaseConditionsJoinTheirItems) {
     EXPECT_TRUE(statements.contains(
         u"    if ((MorvaneRuntime_StringCompare(s_, \"a\") >= 0) && "
         "(MorvaneRuntime_StringCompare(s_, \"m\") <= 0) || MorvaneRuntime_StringEquals(s_, \"z\"))\n"_s));
+}
+
+// A value written as the selector is always equal to it, a literal of the same text included.
+TEST(CEmitterExpressions, CaseValueWrittenAsTheSelectorIsTrue) {
+    const QString statements = mainStatements(emitSource(u"Select 2\n"
+                                                         "    Case 1, 2.0\n"
+                                                         "End Select\n"_s));
+    EXPECT_TRUE(statements.contains(u"    if (2 == 1 || true)\n"_s)) << statements.toStdString();
+}
+
+// Only a negative number literal begins with a minus sign; negating it keeps the two apart.
+TEST(CEmitterExpressions, NegationKeepsTwoMinusSignsApart) {
+    const auto program = bindSource(u"Dim n%\n"_s);
+    QString text;
+    QTextStream writer(&text);
+    CEmitter::State state(writer, program, u"/m.mv"_s, true);
+    const auto negated = [&](LiteralValue value, eSemanticType type) {
+        const auto literal =
+            std::make_shared<const BoundLiteralExpression>(type, std::nullopt, value, type);
+        return state.EmitExpression(
+            BoundUnaryExpression(eUnaryOperator::Negate, literal, type, std::nullopt));
+    };
+    EXPECT_EQ(negated(qint64(-1), eSemanticType::Integer), u"(- -1)"_s);
+    EXPECT_EQ(negated(-2.5, eSemanticType::Double), u"(- -2.5)"_s);
+    EXPECT_EQ(negated(-0.0, eSemanticType::Double), u"(-0)"_s);
+    EXPECT_EQ(negated(-std::numeric_limits<double>::infinity(), eSemanticType::Double),
+              u"(-(-1.0 / 0.0))"_s);
+    EXPECT_EQ(negated(qint64(3), eSemanticType::Integer), u"(-3)"_s);
+    EXPECT_EQ(lastStatement(u"Dim n%\nn = -(-1)\n"_s), u"n_ = (-(-1));"_s);
 }
 
 TEST(CEmitterExpressions, ArrayLengthsOfAFixedArray) {

@@ -2,6 +2,7 @@
 
 #include "semantics/BinderScope.h"
 #include "support/Errors.h"
+#include "syntax/SyntaxArena.h"
 #include "syntax/SyntaxTree.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_F(BoundSample, KeepsTheTopLevelStatementsInOrderAndTheRoutinesApart) {
 
 TEST_F(BoundSample, BindsACommandCallOfASubAsAVoidStatement) {
     const auto call = boundAs<BoundInvocationExpression>(expressionOfStatement(*program, 7));
-    EXPECT_EQ(call->ResultType, eSemanticType::Void);
+    EXPECT_EQ(call->Type, eSemanticType::Void);
     EXPECT_EQ(call->Type, eSemanticType::Void);
     EXPECT_TRUE(call->Arguments->empty());
     const auto target = boundAs<BoundRoutineReferenceExpression>(call->Target);
@@ -278,7 +279,7 @@ TEST(Binder, TypesBinaryExpressionsByTheFirstRuleThatApplies) {
         const auto program = Binder::Bind(
             handModel(u"x = "_s + QString::fromUtf8(c.expression) + u'\n', {}, {}, {level}));
         const auto binary = boundAs<BoundBinaryExpression>(valueOfAssignment(*program, 0));
-        EXPECT_EQ(binary->ResultType, c.type);
+        EXPECT_EQ(binary->Type, c.type);
         EXPECT_EQ(binary->Type, c.type);
         EXPECT_EQ(binary->UserDefinedTypeName, std::nullopt);
     }
@@ -302,7 +303,7 @@ TEST(Binder, TypesUnaryExpressionsByTheirOperand) {
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const auto unary = boundAs<BoundUnaryExpression>(valueOfAssignment(*program, i + 1));
         EXPECT_EQ(unary->Type, expected[i].first) << i;
-        EXPECT_EQ(unary->ResultUserDefinedTypeName, expected[i].second) << i;
+        EXPECT_EQ(unary->UserDefinedTypeName, expected[i].second) << i;
     }
 }
 
@@ -332,11 +333,11 @@ TEST(Binder, TypesARoutineCallByTheRoutineUnlessItStandsAsAStatement) {
                    u"Function Make() As Player\n    Return New Player\nEnd Function\n"
                    u"Dim p As Player\np = Make()\nMake\n"_s);
     const auto value = boundAs<BoundInvocationExpression>(valueOfAssignment(*program, 1));
-    EXPECT_EQ(value->ResultType, eSemanticType::UserDefined);
-    EXPECT_EQ(value->ResultUserDefinedTypeName, u"Player"_s);
+    EXPECT_EQ(value->Type, eSemanticType::UserDefined);
+    EXPECT_EQ(value->UserDefinedTypeName, u"Player"_s);
     const auto statement = boundAs<BoundInvocationExpression>(expressionOfStatement(*program, 2));
-    EXPECT_EQ(statement->ResultType, eSemanticType::Void);
-    EXPECT_EQ(statement->ResultUserDefinedTypeName, std::nullopt);
+    EXPECT_EQ(statement->Type, eSemanticType::Void);
+    EXPECT_EQ(statement->UserDefinedTypeName, std::nullopt);
     // The reference itself keeps the routine's return type.
     EXPECT_EQ(statement->Target->Type, eSemanticType::UserDefined);
     EXPECT_EQ(statement->Target->UserDefinedTypeName, u"Player"_s);
@@ -480,15 +481,24 @@ public:
     static constexpr std::array<const char *, 0> OwnFieldNames{};
 };
 
+// The hand-made trees of the tests, kept for the whole run.
+const auto handMadeTree = std::make_shared<SyntaxArena>();
+
+template <typename T, typename... Arguments>
+const T *make(Arguments &&...arguments) {
+    return handMadeTree->make<T>(std::forward<Arguments>(arguments)...);
+}
+
 template <typename T>
-SyntaxList<T> listOf(std::vector<std::shared_ptr<const T>> elements) {
-    return std::make_shared<const std::vector<std::shared_ptr<const T>>>(std::move(elements));
+SyntaxList<T> listOf(std::initializer_list<const T *> elements) {
+    return handMadeTree->makeList<T>(elements);
 }
 
 std::shared_ptr<const SemanticModel>
-modelOfStatements(std::vector<std::shared_ptr<const StatementSyntax>> statements) {
+modelOfStatements(std::initializer_list<const StatementSyntax *> statements) {
     return std::make_shared<const SemanticModel>(
-        SemanticModel{std::make_shared<const ProgramSyntax>(listOf(std::move(statements))),
+        SemanticModel{std::shared_ptr<const ProgramSyntax>(
+                          handMadeTree, make<ProgramSyntax>(listOf<StatementSyntax>(statements))),
                       std::make_shared<const std::vector<DeclaredSymbol>>(),
                       std::make_shared<const std::vector<RoutineSymbol>>(),
                       std::make_shared<const std::vector<TypeSymbol>>(),
@@ -499,31 +509,30 @@ modelOfStatements(std::vector<std::shared_ptr<const StatementSyntax>> statements
 
 TEST(Binder, RefusesSyntaxItCannotBind) {
     const SyntaxPosition at{u"/b.mv"_s, 1, 1};
-    const auto truth = std::make_shared<const LiteralExpressionSyntax>(at, true);
-    const auto ifAround = [&](std::shared_ptr<const StatementSyntax> inner) {
-        return std::make_shared<const IfStatementSyntax>(
-            at, truth, std::make_shared<const BlockSyntax>(listOf<StatementSyntax>({inner})),
-            listOf<ElseIfClauseSyntax>({}), nullptr);
+    const auto truth = make<LiteralExpressionSyntax>(at, true);
+    const auto ifAround = [&](const StatementSyntax *inner) {
+        return make<IfStatementSyntax>(at, truth,
+                                       make<BlockSyntax>(listOf<StatementSyntax>({inner})),
+                                       listOf<ElseIfClauseSyntax>({}), nullptr);
     };
-    const auto stray = std::make_shared<const StrayStatement>(at);
+    const auto stray = make<StrayStatement>(at);
     EXPECT_EQ(bindError(modelOfStatements({stray})), u"Unsupported statement 'ParameterSyntax'"_s);
 
-    const auto nestedType = std::make_shared<const TypeDeclarationStatementSyntax>(
-        at, u"T"_s, listOf<VariableDeclaratorSyntax>({}));
+    const auto nestedType =
+        make<TypeDeclarationStatementSyntax>(at, u"T"_s, listOf<VariableDeclaratorSyntax>({}));
     EXPECT_EQ(bindError(modelOfStatements({ifAround(nestedType)})),
               u"Routine declarations must be bound through routine entry points"_s);
 
-    const auto assignment = std::make_shared<const AssignmentStatementSyntax>(
-        at, std::make_shared<const IdentifierExpressionSyntax>(at, u"x"_s),
-        std::make_shared<const StrayExpression>(at));
+    const auto assignment = make<AssignmentStatementSyntax>(
+        at, make<IdentifierExpressionSyntax>(at, u"x"_s), make<StrayExpression>(at));
     EXPECT_EQ(bindError(modelOfStatements({assignment})),
               u"Unsupported expression 'TypeClauseSyntax'"_s);
 
-    const auto clause = std::make_shared<const CaseClauseSyntax>(
-        at, listOf<CaseItemSyntax>({std::make_shared<const StrayCaseItem>(at)}),
-        std::make_shared<const BlockSyntax>(listOf<StatementSyntax>({})));
-    const auto select = std::make_shared<const SelectStatementSyntax>(
-        at, truth, listOf<CaseClauseSyntax>({clause}), nullptr);
+    const auto clause =
+        make<CaseClauseSyntax>(at, listOf<CaseItemSyntax>({make<StrayCaseItem>(at)}),
+                               make<BlockSyntax>(listOf<StatementSyntax>({})));
+    const auto select =
+        make<SelectStatementSyntax>(at, truth, listOf<CaseClauseSyntax>({clause}), nullptr);
     EXPECT_EQ(bindError(modelOfStatements({select})),
               u"Unsupported case item 'CaseClauseSyntax'"_s);
 }

@@ -76,8 +76,8 @@ TEST(BoundTree, FillsTheInheritedTypeFromTheResultType) {
     const auto sum = std::make_shared<const BoundBinaryExpression>(
         reference(u"a"_s), eBinaryOperator::Add, reference(u"b"_s), eSemanticType::Integer,
         std::nullopt);
-    EXPECT_EQ(sum->Type, sum->ResultType);
-    EXPECT_EQ(sum->UserDefinedTypeName, sum->ResultUserDefinedTypeName);
+    EXPECT_EQ(sum->Type, eSemanticType::Integer);
+    EXPECT_EQ(sum->UserDefinedTypeName, std::nullopt);
 
     const auto made = std::make_shared<const BoundSystemFunctionCallExpression>(
         eSystemFunction::Cls, expressions({}), eSemanticType::UserDefined, u"TiledMap"_s);

@@ -39,7 +39,7 @@ private:
     std::shared_ptr<const ProgramSyntax> m_program;
     State m_state;
     SemanticAnalyzer::Scope m_scope{nullptr};
-    std::shared_ptr<const ExpressionSyntax> m_expression;
+    const ExpressionSyntax *m_expression = nullptr;
 };
 
 const QStringList prelude{
@@ -59,9 +59,8 @@ TypePair type(eSemanticType semanticType, std::optional<QString> name = std::nul
     return TypePair{semanticType, std::move(name)};
 }
 
-std::shared_ptr<const LiteralExpressionSyntax> literal(LiteralValue value) {
-    return std::make_shared<const LiteralExpressionSyntax>(SyntaxPosition{testFileName(), 1, 1},
-                                                           std::move(value));
+LiteralExpressionSyntax literal(LiteralValue value) {
+    return LiteralExpressionSyntax(SyntaxPosition{testFileName(), 1, 1}, std::move(value));
 }
 
 } // namespace
@@ -189,7 +188,7 @@ TEST(ExpressionTyping, IntegerLiterals) {
 
     const auto fromDouble = [](double number) {
         qint64 value = -1;
-        const bool accepted = State::TryGetIntegerLiteral(*literal(number), value);
+        const bool accepted = State::TryGetIntegerLiteral(literal(number), value);
         return std::pair{accepted, value};
     };
     constexpr qint64 largest = std::numeric_limits<qint64>::max();

@@ -2,6 +2,8 @@
 #include "semantics/RuntimeHelperFacts.h"
 #include "semantics/SystemFunctionFacts.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace Morvane;
@@ -27,8 +29,8 @@ TEST(RuntimeConstants, NamesMatchIgnoringCaseButNeverByPrefix) {
 TEST(RuntimeHelperFacts, AgreesWithTheCatalogue) {
     const NameMap<RuntimeHelperSignature> &helpers = RuntimeHelperFacts::Signatures();
     ASSERT_EQ(helpers.size(), 2);
-    EXPECT_EQ(helpers.entries()[0].first, QStringLiteral("KeyHit"));
-    EXPECT_EQ(helpers.entries()[1].first, QStringLiteral("KeyDown"));
+    EXPECT_EQ(helpers[0].name, QStringLiteral("KeyHit"));
+    EXPECT_EQ(helpers[1].name, QStringLiteral("KeyDown"));
 
     const RuntimeHelperSignature *keyDown = helpers.find(u"keydown");
     ASSERT_NE(keyDown, nullptr);
@@ -40,7 +42,9 @@ TEST(RuntimeHelperFacts, AgreesWithTheCatalogue) {
     EXPECT_FALSE(helpers.contains(u"KeyHits"));
     EXPECT_FALSE(helpers.contains(u"MouseHit"));
 
-    for (const auto &[name, helper] : helpers) {
+    for (const auto &entry : helpers) {
+        const QString &name = entry.name;
+        const RuntimeHelperSignature &helper = entry.value;
         eSystemFunction function = eSystemFunction::Cls;
         ASSERT_TRUE(SystemFunctionFacts::TryGetFunction(name, function));
         const SystemFunctionSignature &signature =

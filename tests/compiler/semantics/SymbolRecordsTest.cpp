@@ -118,7 +118,8 @@ TEST(EnumSymbol, MembersCompareByValueAndListsByIdentity) {
 }
 
 TEST(SemanticModel, ComparesTheProgramByValueAndListsByIdentity) {
-    const auto statements = listOf<std::shared_ptr<const StatementSyntax>>({});
+    const SyntaxNodeList<StatementSyntax> noStatements(nullptr, 0);
+    const SyntaxList<StatementSyntax> statements = &noStatements;
     const auto globals = listOf<DeclaredSymbol>({scoreVariable()});
     const auto routines = listOf<RoutineSymbol>({});
     const auto types = listOf<TypeSymbol>({});
@@ -131,9 +132,9 @@ TEST(SemanticModel, ComparesTheProgramByValueAndListsByIdentity) {
     EXPECT_EQ(model, sameProgramText) << "an equal program in another object is equal";
     EXPECT_EQ(qHash(model), qHash(sameProgramText));
 
-    const SemanticModel otherStatements{
-        std::make_shared<const ProgramSyntax>(listOf<std::shared_ptr<const StatementSyntax>>({})),
-        globals, routines, types, enums};
+    const SyntaxNodeList<StatementSyntax> otherList(nullptr, 0);
+    const SemanticModel otherStatements{std::make_shared<const ProgramSyntax>(&otherList), globals,
+                                        routines, types, enums};
     EXPECT_NE(model, otherStatements);
 
     const SemanticModel secondAnalysis{model.Program, listOf<DeclaredSymbol>({scoreVariable()}),

@@ -43,9 +43,12 @@ TEST(NameMap, KeepsInsertionOrderAndFirstSpelling) {
     map.insertOrAssign(QStringLiteral("mid"), 5);
 
     ASSERT_EQ(map.size(), 3);
-    EXPECT_EQ(map.entries()[0], std::make_pair(QStringLiteral("Zeta"), 1));
-    EXPECT_EQ(map.entries()[1], std::make_pair(QStringLiteral("alpha"), 4));
-    EXPECT_EQ(map.entries()[2], std::make_pair(QStringLiteral("mid"), 5));
+    EXPECT_EQ(map[0].name, QStringLiteral("Zeta"));
+    EXPECT_EQ(map[0].value, 1);
+    EXPECT_EQ(map[1].name, QStringLiteral("alpha"));
+    EXPECT_EQ(map[1].value, 4);
+    EXPECT_EQ(map[2].name, QStringLiteral("mid"));
+    EXPECT_EQ(map[2].value, 5);
     ASSERT_NE(map.find(u"zEtA"), nullptr);
     EXPECT_EQ(*map.find(u"zEtA"), 1);
     EXPECT_EQ(map.find(u"zet"), nullptr);

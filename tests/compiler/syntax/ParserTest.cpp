@@ -433,12 +433,12 @@ TEST(Parser, TwoParsesOfOneTextGiveUnequalRoots) {
     EXPECT_EQ(*first->Statements->front(), *second->Statements->front());
 }
 
-// The nodes of one parse share their storage: a part kept after the program is released
-// stays whole.
+// A part kept by a pointer that shares the program's tree stays whole after the program is
+// released.
 TEST(Parser, PartsOfATreeOutliveTheProgram) {
     auto program = parseSource(QStringLiteral("x = 1 + 2\nIf x > 1 Then\n    DebugPrint \"a\"\n"
                                               "End If\n"));
-    const std::shared_ptr<const StatementSyntax> last = program->Statements->back();
+    const std::shared_ptr<const StatementSyntax> last(program, program->Statements->back());
     const QStringList expected = dumpLines(*last);
     program.reset();
     EXPECT_EQ(dumpLines(*last), expected);

@@ -1,5 +1,6 @@
 #include "syntax/SyntaxTree.h"
 #include "SyntaxPrinting.h"
+#include "syntax/SyntaxArena.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,20 @@ namespace {
 
 const SyntaxPosition At{u"/games/demo.mv"_s, 3, 5};
 
-std::shared_ptr<const IdentifierExpressionSyntax> identifier(const QString &name,
-                                                             const SyntaxPosition &at = At) {
-    return std::make_shared<const IdentifierExpressionSyntax>(at, name);
+// The nodes the tests make, kept for the whole run.
+SyntaxArena handMadeNodes;
+
+const IdentifierExpressionSyntax *identifier(const QString &name, const SyntaxPosition &at = At) {
+    return handMadeNodes.make<IdentifierExpressionSyntax>(at, name);
 }
 
 template <typename T>
-SyntaxList<T> listOf(std::vector<std::shared_ptr<const T>> elements = {}) {
-    return std::make_shared<const std::vector<std::shared_ptr<const T>>>(std::move(elements));
+SyntaxList<T> listOf(std::initializer_list<const T *> elements = {}) {
+    return handMadeNodes.makeList<T>(elements);
 }
 
-std::shared_ptr<const BlockSyntax> emptyBlock() {
-    return std::make_shared<const BlockSyntax>(listOf<StatementSyntax>());
+const BlockSyntax *emptyBlock() {
+    return handMadeNodes.make<BlockSyntax>(listOf<StatementSyntax>());
 }
 
 } // namespace
@@ -63,20 +66,18 @@ TEST(SyntaxTree, AbsentOptionalDiffersFromEmptyBlock) {
     const IfStatementSyntax withoutElse(At, condition, thenBlock, clauses, nullptr);
     const auto elseStatements = listOf<StatementSyntax>();
     const IfStatementSyntax withEmptyElse(At, condition, thenBlock, clauses,
-                                          std::make_shared<const BlockSyntax>(elseStatements));
+                                          handMadeNodes.make<BlockSyntax>(elseStatements));
     EXPECT_NE(withoutElse, withEmptyElse);
-    EXPECT_EQ(withEmptyElse,
-              IfStatementSyntax(At, condition, thenBlock, clauses,
-                                std::make_shared<const BlockSyntax>(elseStatements)));
+    EXPECT_EQ(withEmptyElse, IfStatementSyntax(At, condition, thenBlock, clauses,
+                                               handMadeNodes.make<BlockSyntax>(elseStatements)));
 }
 
 TEST(SyntaxTree, WhileBodyIsANewBlockOverTheSameList) {
     const WhileStatementSyntax loop(At, identifier(u"x"_s), listOf<StatementSyntax>());
-    const auto first = loop.Body();
-    const auto second = loop.Body();
-    EXPECT_NE(first, second);
-    EXPECT_EQ(*first, *second);
-    EXPECT_EQ(first->Statements, loop.Statements);
+    const BlockSyntax first = loop.Body();
+    const BlockSyntax second = loop.Body();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.Statements, loop.Statements);
 }
 
 TEST(SyntaxTree, TextFormListsFieldsByName) {
@@ -89,7 +90,7 @@ TEST(SyntaxTree, TextFormListsFieldsByName) {
                                      u"LineNumber = 3, ColumnNumber = 5, Expression =  }"_s);
 
     const UnaryExpressionSyntax negation(At, eUnaryOperator::Negate,
-                                         std::make_shared<const LiteralExpressionSyntax>(At, true));
+                                         handMadeNodes.make<LiteralExpressionSyntax>(At, true));
     EXPECT_EQ(negation.toString(),
               u"UnaryExpressionSyntax { FileName = /games/demo.mv, LineNumber = 3, ColumnNumber = "
               u"5, Operator = Negate, Operand = LiteralExpressionSyntax { FileName = "

@@ -5,6 +5,8 @@
 
 #include "support/Errors.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -263,15 +265,15 @@ TEST(TokenTables, HoldTheVocabularyIgnoringCase) {
     EXPECT_EQ(*keywordTable().find(u"eNd"), eKeyword::End);
     EXPECT_EQ(*systemFunctionTable().find(u"TRIM$"), eSystemFunction::Trim);
     EXPECT_EQ(systemFunctionTable().find(u"Trim"), nullptr);
-    EXPECT_EQ(systemFunctionTable().entries().front().first, QStringLiteral("Cls"));
-    EXPECT_EQ(systemFunctionTable().entries().back().first, QStringLiteral("Trim$"));
+    EXPECT_EQ(systemFunctionTable()[0].name, QStringLiteral("Cls"));
+    EXPECT_EQ(systemFunctionTable()[SystemFunctionCount - 1].name, QStringLiteral("Trim$"));
 }
 
 TEST(TokenTables, RequiredSuffixesComeFromTheSuffixedWrittenNames) {
     const NameMap<QString> suffixes = Tokenizer::BuildRequiredSystemFunctionSuffixes();
     EXPECT_EQ(suffixes.size(), 25);
-    EXPECT_EQ(suffixes.entries().front(),
-              (std::pair{QStringLiteral("AppDir"), QStringLiteral("$")}));
+    EXPECT_EQ(suffixes[0].name, QStringLiteral("AppDir"));
+    EXPECT_EQ(suffixes[0].value, QStringLiteral("$"));
     EXPECT_EQ(*suffixes.find(u"left"), QStringLiteral("$"));
     EXPECT_EQ(*suffixes.find(u"RndFloat"), QStringLiteral("#"));
     EXPECT_EQ(*suffixes.find(u"RndDouble"), QStringLiteral("!"));

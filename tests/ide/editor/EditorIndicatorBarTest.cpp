@@ -5,6 +5,7 @@
 #include "editor/TextView.h"
 
 #include "editor/EditorAnalysisBuilder.h"
+#include "syntax/SyntaxArena.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -162,11 +163,12 @@ TEST_F(IndicatorBar, MarksOfAnotherFileStayOffButDiagnosticsShowWhateverTheirFil
 TEST_F(IndicatorBar, ThreeIconsStackWithTheErrorOnTop) {
     show(u"a\nb\nc"_s);
     const SyntaxPosition position{FileName, 2, 1};
-    auto statements = std::make_shared<std::vector<std::shared_ptr<const StatementSyntax>>>();
-    statements->push_back(std::make_shared<const GotoStatementSyntax>(position, u"b"_s));
-    statements->push_back(std::make_shared<const LabelStatementSyntax>(position, u"b"_s));
+    const auto tree = std::make_shared<SyntaxArena>();
+    const StatementSyntax *statements[] = {tree->make<GotoStatementSyntax>(position, u"b"_s),
+                                           tree->make<LabelStatementSyntax>(position, u"b"_s)};
     auto model = std::make_shared<SemanticModel>();
-    model->Program = std::make_shared<const ProgramSyntax>(statements);
+    model->Program = std::shared_ptr<const ProgramSyntax>(
+        tree, tree->make<ProgramSyntax>(tree->makeList<StatementSyntax>(statements)));
     EditorAnalysis analysis;
     analysis.SemanticModel = model;
     analysis.Diagnostics = std::make_shared<const std::vector<EditorDiagnostic>>(

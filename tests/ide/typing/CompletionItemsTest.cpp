@@ -111,7 +111,7 @@ TEST_F(Completion, LocalsOnlyWithinTheirRoutinesRange) {
     const auto visibleNames = [&](int line) {
         Names names;
         for (const auto &entry : CollectVisibleSymbols(m_analysis, editorFileName(), line))
-            names.push_back(entry.second.Name.toStdString());
+            names.push_back(entry.value.Name.toStdString());
         return names;
     };
     const Names globals{"LIMIT", "p", "speed"};

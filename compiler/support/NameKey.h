@@ -1,14 +1,14 @@
 #pragma once
 
-#include "support/NameComparison.h"
+#include "NameComparison.h"
 
 namespace Morvane {
 
-// A name with a hash that ignores letter case, taken once, so that one identifier probes every
-// scope and name table of the analysis without hashing it again. Refers to the name's text.
-class SemanticNameKey {
+// A language name with a hash that ignores letter case, taken once, so that one name probes
+// several name maps without hashing it again. Refers to the name's text.
+class NameKey {
 public:
-    explicit SemanticNameKey(QStringView name)
+    explicit NameKey(QStringView name)
         : m_name(name)
         , m_hash(hashOf(name)) {}
 
