@@ -12,10 +12,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 namespace Morvane {
@@ -303,18 +306,26 @@ TEST_F(HoverNavigation, AHoverOverAClosedDocumentDoesNothing) {
 }
 
 TEST_F(HoverNavigation, AJumpFromADocumentClosedWhileTheDeclaringFileOpensIsDropped) {
-    // The library is only read when the jump needs it.
-    QByteArray library = Library;
-    for (int line = 0; line < 4000; ++line)
-        library += "' padding that makes the library take a while to read\n";
-    writeFile(u"lib.mv"_s, library);
+    writeFile(u"lib.mv"_s, Library);
     openFiles({writeFile(u"main.mv"_s, MainProgram)});
     MainWindow::DocumentTab &main = currentDocument();
     ASSERT_TRUE(waitFor([&] { return hasRoutine(main, u"ShowScore"_s); }));
     TextEditor &editor = *main.Editor;
+
+    // Every worker of the pool that reads files is held, so the declaring file is read only
+    // once its origin has closed.
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    const int workers = pool.maxThreadCount();
+    QSemaphore held;
+    const auto releaseWorkers = qScopeGuard([&] { held.release(workers); });
+    for (int worker = 0; worker < workers; ++worker)
+        pool.start([&held] { held.acquire(); });
+
     click(editor, pointAt(editor, offsetOf(editor, u"ShowScore"_s)), Qt::LeftButton,
           Qt::ControlModifier);
     window().CloseDocumentAsync(main.shared_from_this());
+    ASSERT_TRUE(waitFor([&] { return window().openDocuments().empty(); }));
+    held.release(workers);
     ASSERT_TRUE(waitFor([&] { return window().openDocuments().size() == 1; }));
     settle();
     EXPECT_NE(status(), u"Jumped to declaration."_s)
