@@ -2,10 +2,11 @@
 
 #include "support/Errors.h"
 
-#include <qcoro/qcorosignal.h>
+#include <QCoroFuture>
 
+#include <QFuture>
 #include <QProcess>
-#include <QTimer>
+#include <QPromise>
 
 #include <memory>
 
@@ -66,19 +67,24 @@ QCoro::Task<QString> runAssistantCommand(QString command, QString workingFolder,
                      [&] { keepUpToLimit(error, process->readAllStandardError()); });
 
     // Woken by whichever comes first: the end, a failed start or the cancellation.
-    QTimer wake;
-    wake.setSingleShot(true);
-    const auto wakeUp = [&wake] { wake.start(0); };
-    QObject::connect(process.get(), &QProcess::finished, &wake, wakeUp);
-    QObject::connect(process.get(), &QProcess::errorOccurred, &wake,
+    QObject wakeContext;
+    QPromise<void> waking;
+    waking.start();
+    QFuture<void> woken = waking.future();
+    const auto wakeUp = [&waking, woken] {
+        if (!woken.isFinished())
+            waking.finish();
+    };
+    QObject::connect(process.get(), &QProcess::finished, &wakeContext, wakeUp);
+    QObject::connect(process.get(), &QProcess::errorOccurred, &wakeContext,
                      [&](QProcess::ProcessError failure) {
                          if (failure == QProcess::FailedToStart)
                              wakeUp();
                      });
-    cancellation.onCancellation(&wake, wakeUp);
+    cancellation.onCancellation(&wakeContext, wakeUp);
 
     process->start();
-    co_await qCoro(&wake, &QTimer::timeout);
+    co_await woken;
 
     if (cancellation.isCancellationRequested() && process->state() != QProcess::NotRunning) {
         // The process lives on until it has been reaped, with nothing left that reads it.
