@@ -1,7 +1,7 @@
+#include "IdeLaunch.h"
 #include "PaintWatcher.h"
 
 #include "app/App.h"
-#include "app/SingleInstanceLaunchCoordinator.h"
 #include "editor/CompletionWindow.h"
 #include "editor/EditorAnalysisBuilder.h"
 #include "editor/MorvaneSyntaxColorizer.h"
@@ -12,10 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
@@ -54,48 +51,18 @@ QByteArray programOfLines(int count) {
 }
 
 void waitUntil(const std::function<bool()> &condition) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (waited.elapsed() > 20000)
-            throw std::runtime_error("timed out");
-    }
+    Bench::waitUntil(condition, 20000);
 }
 
-// The folder of the instance lock, which the process holds until it ends.
-const QTemporaryDir &runtimeFolder() {
-    static const QTemporaryDir folder;
-    return folder;
-}
+// The launch file is the program of the benchmark, shown offscreen unless a platform is set.
+struct Launch : Bench::IdeLaunch {
+    explicit Launch(const QByteArray &program = programOfLines(documentLines))
+        : IdeLaunch(QStringLiteral("game.mv"), offscreenUnlessSet(program)) {}
 
-struct Launch {
-    QTemporaryDir dataHome;
-    QTemporaryDir sources;
-    QString file;
-    QByteArray fileArgument;
-    int argc = 2;
-    char name[12] = "morvane-ide";
-    char *argv[3] = {};
-
-    explicit Launch(const QByteArray &program = programOfLines(documentLines)) {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-        // An IDE started from the same folder must not take the file.
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder().path()));
+    static const QByteArray &offscreenUnlessSet(const QByteArray &program) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        file = sources.filePath(QStringLiteral("game.mv"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the program");
-        out.write(program);
-        out.close();
-        fileArgument = QFile::encodeName(file);
-        argv[0] = name;
-        argv[1] = fileArgument.data();
-        // The process entry's first step, which sets the paths the window opens.
-        SingleInstanceLaunchCoordinator::TryForwardLaunchToExistingInstanceOrInitialize(
-            launchArguments(argc, argv));
+        return program;
     }
 };
 

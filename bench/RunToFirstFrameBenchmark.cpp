@@ -1,18 +1,16 @@
+#include "IdeLaunch.h"
+
 #include "app/App.h"
 #include "workbench/MainWindow.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 using namespace Morvane;
 
@@ -69,37 +67,8 @@ QByteArray gameOfLines(int count) {
 }
 
 void waitUntil(const std::function<bool()> &condition) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (waited.elapsed() > 120000)
-            throw std::runtime_error("timed out");
-    }
+    Bench::waitUntil(condition, 120000);
 }
-
-struct Launch {
-    QTemporaryDir dataHome;
-    QTemporaryDir sources;
-    QString file;
-    QByteArray fileArgument;
-    int argc = 2;
-    char name[12] = "morvane-ide";
-    char *argv[3] = {};
-
-    Launch() {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-        file = sources.filePath(QStringLiteral("game.mv"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the game");
-        out.write(gameOfLines(programLines));
-        out.close();
-        fileArgument = QFile::encodeName(file);
-        argv[0] = name;
-        argv[1] = fileArgument.data();
-    }
-};
 
 // F5 in the window with the 1,000-line game open, through the save check, the build on the
 // worker and the launch, until the game's line after its first Flip shows in the Messages
@@ -109,7 +78,7 @@ void BM_F5ToTheFirstFrameOfAGame(benchmark::State &state) {
         state.SkipWithError("the game needs a display: run under xvfb-run");
         return;
     }
-    Launch launch;
+    Bench::IdeLaunch launch(QStringLiteral("game.mv"), gameOfLines(programLines));
     auto app = std::make_unique<App>(launch.argc, launch.argv);
     app->OnFrameworkInitializationCompleted();
     auto &window = *static_cast<MainWindow *>(app->mainWindow());
