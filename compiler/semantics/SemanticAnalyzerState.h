@@ -82,6 +82,11 @@ public:
                                     const Scope &scope);
     void ValidateAssignedValue(const AssignmentStatementSyntax &assignment,
                                const Scope &scope) const;
+    // Throws at the position unless the value can be stored in the target; the action and
+    // destination word the error, as "assign" and "to 'n%'".
+    static void ValidateStoredValue(const TypePair &value, const TypePair &target,
+                                    const QString &action, const QString &destination,
+                                    const SyntaxPosition &position);
     void AnalyzeReturnStatement(const ReturnStatementSyntax &statement, const Scope &scope,
                                 int routineContext);
     void AnalyzeForStatement(const ForStatementSyntax &statement, const Scope &scope,
@@ -168,6 +173,7 @@ private:
     NameMap<TypeSymbol> m_userTypes; // built once the declaration has been validated
     NameMap<const EnumDeclarationStatementSyntax *> m_enumDeclarations;
     const NameMap<TypeSymbol> &m_builtInTypes;
+    const FunctionDeclarationStatementSyntax *m_analyzedFunction = nullptr; // while in its body
 };
 
 } // namespace Morvane

@@ -451,5 +451,34 @@ TEST(SemanticAnalyzerChecks, AssignedValuesFitTheirTarget) {
             {"objects of their own type, Null and unknown values",
              {u"p = Make()"_s, u"p = New PLAYER"_s, u"p = Null"_s, u"x = Bar()"_s},
              {}},
+            {"text returned from an Integer function",
+             {u"Function F%()"_s, u"Return \"5\""_s, u"End Function"_s},
+             errorAt(
+                 18, 8,
+                 u"cannot return a value of type 'String' from function 'F%' of type 'Integer'"_s)},
+            {"an object returned from an Integer function",
+             {u"Function F() As Integer"_s, u"Return Make()"_s, u"End Function"_s},
+             errorAt(
+                 18, 8,
+                 u"cannot return a value of type 'Player' from function 'F' of type 'Integer'"_s)},
+            {"a number returned from an object function",
+             {u"Function F() As Player"_s, u"If True Then"_s, u"  Return 1"_s, u"End If"_s,
+              u"Return Null"_s, u"End Function"_s},
+             errorAt(
+                 19, 10,
+                 u"cannot return a value of type 'Double' from function 'F' of type 'Player'"_s)},
+            {"text returned from a function without type",
+             {u"Function F()"_s, u"Return Name$()"_s, u"End Function"_s},
+             errorAt(
+                 18, 8,
+                 u"cannot return a value of type 'String' from function 'F' of type 'Double'"_s) +
+                 doubleHint},
+            {"returns the language converts",
+             {u"Function F() As Integer"_s, u"If flag Then"_s, u"Return 2.5"_s, u"End If"_s,
+              u"Return c"_s, u"End Function"_s, u"Function G$()"_s, u"If flag Then"_s,
+              u"Return 42"_s, u"End If"_s, u"Return Str(1)"_s, u"End Function"_s,
+              u"Function H() As Player"_s, u"If flag Then"_s, u"Return Make()"_s, u"End If"_s,
+              u"Return Bar()"_s, u"End Function"_s},
+             {}},
         });
 }
