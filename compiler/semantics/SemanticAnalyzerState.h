@@ -82,6 +82,8 @@ public:
                                     const Scope &scope);
     void ValidateAssignedValue(const AssignmentStatementSyntax &assignment,
                                const Scope &scope) const;
+    void ValidateConstantValue(const ConstantDeclaratorSyntax &declarator,
+                               const Scope &scope) const;
     // Throws at the position unless the value can be stored in the target; the action and
     // destination word the error, as "assign" and "to 'n%'".
     static void ValidateStoredValue(const TypePair &value, const TypePair &target,

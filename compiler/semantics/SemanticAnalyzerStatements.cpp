@@ -29,6 +29,7 @@ void SemanticAnalyzer::State::AnalyzeStatement(const StatementSyntax &statement,
              *static_cast<const ConstStatementSyntax &>(statement).Constants) {
             ValidateDeclaredType(declarator->Name, declarator->TypeClause, declarator->position());
             AnalyzeExpression(*declarator->Value, scope);
+            ValidateConstantValue(*declarator, scope);
         }
         return;
     case eSyntaxKind::DimStatementSyntax:
@@ -299,6 +300,17 @@ void SemanticAnalyzer::State::ValidateAssignedValue(const AssignmentStatementSyn
                         GetExpressionType(*assignment.Target, scope), QStringLiteral("assign"),
                         QStringLiteral("to ") + describeTarget(*assignment.Target),
                         assignment.Target->position());
+}
+
+// A constant without suffix or As clause takes its value's type.
+void SemanticAnalyzer::State::ValidateConstantValue(const ConstantDeclaratorSyntax &declarator,
+                                                    const Scope &scope) const {
+    const TypePair declared = GetDeclaredType(declarator.Name, declarator.TypeClause);
+    if (declared.Type == eSemanticType::Unknown)
+        return;
+    ValidateStoredValue(
+        GetStoredValueType(*declarator.Value, scope), declared, QStringLiteral("assign"),
+        QStringLiteral("to constant '") + declarator.Name + u'\'', declarator.position());
 }
 
 void SemanticAnalyzer::State::ValidateStoredValue(const TypePair &value, const TypePair &target,

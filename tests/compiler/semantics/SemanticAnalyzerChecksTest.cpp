@@ -451,6 +451,19 @@ TEST(SemanticAnalyzerChecks, AssignedValuesFitTheirTarget) {
             {"objects of their own type, Null and unknown values",
              {u"p = Make()"_s, u"p = New PLAYER"_s, u"p = Null"_s, u"x = Bar()"_s},
              {}},
+            {"text into an Integer constant",
+             {u"Const N% = \"5\""_s},
+             errorAt(
+                 17, 7,
+                 u"cannot assign a value of type 'String' to constant 'N%' of type 'Integer'"_s)},
+            {"an object into a Boolean constant",
+             {u"Const Ok = 1, On As Boolean = Make()"_s},
+             errorAt(
+                 17, 15,
+                 u"cannot assign a value of type 'Player' to constant 'On' of type 'Boolean'"_s)},
+            {"constants the language converts or types by their value",
+             {u"Const N% = 2.5, S$ = 42, B As Boolean = 3, T = \"a\", O = Make(), U = Name$()"_s},
+             {}},
             {"text returned from an Integer function",
              {u"Function F%()"_s, u"Return \"5\""_s, u"End Function"_s},
              errorAt(
