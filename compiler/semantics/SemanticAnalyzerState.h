@@ -108,6 +108,8 @@ public:
     void ValidateIndexExpression(const IndexExpressionSyntax &expression, const Scope &scope) const;
     void ValidateRoutineArgument(const ExpressionSyntax &argument,
                                  const ParameterSignature &parameter, const Scope &scope) const;
+    void ValidatePassedValue(const ExpressionSyntax &argument, const ParameterSignature &parameter,
+                             const QString &parameterName, const Scope &scope) const;
     void ValidateDeclaredType(const QString &name, const TypeClauseSyntax *typeClause,
                               const SyntaxPosition &position) const;
     void ValidateTypeClause(const TypeClauseSyntax *typeClause) const;
@@ -170,6 +172,7 @@ private:
 
     std::shared_ptr<const ProgramSyntax> m_program;
     NameMap<RoutineSignature> m_routineSignatures;
+    NameMap<SyntaxList<ParameterSyntax>> m_routineParameters; // their names word the errors
     NameMap<TypePair> m_functionResults;
     NameMap<const TypeDeclarationStatementSyntax *> m_typeDeclarations;
     NameMap<TypeSymbol> m_userTypes; // built once the declaration has been validated
