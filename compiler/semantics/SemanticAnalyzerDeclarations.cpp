@@ -168,6 +168,7 @@ void SemanticAnalyzer::State::DeclareRoutine(const QString &name,
         throwSemanticError(declaration.position(),
                            QStringLiteral("duplicate routine '") + name + u'\'');
     m_routineSignatures.append(key.hash(), name, name.size(), signature);
+    m_routineParameters.append(key.hash(), name, name.size(), parameters);
 }
 
 SemanticAnalyzer::State::TypePair

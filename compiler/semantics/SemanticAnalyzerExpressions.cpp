@@ -226,8 +226,12 @@ void SemanticAnalyzer::State::AnalyzeInvocationExpression(const InvocationExpres
         if (!isStatement && signature->Kind == eRoutineKind::Sub)
             throwSemanticError(identifier->position(), QStringLiteral("cannot use Sub '") + name +
                                                            QStringLiteral("' as a value"));
-        for (std::size_t k = 0; k < parameters.size(); ++k)
-            ValidateRoutineArgument(*(*call.Arguments)[k], parameters[k], scope);
+        const auto &parameterSyntax = **m_routineParameters.find(key);
+        for (std::size_t k = 0; k < parameters.size(); ++k) {
+            const ExpressionSyntax &argument = *(*call.Arguments)[k];
+            ValidateRoutineArgument(argument, parameters[k], scope);
+            ValidatePassedValue(argument, parameters[k], parameterSyntax[k]->Name, scope);
+        }
         return;
     }
     if (scope.TryResolve(key))
@@ -377,6 +381,19 @@ void SemanticAnalyzer::State::ValidateRoutineArgument(const ExpressionSyntax &ar
                            QStringLiteral("argument array element type does not match expected "
                                           "parameter type '") +
                                GetDisplayTypeName(parameterType) + u'\'');
+}
+
+// Scalars take the assignment conversions; arrays were matched by element type.
+void SemanticAnalyzer::State::ValidatePassedValue(const ExpressionSyntax &argument,
+                                                  const ParameterSignature &parameter,
+                                                  const QString &parameterName,
+                                                  const Scope &scope) const {
+    if (parameter.ArrayRank != 0)
+        return;
+    ValidateStoredValue(
+        GetStoredValueType(argument, scope),
+        TypePair{parameter.Type, parameter.UserDefinedTypeName}, QStringLiteral("pass"),
+        QStringLiteral("to parameter '") + parameterName + u'\'', argument.position());
 }
 
 } // namespace Morvane

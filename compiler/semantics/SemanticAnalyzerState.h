@@ -82,6 +82,13 @@ public:
                                     const Scope &scope);
     void ValidateAssignedValue(const AssignmentStatementSyntax &assignment,
                                const Scope &scope) const;
+    void ValidateConstantValue(const ConstantDeclaratorSyntax &declarator,
+                               const Scope &scope) const;
+    // Throws at the position unless the value can be stored in the target; the action and
+    // destination word the error, as "assign" and "to 'n%'".
+    static void ValidateStoredValue(const TypePair &value, const TypePair &target,
+                                    const QString &action, const QString &destination,
+                                    const SyntaxPosition &position);
     void AnalyzeReturnStatement(const ReturnStatementSyntax &statement, const Scope &scope,
                                 int routineContext);
     void AnalyzeForStatement(const ForStatementSyntax &statement, const Scope &scope,
@@ -101,6 +108,8 @@ public:
     void ValidateIndexExpression(const IndexExpressionSyntax &expression, const Scope &scope) const;
     void ValidateRoutineArgument(const ExpressionSyntax &argument,
                                  const ParameterSignature &parameter, const Scope &scope) const;
+    void ValidatePassedValue(const ExpressionSyntax &argument, const ParameterSignature &parameter,
+                             const QString &parameterName, const Scope &scope) const;
     void ValidateDeclaredType(const QString &name, const TypeClauseSyntax *typeClause,
                               const SyntaxPosition &position) const;
     void ValidateTypeClause(const TypeClauseSyntax *typeClause) const;
@@ -163,11 +172,13 @@ private:
 
     std::shared_ptr<const ProgramSyntax> m_program;
     NameMap<RoutineSignature> m_routineSignatures;
+    NameMap<SyntaxList<ParameterSyntax>> m_routineParameters; // their names word the errors
     NameMap<TypePair> m_functionResults;
     NameMap<const TypeDeclarationStatementSyntax *> m_typeDeclarations;
     NameMap<TypeSymbol> m_userTypes; // built once the declaration has been validated
     NameMap<const EnumDeclarationStatementSyntax *> m_enumDeclarations;
     const NameMap<TypeSymbol> &m_builtInTypes;
+    const FunctionDeclarationStatementSyntax *m_analyzedFunction = nullptr; // while in its body
 };
 
 } // namespace Morvane

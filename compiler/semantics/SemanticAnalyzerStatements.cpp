@@ -4,6 +4,8 @@
 #include "SemanticNameSets.h"
 #include "support/Errors.h"
 
+#include <QScopedValueRollback>
+
 #include <ranges>
 
 namespace Morvane {
@@ -27,6 +29,7 @@ void SemanticAnalyzer::State::AnalyzeStatement(const StatementSyntax &statement,
              *static_cast<const ConstStatementSyntax &>(statement).Constants) {
             ValidateDeclaredType(declarator->Name, declarator->TypeClause, declarator->position());
             AnalyzeExpression(*declarator->Value, scope);
+            ValidateConstantValue(*declarator, scope);
         }
         return;
     case eSyntaxKind::DimStatementSyntax:
@@ -101,6 +104,7 @@ void SemanticAnalyzer::State::AnalyzeStatement(const StatementSyntax &statement,
                 QStringLiteral("routine declarations are only allowed at top level"));
         const auto &function = static_cast<const FunctionDeclarationStatementSyntax &>(statement);
         ValidateDeclaredType(function.Name, function.ReturnType, function.position());
+        const QScopedValueRollback analyzedFunction(m_analyzedFunction, &function);
         AnalyzeRoutine(function.Parameters, *function.Body, scope, FunctionContext,
                        GetDeclaredType(function.Name, function.ReturnType), function.position());
         if (!BlockAlwaysReturnsValue(*function.Body->Statements))
@@ -292,19 +296,37 @@ QString describeTarget(const ExpressionSyntax &target) {
 
 void SemanticAnalyzer::State::ValidateAssignedValue(const AssignmentStatementSyntax &assignment,
                                                     const Scope &scope) const {
-    const TypePair value = GetStoredValueType(*assignment.Value, scope);
-    const TypePair target = GetExpressionType(*assignment.Target, scope);
+    ValidateStoredValue(GetStoredValueType(*assignment.Value, scope),
+                        GetExpressionType(*assignment.Target, scope), QStringLiteral("assign"),
+                        QStringLiteral("to ") + describeTarget(*assignment.Target),
+                        assignment.Target->position());
+}
+
+// A constant without suffix or As clause takes its value's type.
+void SemanticAnalyzer::State::ValidateConstantValue(const ConstantDeclaratorSyntax &declarator,
+                                                    const Scope &scope) const {
+    const TypePair declared = GetDeclaredType(declarator.Name, declarator.TypeClause);
+    if (declared.Type == eSemanticType::Unknown)
+        return;
+    ValidateStoredValue(
+        GetStoredValueType(*declarator.Value, scope), declared, QStringLiteral("assign"),
+        QStringLiteral("to constant '") + declarator.Name + u'\'', declarator.position());
+}
+
+void SemanticAnalyzer::State::ValidateStoredValue(const TypePair &value, const TypePair &target,
+                                                  const QString &action, const QString &destination,
+                                                  const SyntaxPosition &position) {
     if (isStorable(value, target))
         return;
     const TypePair shownTarget = target.Type == eSemanticType::Unknown
                                      ? TypePair{eSemanticType::Double, std::nullopt}
                                      : target;
-    QString text = QStringLiteral("cannot assign a value of type '") + GetDisplayTypeName(value) +
-                   QStringLiteral("' to ") + describeTarget(*assignment.Target) +
+    QString text = QStringLiteral("cannot ") + action + QStringLiteral(" a value of type '") +
+                   GetDisplayTypeName(value) + QStringLiteral("' ") + destination +
                    QStringLiteral(" of type '") + GetDisplayTypeName(shownTarget) + u'\'';
     if (target.Type == eSemanticType::Unknown)
         text += QStringLiteral(" (a name without type suffix or As clause is a Double)");
-    throwSemanticError(assignment.Target->position(), text);
+    throwSemanticError(position, text);
 }
 
 void SemanticAnalyzer::State::AnalyzeReturnStatement(const ReturnStatementSyntax &statement,
@@ -316,8 +338,16 @@ void SemanticAnalyzer::State::AnalyzeReturnStatement(const ReturnStatementSyntax
         throwSemanticError(statement.position(), QStringLiteral("'Function' must return a value"));
     if (routineContext == SubContext && statement.Expression)
         throwSemanticError(statement.position(), QStringLiteral("'Sub' cannot return a value"));
-    if (statement.Expression)
-        AnalyzeExpression(*statement.Expression, scope);
+    if (!statement.Expression)
+        return;
+    AnalyzeExpression(*statement.Expression, scope);
+    if (m_analyzedFunction)
+        ValidateStoredValue(
+            GetStoredValueType(*statement.Expression, scope),
+            GetDeclaredType(m_analyzedFunction->Name, m_analyzedFunction->ReturnType),
+            QStringLiteral("return"),
+            QStringLiteral("from function '") + m_analyzedFunction->Name + u'\'',
+            statement.Expression->position());
 }
 
 void SemanticAnalyzer::State::AnalyzeCaseItem(const CaseItemSyntax &item, const Scope &scope) {
