@@ -1,3 +1,5 @@
+#include "OffscreenApplication.h"
+
 #include "help/HelpPageContent.h"
 #include "help/HelpPageView.h"
 
@@ -15,19 +17,6 @@ namespace {
 
 using namespace Morvane;
 using namespace Qt::StringLiterals;
-
-// Never destroyed: at exit the platform's input devices may already be gone.
-QApplication &application() {
-    static int argc = 1;
-    static char name[] = "HelpPageBenchmark";
-    static char *argv[] = {name, nullptr};
-    static QApplication *const instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
 
 // A long reference page: sections of a heading, running text with links, inline code and
 // emphasis, a list, a table and a code sample; 28 elements a section.
@@ -55,7 +44,7 @@ QByteArray pageOfSections(int sections) {
 
 // Reading the page file, rendering it and laying out its widgets in a shown window.
 void BM_OpenLongHelpPage(benchmark::State &state) {
-    application();
+    offscreenApplication();
     QApplication::setFont(QFont(u"DejaVu Sans"_s, 10));
     QTemporaryDir directory;
     const HelpFolder folder(directory.path() + u"/Help"_s);

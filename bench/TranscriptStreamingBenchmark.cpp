@@ -1,3 +1,5 @@
+#include "OffscreenApplication.h"
+
 #include "assistant/transcript/AssistantMessageItem.h"
 #include "assistant/transcript/AssistantTranscript.h"
 #include "assistant/transcript/TranscriptTextBlock.h"
@@ -15,19 +17,6 @@ namespace {
 using namespace Morvane;
 using namespace Qt::StringLiterals;
 
-// Never destroyed: at exit the platform's input devices may already be gone.
-QApplication &application() {
-    static int argc = 1;
-    static char name[] = "TranscriptStreamingBenchmark";
-    static char *argv[] = {name, nullptr};
-    static QApplication *const instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *instance;
-}
-
 // About a hundred characters of answer text ending in a line feed.
 QString answerLine(int number) {
     return u"Line "_s + QString::number(number) +
@@ -44,7 +33,7 @@ void settle() {
 // added at the end (range(1) = 1) or the whole text shown anew (range(1) = 0), then the
 // transcript laid out, scrolled to its end and painted.
 void BM_StreamedAnswerFlush(benchmark::State &state) {
-    application();
+    offscreenApplication();
     QApplication::setFont(QFont(u"DejaVu Sans"_s, 10));
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
