@@ -12,7 +12,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Morvane {
 
@@ -85,12 +84,7 @@ void NativeExecutableBuilder::WriteRuntimeLibraryFingerprint(const QString &runt
                                                              const QStringList &runtimeInputPaths) {
     requireNotBlank(runtimeLibraryPath, QStringLiteral("runtimeLibraryPath"));
     const QString fingerprint = CalculateRuntimeLibraryFingerprint(runtimeInputPaths);
-    const QString path = GetRuntimeLibraryFingerprintPath(runtimeLibraryPath);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(fingerprint.toLatin1()) < 0 ||
-        !file.commit())
-        throw IoError(path, QStringLiteral("Could not write '") + path + QStringLiteral("': ") +
-                                file.errorString());
+    writeTextReplacingFile(GetRuntimeLibraryFingerprintPath(runtimeLibraryPath), fingerprint);
 }
 
 QString

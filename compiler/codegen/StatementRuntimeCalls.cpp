@@ -39,52 +39,28 @@ bool callsRuntime(const BoundExpression &expression,
 
 bool mayCallRuntimeWithoutLocation(const BoundStatement &statement, eSemanticType returnType,
                                    const QSet<const BoundInvocationExpression *> &externalCalls) {
-    const auto anyCallsRuntime = [&](std::initializer_list<const BoundExpression *> expressions) {
-        bool calls = false;
-        for (const BoundExpression *expression : expressions) {
-            if (expression && !calls)
-                EnumerateExpressions(*expression, [&](const BoundExpression &part) {
-                    calls = calls || callsRuntime(part, externalCalls);
-                });
-        }
-        return calls;
-    };
     switch (statement.kind()) {
-    case eBoundNodeKind::BoundExpressionStatement:
-        return anyCallsRuntime(
-            {static_cast<const BoundExpressionStatement &>(statement).Expression.get()});
-    case eBoundNodeKind::BoundAssignmentStatement: {
-        const auto &assignment = static_cast<const BoundAssignmentStatement &>(statement);
-        return anyCallsRuntime({assignment.Target.get(), assignment.Value.get()});
-    }
-    case eBoundNodeKind::BoundIfStatement: {
-        // The ElseIf conditions run under the If's location, having no hook of their own.
-        const auto &ifStatement = static_cast<const BoundIfStatement &>(statement);
-        if (anyCallsRuntime({ifStatement.Condition.get()}))
-            return true;
-        for (const auto &clause : *ifStatement.ElseIfClauses) {
-            if (anyCallsRuntime({clause->Condition.get()}))
-                return true;
-        }
-        return false;
-    }
-    case eBoundNodeKind::BoundWhileStatement:
-        return anyCallsRuntime(
-            {static_cast<const BoundWhileStatement &>(statement).Condition.get()});
-    case eBoundNodeKind::BoundForStatement: {
-        const auto &loop = static_cast<const BoundForStatement &>(statement);
-        return anyCallsRuntime({loop.StartValue.get(), loop.EndValue.get(), loop.StepValue.get()});
-    }
-    case eBoundNodeKind::BoundRepeatStatement:
-        return anyCallsRuntime(
-            {static_cast<const BoundRepeatStatement &>(statement).UntilCondition.get()});
-    case eBoundNodeKind::BoundReturnStatement:
-        return returnType == eSemanticType::String ||
-               anyCallsRuntime(
-                   {static_cast<const BoundReturnStatement &>(statement).Expression.get()});
     case eBoundNodeKind::BoundLabelStatement:
     case eBoundNodeKind::BoundGotoStatement:
         return false;
+    case eBoundNodeKind::BoundReturnStatement:
+        if (returnType == eSemanticType::String)
+            return true;
+        [[fallthrough]];
+    case eBoundNodeKind::BoundExpressionStatement:
+    case eBoundNodeKind::BoundAssignmentStatement:
+    // The ElseIf conditions are among the If's own: they run under its location, having no hook
+    // of their own.
+    case eBoundNodeKind::BoundIfStatement:
+    case eBoundNodeKind::BoundWhileStatement:
+    case eBoundNodeKind::BoundForStatement:
+    case eBoundNodeKind::BoundRepeatStatement: {
+        bool calls = false;
+        EnumerateOwnExpressions(statement, [&](const BoundExpression &part) {
+            calls = calls || callsRuntime(part, externalCalls);
+        });
+        return calls;
+    }
     default:
         return true;
     }

@@ -3,6 +3,7 @@
 #include "IdentifierTypeFacts.h"
 #include "SemanticNameSets.h"
 #include "support/Errors.h"
+#include "support/NameComparison.h"
 
 #include <QScopedValueRollback>
 
@@ -272,8 +273,7 @@ bool isStorable(const TypePair &value, const TypePair &target) {
     if (to == eSemanticType::UserDefined) {
         return from == eSemanticType::UserDefined &&
                (!value.UserDefinedTypeName || !target.UserDefinedTypeName ||
-                value.UserDefinedTypeName->compare(*target.UserDefinedTypeName,
-                                                   Qt::CaseInsensitive) == 0);
+                namesEqual(*value.UserDefinedTypeName, *target.UserDefinedTypeName));
     }
     if (from == eSemanticType::UserDefined)
         return false;

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-#include <QVarLengthArray>
 
 namespace Morvane {
 
@@ -30,22 +29,5 @@ inline bool namesEqual(QStringView a, QStringView b) {
 
 int compareNames(QStringView a, QStringView b);
 bool nameEndsWith(QStringView name, QStringView suffix);
-
-// A folded name for lookups in tables keyed by foldName, without a heap allocation for
-// names of usual length.
-class FoldedName {
-public:
-    explicit FoldedName(QStringView name) {
-        m_units.resize(name.size());
-        for (qsizetype i = 0; i < name.size(); ++i)
-            m_units[i] = foldNameChar(name[i]);
-    }
-
-    // Shares this object's storage: valid while it lives and stays unchanged.
-    QString key() const { return QString::fromRawData(m_units.constData(), m_units.size()); }
-
-private:
-    QVarLengthArray<QChar, 48> m_units;
-};
 
 } // namespace Morvane

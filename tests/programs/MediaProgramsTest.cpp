@@ -110,9 +110,7 @@ TEST_F(MediaProgramTest, ChangingTheWindowSizeKeepsBufferDrawingAndTheClipRegion
         {"right of the clip region", 16, 4, background},
         {"below the clip region", 21, 28, background},
     };
-    for (const ExpectedPixel &pixel : expected)
-        EXPECT_EQ(frame.pixel(pixel.x, pixel.y), pixel.color)
-            << pixel.what << " at " << pixel.x << "," << pixel.y;
+    expectPixels(frame, expected);
 }
 
 TEST_F(MediaProgramTest, AnImageDrawnTwiceInAFrameKeepsTheScaleModeOfEachDrawing) {

@@ -60,12 +60,10 @@ TEST(NameComparison, FoldedNamesMatchFoldNameForEveryUnitAndLength) {
         const QChar c{char16_t(unit)};
         ASSERT_EQ(foldNameChar(c), c.toUpper()) << unsigned(unit);
     }
-    // Longer names than the folded name keeps on the stack still find their entry.
+    // Long names still find their entry.
     NameMap<int> map;
     const QString longName = QString(200, QLatin1Char('n')) + QStringLiteral("%");
     map.insert(longName, 7);
     ASSERT_NE(map.find(longName.toUpper()), nullptr);
     EXPECT_EQ(*map.find(longName.toUpper()), 7);
-
-    EXPECT_EQ(FoldedName(u"Score%").key(), foldName(u"score%"));
 }
