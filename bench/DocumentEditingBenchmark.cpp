@@ -1,4 +1,5 @@
 #include "IdeLaunch.h"
+#include "OffscreenApplication.h"
 #include "PaintWatcher.h"
 #include "StepRoutine.h"
 
@@ -47,8 +48,7 @@ struct Launch : Bench::IdeLaunch {
         : IdeLaunch(QStringLiteral("game.mv"), offscreenUnlessSet(program)) {}
 
     static const QByteArray &offscreenUnlessSet(const QByteArray &program) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        useOffscreenPlatformUnlessSet();
         return program;
     }
 };
