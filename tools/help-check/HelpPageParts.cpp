@@ -1,5 +1,6 @@
 #include "HelpPageParts.h"
 
+#include "help/HelpDocumentReader.h"
 #include "help/HelpRenderer.h"
 #include "help/HelpText.h"
 
@@ -22,16 +23,8 @@ bool isBlank(const QString &text) {
 // The page line where the element's text begins, counted back from its first visible character.
 int firstTextLine(const HelpElement &element) {
     for (const HelpNode &node : element.Nodes) {
-        if (node.Kind == HelpNodeKind::Text) {
-            int lineFeeds = 0;
-            for (QChar c : node.Text) {
-                if (c == u'\n')
-                    ++lineFeeds;
-                else if (!c.isSpace())
-                    break;
-            }
-            return node.LineNumber - lineFeeds;
-        }
+        if (node.Kind == HelpNodeKind::Text)
+            return node.LineNumber - leadingLineFeeds(node.Text);
         if (node.Kind == HelpNodeKind::Element)
             return firstTextLine(*node.Element);
     }
