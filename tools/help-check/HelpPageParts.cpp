@@ -16,6 +16,11 @@ bool isOutputBlock(const HelpElement &element) {
     return element.is(u"pre") && hasHelpClass(element, u"output");
 }
 
+bool isEmphasis(const HelpElement &element) {
+    return element.is(u"b") || element.is(u"strong") || element.is(u"i") || element.is(u"em") ||
+           element.is(u"u");
+}
+
 bool isBlank(const QString &text) {
     return NormalizeHelpText(text).isEmpty();
 }
@@ -39,13 +44,11 @@ public:
     }
 
 private:
-    // Elements in a block container; text lying directly in it is not shown.
+    // The elements of a block container.
     void blockChildren(const HelpElement &parent) {
         const HelpElement *previous = nullptr;
         for (const HelpNode &node : parent.Nodes) {
-            if (node.Kind == HelpNodeKind::Text && !isBlank(node.Text))
-                problem(node.LineNumber, QStringLiteral("text directly in <") + parent.Name +
-                                             QStringLiteral("> is not shown"));
+            strayText(parent, node);
             if (node.Kind != HelpNodeKind::Element)
                 continue;
             block(*node.Element, previous);
@@ -56,8 +59,7 @@ private:
     void block(const HelpElement &element, const HelpElement *previous) {
         if (element.is(u"a")) {
             link(element);
-        } else if (element.is(u"b") || element.is(u"strong") || element.is(u"i") ||
-                   element.is(u"em") || element.is(u"u")) {
+        } else if (isEmphasis(element)) {
             inlineNodes(element, true);
         } else if (element.is(u"p") || element.is(u"li")) {
             textWithBlocks(element);
@@ -98,8 +100,7 @@ private:
             const HelpElement &child = *node.Element;
             if (child.is(u"a"))
                 link(child);
-            else if (child.is(u"b") || child.is(u"strong") || child.is(u"i") || child.is(u"em") ||
-                     child.is(u"u"))
+            else if (isEmphasis(child))
                 inlineNodes(child, true);
             else if (nested && !child.is(u"code") && !child.is(u"br"))
                 dropped(child);
@@ -110,9 +111,7 @@ private:
     void containerOf(const HelpElement &container, std::initializer_list<QStringView> shown,
                      ShowChild showChild) {
         for (const HelpNode &node : container.Nodes) {
-            if (node.Kind == HelpNodeKind::Text && !isBlank(node.Text))
-                problem(node.LineNumber, QStringLiteral("text directly in <") + container.Name +
-                                             QStringLiteral("> is not shown"));
+            strayText(container, node);
             if (node.Kind != HelpNodeKind::Element)
                 continue;
             const HelpElement &child = *node.Element;
@@ -161,9 +160,10 @@ private:
     }
 
     void code(const HelpElement &element, const HelpElement *previous) {
-        m_parts.CodeBlocks.push_back(helpCodeText(element));
+        const QString text = helpCodeText(element);
+        m_parts.CodeBlocks.push_back(text);
         if (!isOutputBlock(element)) {
-            m_parts.Samples.push_back({helpCodeText(element), firstTextLine(element), {}, 0});
+            m_parts.Samples.push_back({text, firstTextLine(element), {}, 0});
             m_lastSample = &element;
             return;
         }
@@ -173,7 +173,7 @@ private:
             return;
         }
         HelpSample &sample = m_parts.Samples.back();
-        sample.ExpectedOutput = helpCodeText(element);
+        sample.ExpectedOutput = text;
         sample.OutputFirstLine = firstTextLine(element);
     }
 
@@ -183,6 +183,13 @@ private:
         problem(element.LineNumber,
                 why.isEmpty() ? u'<' + element.Name + QStringLiteral("> is not shown, nor its text")
                               : why);
+    }
+
+    // Text lying directly in a block container is not shown.
+    void strayText(const HelpElement &container, const HelpNode &node) {
+        if (node.Kind == HelpNodeKind::Text && !isBlank(node.Text))
+            problem(node.LineNumber, QStringLiteral("text directly in <") + container.Name +
+                                         QStringLiteral("> is not shown"));
     }
 
     void problem(int line, const QString &message) { m_parts.Problems.push_back({line, message}); }
