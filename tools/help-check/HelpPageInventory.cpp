@@ -1,4 +1,4 @@
-#include "HelpPageParts.h"
+#include "HelpPageInventory.h"
 
 #include "help/HelpDocumentReader.h"
 #include "help/HelpRenderer.h"
@@ -38,9 +38,9 @@ int firstTextLine(const HelpElement &element) {
 
 class PageWalk {
 public:
-    HelpPageParts walk(const HelpElement &body) {
+    HelpPageInventory walk(const HelpElement &body) {
         blockChildren(body);
-        return std::move(m_parts);
+        return std::move(m_inventory);
     }
 
 private:
@@ -148,7 +148,7 @@ private:
             dropped(a, QStringLiteral("a link without an href or without text is not shown"));
             return;
         }
-        m_parts.Links.push_back({target, a.LineNumber});
+        m_inventory.Links.push_back({target, a.LineNumber});
     }
 
     void image(const HelpElement &img) {
@@ -156,14 +156,14 @@ private:
         if (source.isEmpty())
             problem(img.LineNumber, QStringLiteral("an image without a src is not shown"));
         else
-            m_parts.Images.push_back({source, img.LineNumber});
+            m_inventory.Images.push_back({source, img.LineNumber});
     }
 
     void code(const HelpElement &element, const HelpElement *previous) {
         const QString text = helpCodeText(element);
-        m_parts.CodeBlocks.push_back(text);
+        m_inventory.CodeBlocks.push_back(text);
         if (!isOutputBlock(element)) {
-            m_parts.Samples.push_back({text, firstTextLine(element), {}, 0});
+            m_inventory.Samples.push_back({text, firstTextLine(element), {}, 0});
             m_lastSample = &element;
             return;
         }
@@ -172,7 +172,7 @@ private:
                     QStringLiteral("an output block must follow the sample that prints it"));
             return;
         }
-        HelpSample &sample = m_parts.Samples.back();
+        HelpSample &sample = m_inventory.Samples.back();
         sample.ExpectedOutput = text;
         sample.OutputFirstLine = firstTextLine(element);
     }
@@ -192,9 +192,11 @@ private:
                                          QStringLiteral("> is not shown"));
     }
 
-    void problem(int line, const QString &message) { m_parts.Problems.push_back({line, message}); }
+    void problem(int line, const QString &message) {
+        m_inventory.Problems.push_back({line, message});
+    }
 
-    HelpPageParts m_parts;
+    HelpPageInventory m_inventory;
     const HelpElement *m_lastSample = nullptr;
 };
 
@@ -210,7 +212,7 @@ QString helpCodeText(const HelpElement &element) {
     return text;
 }
 
-HelpPageParts collectHelpPageParts(const HelpElement &body) {
+HelpPageInventory collectHelpPageInventory(const HelpElement &body) {
     return PageWalk().walk(body);
 }
 
