@@ -1,3 +1,5 @@
+#include "OffscreenApplication.h"
+
 #include "app/App.h"
 #include "assistant/AssistantStreamUpdate.h"
 #include "assistant/transcript/TranscriptTextBlock.h"
@@ -60,8 +62,7 @@ void bringForward(QWidget *widget) {
 void BM_StreamedAnswerStalls(benchmark::State &state) {
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatformUnlessSet();
     // A configured endpoint shows the chat view without a sign-in; nothing is sent to it.
     qputenv("ASSISTANT_API_ENDPOINT", "http://127.0.0.1:9/v1/chat/completions");
     qputenv("ASSISTANT_API_KEY", "unused");

@@ -1,5 +1,7 @@
 #include "IdeLaunch.h"
+#include "OffscreenApplication.h"
 #include "PaintWatcher.h"
+#include "StepRoutine.h"
 
 #include "app/App.h"
 #include "editor/CompletionWindow.h"
@@ -27,24 +29,10 @@ constexpr int documentLines = 10000;
 
 // Routines with loops, conditions, strings and comments, line after line.
 QByteArray programOfLines(int count) {
-    const char *routine[] = {
-        "' Step %1 moves the player",
-        "Function Step%1(n As Integer) As Integer",
-        "    Dim total As Integer",
-        "    For i = 1 To n",
-        "        If KeyDown(KEY_SPACE) And i Mod 2 = 0 Then",
-        "            DebugPrint Left$(\"jump\", 2) + Str(i)",
-        "        Else",
-        "            total = total + i * 16 ' odd",
-        "        End If",
-        "    Next i",
-        "    Return total",
-        "End Function",
-        "",
-    };
+    const auto routine = Bench::stepRoutine("DebugPrint Left$(\"jump\", 2) + Str(i)");
     QByteArray text;
     for (int line = 0; line < count; ++line) {
-        QByteArray next = routine[line % std::size(routine)];
+        QByteArray next = routine[line % routine.size()];
         text += next.replace("%1", QByteArray::number(line)) + '\n';
     }
     return text;
@@ -60,8 +48,7 @@ struct Launch : Bench::IdeLaunch {
         : IdeLaunch(QStringLiteral("game.mv"), offscreenUnlessSet(program)) {}
 
     static const QByteArray &offscreenUnlessSet(const QByteArray &program) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        useOffscreenPlatformUnlessSet();
         return program;
     }
 };

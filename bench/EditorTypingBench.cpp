@@ -1,3 +1,5 @@
+#include "OffscreenApplication.h"
+
 #include "editor/EditorDebugLineRenderer.h"
 #include "editor/EditorDiagnosticRenderer.h"
 #include "editor/EditorIndicatorBar.h"
@@ -17,8 +19,6 @@
 #include <QTextBlock>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -51,22 +51,10 @@ QString programOfLines(int lineCount) {
     return lines.join(u'\n');
 }
 
-QApplication &application() {
-    static int argc = 1;
-    static char name[] = "EditorTypingBench";
-    static char *argv[] = {name, nullptr};
-    static const std::unique_ptr<QApplication> instance = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *instance;
-}
-
 // One keystroke in the middle of a long file: the character goes in, its line is coloured
 // again and the text view and its margins are painted.
 void BM_TypeCharacterInLongFile(benchmark::State &state) {
-    application();
+    offscreenApplication();
     const QString text = programOfLines(int(state.range(0)));
     TextEditor editor;
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -122,7 +110,7 @@ void BM_TypeCharacterInLongFile(benchmark::State &state) {
 
 // A new analysis that knows other routines: every line is coloured again.
 void BM_RecolourLongFileAfterAnalysis(benchmark::State &state) {
-    application();
+    offscreenApplication();
     const QString text = programOfLines(int(state.range(0)));
     TextEditor editor;
     editor.setText(text);

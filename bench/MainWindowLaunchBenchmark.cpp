@@ -1,3 +1,4 @@
+#include "OffscreenApplication.h"
 #include "PaintWatcher.h"
 
 #include "app/App.h"
@@ -23,8 +24,7 @@ namespace {
 void BM_LaunchToPaintedMainWindow(benchmark::State &state) {
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatformUnlessSet();
     static int argc = 1;
     static char name[] = "morvane-ide";
     static char *argv[] = {name, nullptr};

@@ -1,4 +1,5 @@
 #include "IdeLaunch.h"
+#include "StepRoutine.h"
 
 #include "app/App.h"
 #include "workbench/MainWindow.h"
@@ -22,21 +23,7 @@ const QString firstFrameLine = QStringLiteral("first frame");
 // Routines with loops and conditions, then a game loop that draws three frames and prints a
 // line after its first Flip: 1,000 lines in all.
 QByteArray gameOfLines(int count) {
-    const char *routine[] = {
-        "' Step %1 moves the player",
-        "Function Step%1(n As Integer) As Integer",
-        "    Dim total As Integer",
-        "    For i = 1 To n",
-        "        If KeyDown(KEY_SPACE) And i Mod 2 = 0 Then",
-        "            total = total - i",
-        "        Else",
-        "            total = total + i * 16 ' odd",
-        "        End If",
-        "    Next i",
-        "    Return total",
-        "End Function",
-        "",
-    };
+    const auto routine = Bench::stepRoutine("total = total - i");
     const char *game[] = {
         "Graphics 320, 240",
         "frame% = 0",
@@ -56,9 +43,9 @@ QByteArray gameOfLines(int count) {
     const int routineLines = count - int(std::size(game));
     QByteArray text;
     for (int line = 0; line < routineLines; ++line) {
-        const int routineNumber = line / int(std::size(routine));
-        const bool complete = (routineNumber + 1) * int(std::size(routine)) <= routineLines;
-        QByteArray next = complete ? routine[line % std::size(routine)] : "' padding";
+        const int routineNumber = line / int(routine.size());
+        const bool complete = (routineNumber + 1) * int(routine.size()) <= routineLines;
+        QByteArray next = complete ? routine[line % routine.size()] : "' padding";
         text += next.replace("%1", QByteArray::number(routineNumber)) + '\n';
     }
     for (const char *line : game)

@@ -124,18 +124,6 @@ private:
 
     int lineNumber() const { return int(m_reader.lineNumber()); }
 
-    // The line of a text's first character that is not white space.
-    static int leadingLineFeeds(QStringView text) {
-        int lineFeeds = 0;
-        for (QChar c : text) {
-            if (c == u'\n')
-                ++lineFeeds;
-            else if (!c.isSpace())
-                break;
-        }
-        return lineFeeds;
-    }
-
     QXmlStreamReader &m_reader;
     std::vector<HelpElement *> m_open;
     QString m_text;
@@ -145,6 +133,17 @@ private:
 };
 
 } // namespace
+
+int leadingLineFeeds(QStringView text) {
+    int lineFeeds = 0;
+    for (QChar c : text) {
+        if (c == u'\n')
+            ++lineFeeds;
+        else if (!c.isSpace())
+            break;
+    }
+    return lineFeeds;
+}
 
 HelpDocument parseHelpDocument(const QByteArray &xml) {
     QXmlStreamReader reader(xml);

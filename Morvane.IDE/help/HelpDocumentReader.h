@@ -13,4 +13,8 @@ HelpDocument readHelpDocument(const QString &path);
 // The same for XML text in memory.
 HelpDocument parseHelpDocument(const QByteArray &xml);
 
+// The line feeds before the text's first character that is not white space: a text node's
+// LineNumber is that character's line.
+int leadingLineFeeds(QStringView text);
+
 } // namespace Morvane

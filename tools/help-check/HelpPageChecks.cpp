@@ -1,6 +1,6 @@
 #include "HelpPageChecks.h"
 
-#include "HelpPageParts.h"
+#include "HelpPageInventory.h"
 #include "HelpSampleRunner.h"
 
 #include "FunctionIndex.h"
@@ -216,36 +216,37 @@ private:
             return;
         }
         const HelpElement &body = *content.Body;
-        const HelpPageParts parts = collectHelpPageParts(body);
-        for (const HelpPageProblem &problem : parts.Problems)
+        const HelpPageInventory inventory = collectHelpPageInventory(body);
+        for (const HelpPageProblem &problem : inventory.Problems)
             find(page, problem.LineNumber, problem.Message);
-        checkRendering(page, body, parts);
-        for (const HelpReference &link : parts.Links)
+        checkRendering(page, body, inventory);
+        for (const HelpReference &link : inventory.Links)
             checkLink(page, link);
-        for (const HelpReference &image : parts.Images)
+        for (const HelpReference &image : inventory.Images)
             checkImage(page, image);
         if (page.startsWith(FunctionFolder)) {
             const QString slug = QFileInfo(page).completeBaseName();
             if (m_functionsBySlug.contains(slug))
-                checkFunctionPage(page, m_functionsBySlug.value(slug), content, parts);
+                checkFunctionPage(page, m_functionsBySlug.value(slug), content, inventory);
             else if (ConstantGroups.contains(slug))
                 m_groupRows.insert(slug, constantRows(body));
         }
-        for (const HelpSample &sample : parts.Samples)
+        for (const HelpSample &sample : inventory.Samples)
             m_samples.push_back({page, sample});
     }
 
     // The renderer is what users see: its code blocks must be the samples found here.
-    void checkRendering(const QString &page, const HelpElement &body, const HelpPageParts &parts) {
+    void checkRendering(const QString &page, const HelpElement &body,
+                        const HelpPageInventory &inventory) {
         HelpBlockList blocks;
         HelpRenderer(m_folder, pathOf(page)).RenderHelpElements(body, blocks, false);
         std::vector<QString> shown;
         collectCodeBlocks(blocks, shown);
-        if (shown != parts.CodeBlocks)
+        if (shown != inventory.CodeBlocks)
             find(page, body.LineNumber,
                  QStringLiteral("the page shows %1 code blocks where the checks read %2")
                      .arg(shown.size())
-                     .arg(parts.CodeBlocks.size()));
+                     .arg(inventory.CodeBlocks.size()));
     }
 
     void checkLink(const QString &page, const HelpReference &link) {
@@ -279,7 +280,7 @@ private:
     }
 
     void checkFunctionPage(const QString &page, eSystemFunction function,
-                           const HelpPageContent &content, const HelpPageParts &parts) {
+                           const HelpPageContent &content, const HelpPageInventory &inventory) {
         const HelpElement &body = *content.Body;
         const QString name = SystemFunctionFacts::GetDisplayName(function);
         if (content.Title != name)
@@ -296,7 +297,7 @@ private:
         if (!behaviour)
             find(page, body.LineNumber,
                  QStringLiteral("a page that is not pending needs an <h2>Behaviour</h2> part"));
-        if (parts.Samples.empty())
+        if (inventory.Samples.empty())
             find(page, body.LineNumber,
                  QStringLiteral("a page that is not pending needs at least one sample"));
     }

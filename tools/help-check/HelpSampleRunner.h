@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HelpPageFinding.h"
-#include "HelpPageParts.h"
+#include "HelpPageInventory.h"
 
 #include <vector>
 

@@ -1,99 +1,58 @@
 #include "FunctionIndex.h"
 
-#include "support/Errors.h"
+#include "help/HelpDocumentReader.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 namespace Morvane {
 
 namespace {
 
-struct IndexCell {
-    QString Text;
-    QString FirstLink;
-};
-
-class FunctionIndexReader {
-public:
-    explicit FunctionIndexReader(const QByteArray &page)
-        : m_reader(page) {}
-
-    std::vector<FunctionIndexEntry> read() {
-        while (!m_reader.atEnd()) {
-            switch (m_reader.readNext()) {
-            case QXmlStreamReader::StartElement:
-                startElement();
-                break;
-            case QXmlStreamReader::EndElement:
-                endElement();
-                break;
-            case QXmlStreamReader::Characters:
-                if (m_inCell)
-                    m_cell.Text += m_reader.text();
-                break;
-            default:
-                break;
-            }
-        }
-        if (m_reader.hasError())
-            throw InvalidDataError(m_reader.errorString() + QStringLiteral(" Line ") +
-                                   QString::number(m_reader.lineNumber()) + u'.');
-        return std::move(m_entries);
-    }
-
-private:
-    void startElement() {
-        const auto name = m_reader.name();
-        if (name == u"tr") {
-            m_cells.clear();
-            m_rowLine = int(m_reader.lineNumber());
-        } else if (name == u"td" || name == u"th") {
-            m_inCell = true;
-            m_cell = IndexCell();
-        } else if (name == u"a" && m_inCell && m_cell.FirstLink.isNull()) {
-            m_cell.FirstLink =
-                m_reader.attributes().value(QStringLiteral("href")).toString().trimmed();
-        }
-    }
-
-    void endElement() {
-        const auto name = m_reader.name();
-        if (name == u"td" || name == u"th") {
-            m_inCell = false;
-            m_cells.push_back(std::move(m_cell));
-        } else if (name == u"tr") {
-            addEntry();
-        }
-    }
-
-    void addEntry() {
-        static const QRegularExpression functionPage(
-            QStringLiteral("^system-functions/([a-z0-9-]+)\\.html$"));
-        if (m_cells.size() < 2)
+// The href of the first link in the element, at any depth; null when it holds none.
+QString firstLinkTarget(const HelpElement &element) {
+    QString target;
+    element.forEachChildElement([&](const HelpElement &child) {
+        if (!target.isNull())
             return;
-        const QRegularExpressionMatch match = functionPage.match(m_cells[0].FirstLink);
-        if (match.hasMatch())
-            m_entries.push_back({match.captured(1), m_cells[1].Text.simplified(), m_rowLine});
-    }
+        target = child.is(u"a") && !child.attribute(u"href").isNull()
+                     ? child.attribute(u"href").trimmed()
+                     : firstLinkTarget(child);
+    });
+    return target;
+}
 
-    QXmlStreamReader m_reader;
-    std::vector<FunctionIndexEntry> m_entries;
-    std::vector<IndexCell> m_cells;
-    IndexCell m_cell;
-    bool m_inCell = false;
-    int m_rowLine = 0;
-};
+// A row whose first cell links to a function page.
+void addEntry(const HelpElement &row, std::vector<FunctionIndexEntry> &entries) {
+    static const QRegularExpression functionPage(
+        QStringLiteral("^system-functions/([a-z0-9-]+)\\.html$"));
+    std::vector<const HelpElement *> cells;
+    row.forEachChildElement([&](const HelpElement &cell) {
+        if (cell.is(u"td") || cell.is(u"th"))
+            cells.push_back(&cell);
+    });
+    if (cells.size() < 2)
+        return;
+    const QRegularExpressionMatch match = functionPage.match(firstLinkTarget(*cells[0]));
+    if (match.hasMatch())
+        entries.push_back(
+            {match.captured(1), cells[1]->descendantText().simplified(), row.LineNumber});
+}
+
+// The rows below the element, in document order.
+void addEntries(const HelpElement &element, std::vector<FunctionIndexEntry> &entries) {
+    if (element.is(u"tr"))
+        addEntry(element, entries);
+    element.forEachChildElement([&](const HelpElement &child) { addEntries(child, entries); });
+}
 
 } // namespace
 
 std::vector<FunctionIndexEntry> readFunctionIndex(const QString &indexPagePath) {
-    QFile file(indexPagePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError(indexPagePath, QStringLiteral("Could not read '") + indexPagePath +
-                                         QStringLiteral("': ") + file.errorString());
-    return FunctionIndexReader(file.readAll()).read();
+    const HelpDocument page = readHelpDocument(indexPagePath);
+    std::vector<FunctionIndexEntry> entries;
+    if (page.Root)
+        addEntries(*page.Root, entries);
+    return entries;
 }
 
 } // namespace Morvane

@@ -31,7 +31,7 @@ struct HelpPageProblem {
 
 // What a page body shows, read the way the help renderer reads it: its samples in the order
 // they are shown, its link targets and image sources, and the content it would not show.
-struct HelpPageParts {
+struct HelpPageInventory {
     std::vector<HelpSample> Samples;
     // The text of every code block, output blocks included, in the order they are shown.
     std::vector<QString> CodeBlocks;
@@ -40,7 +40,7 @@ struct HelpPageParts {
     std::vector<HelpPageProblem> Problems;
 };
 
-HelpPageParts collectHelpPageParts(const HelpElement &body);
+HelpPageInventory collectHelpPageInventory(const HelpElement &body);
 
 // Whether the element's class attribute names the class.
 bool hasHelpClass(const HelpElement &element, QStringView name);

@@ -1,5 +1,6 @@
-#include "HelpPageParts.h"
+#include "HelpPageInventory.h"
 
+#include "help/HelpDocumentReader.h"
 #include "help/HelpRenderer.h"
 #include "help/HelpText.h"
 
@@ -15,6 +16,11 @@ bool isOutputBlock(const HelpElement &element) {
     return element.is(u"pre") && hasHelpClass(element, u"output");
 }
 
+bool isEmphasis(const HelpElement &element) {
+    return element.is(u"b") || element.is(u"strong") || element.is(u"i") || element.is(u"em") ||
+           element.is(u"u");
+}
+
 bool isBlank(const QString &text) {
     return NormalizeHelpText(text).isEmpty();
 }
@@ -22,16 +28,8 @@ bool isBlank(const QString &text) {
 // The page line where the element's text begins, counted back from its first visible character.
 int firstTextLine(const HelpElement &element) {
     for (const HelpNode &node : element.Nodes) {
-        if (node.Kind == HelpNodeKind::Text) {
-            int lineFeeds = 0;
-            for (QChar c : node.Text) {
-                if (c == u'\n')
-                    ++lineFeeds;
-                else if (!c.isSpace())
-                    break;
-            }
-            return node.LineNumber - lineFeeds;
-        }
+        if (node.Kind == HelpNodeKind::Text)
+            return node.LineNumber - leadingLineFeeds(node.Text);
         if (node.Kind == HelpNodeKind::Element)
             return firstTextLine(*node.Element);
     }
@@ -40,19 +38,17 @@ int firstTextLine(const HelpElement &element) {
 
 class PageWalk {
 public:
-    HelpPageParts walk(const HelpElement &body) {
+    HelpPageInventory walk(const HelpElement &body) {
         blockChildren(body);
-        return std::move(m_parts);
+        return std::move(m_inventory);
     }
 
 private:
-    // Elements in a block container; text lying directly in it is not shown.
+    // The elements of a block container.
     void blockChildren(const HelpElement &parent) {
         const HelpElement *previous = nullptr;
         for (const HelpNode &node : parent.Nodes) {
-            if (node.Kind == HelpNodeKind::Text && !isBlank(node.Text))
-                problem(node.LineNumber, QStringLiteral("text directly in <") + parent.Name +
-                                             QStringLiteral("> is not shown"));
+            strayText(parent, node);
             if (node.Kind != HelpNodeKind::Element)
                 continue;
             block(*node.Element, previous);
@@ -63,8 +59,7 @@ private:
     void block(const HelpElement &element, const HelpElement *previous) {
         if (element.is(u"a")) {
             link(element);
-        } else if (element.is(u"b") || element.is(u"strong") || element.is(u"i") ||
-                   element.is(u"em") || element.is(u"u")) {
+        } else if (isEmphasis(element)) {
             inlineNodes(element, true);
         } else if (element.is(u"p") || element.is(u"li")) {
             textWithBlocks(element);
@@ -105,8 +100,7 @@ private:
             const HelpElement &child = *node.Element;
             if (child.is(u"a"))
                 link(child);
-            else if (child.is(u"b") || child.is(u"strong") || child.is(u"i") || child.is(u"em") ||
-                     child.is(u"u"))
+            else if (isEmphasis(child))
                 inlineNodes(child, true);
             else if (nested && !child.is(u"code") && !child.is(u"br"))
                 dropped(child);
@@ -117,9 +111,7 @@ private:
     void containerOf(const HelpElement &container, std::initializer_list<QStringView> shown,
                      ShowChild showChild) {
         for (const HelpNode &node : container.Nodes) {
-            if (node.Kind == HelpNodeKind::Text && !isBlank(node.Text))
-                problem(node.LineNumber, QStringLiteral("text directly in <") + container.Name +
-                                             QStringLiteral("> is not shown"));
+            strayText(container, node);
             if (node.Kind != HelpNodeKind::Element)
                 continue;
             const HelpElement &child = *node.Element;
@@ -156,7 +148,7 @@ private:
             dropped(a, QStringLiteral("a link without an href or without text is not shown"));
             return;
         }
-        m_parts.Links.push_back({target, a.LineNumber});
+        m_inventory.Links.push_back({target, a.LineNumber});
     }
 
     void image(const HelpElement &img) {
@@ -164,13 +156,14 @@ private:
         if (source.isEmpty())
             problem(img.LineNumber, QStringLiteral("an image without a src is not shown"));
         else
-            m_parts.Images.push_back({source, img.LineNumber});
+            m_inventory.Images.push_back({source, img.LineNumber});
     }
 
     void code(const HelpElement &element, const HelpElement *previous) {
-        m_parts.CodeBlocks.push_back(helpCodeText(element));
+        const QString text = helpCodeText(element);
+        m_inventory.CodeBlocks.push_back(text);
         if (!isOutputBlock(element)) {
-            m_parts.Samples.push_back({helpCodeText(element), firstTextLine(element), {}, 0});
+            m_inventory.Samples.push_back({text, firstTextLine(element), {}, 0});
             m_lastSample = &element;
             return;
         }
@@ -179,8 +172,8 @@ private:
                     QStringLiteral("an output block must follow the sample that prints it"));
             return;
         }
-        HelpSample &sample = m_parts.Samples.back();
-        sample.ExpectedOutput = helpCodeText(element);
+        HelpSample &sample = m_inventory.Samples.back();
+        sample.ExpectedOutput = text;
         sample.OutputFirstLine = firstTextLine(element);
     }
 
@@ -192,9 +185,18 @@ private:
                               : why);
     }
 
-    void problem(int line, const QString &message) { m_parts.Problems.push_back({line, message}); }
+    // Text lying directly in a block container is not shown.
+    void strayText(const HelpElement &container, const HelpNode &node) {
+        if (node.Kind == HelpNodeKind::Text && !isBlank(node.Text))
+            problem(node.LineNumber, QStringLiteral("text directly in <") + container.Name +
+                                         QStringLiteral("> is not shown"));
+    }
 
-    HelpPageParts m_parts;
+    void problem(int line, const QString &message) {
+        m_inventory.Problems.push_back({line, message});
+    }
+
+    HelpPageInventory m_inventory;
     const HelpElement *m_lastSample = nullptr;
 };
 
@@ -210,7 +212,7 @@ QString helpCodeText(const HelpElement &element) {
     return text;
 }
 
-HelpPageParts collectHelpPageParts(const HelpElement &body) {
+HelpPageInventory collectHelpPageInventory(const HelpElement &body) {
     return PageWalk().walk(body);
 }
 
