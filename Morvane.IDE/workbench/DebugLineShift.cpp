@@ -10,21 +10,20 @@ void shiftDebugLines(QSet<int> &breakpoints, std::optional<int> &executionLine, 
     if (delta == 0)
         return;
     const int first = std::max(1, line);
-    // Lines first to removedEnd - 1 are gone; removedEnd is the first line after them.
+    // Lines first to removedEnd - 1 are gone and removedEnd is the first line after them;
+    // an insertion removes none.
     const int removedEnd = first - std::min(delta, 0);
     QSet<int> shifted;
     for (const int breakpoint : std::as_const(breakpoints)) {
         if (breakpoint < first)
             shifted.insert(breakpoint);
-        else if (delta > 0)
-            shifted.insert(breakpoint + delta);
         else if (breakpoint >= removedEnd)
             shifted.insert(breakpoint + delta);
     }
     breakpoints = std::move(shifted);
     if (!executionLine || *executionLine < first)
         return;
-    if (delta > 0 || *executionLine >= removedEnd)
+    if (*executionLine >= removedEnd)
         *executionLine += delta;
     else
         executionLine = first;

@@ -13,7 +13,6 @@ class HideableSplitterHandle : public QSplitterHandle {
 public:
     using QSplitterHandle::QSplitterHandle;
 
-    bool isKeptHidden() const { return m_keptHidden; }
     // Hides the handle until released; releasing shows it as the splitter wants it.
     void setKeptHidden(bool keptHidden);
 

@@ -110,8 +110,7 @@ MainWindow::~MainWindow() {
 }
 
 const QString &MainWindow::AppVersionText() {
-    static const QString text = GetAppVersionText();
-    return text;
+    return GetAppVersionText();
 }
 
 QKeySequence MainWindow::CreateShortcutGesture(Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -157,9 +156,8 @@ QCoro::Task<> MainWindow::RunUiGuardedAsync(std::function<QCoro::Task<>()> actio
 }
 
 void MainWindow::UpdateProgramCommandState() {
-    const bool idle = !IsBuilding && !HasRunningProcess();
-    const bool canRun = CanRunDocument() && idle;
     const bool running = HasRunningProcess();
+    const bool canRun = CanRunDocument() && !IsBuilding && !running;
     const bool paused = IsDebugSessionPaused();
 
     for (QWidget *control : {static_cast<QWidget *>(m_ui->CheckSyntaxButton),

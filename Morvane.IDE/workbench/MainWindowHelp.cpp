@@ -121,10 +121,9 @@ void MainWindow::OpenHelpPage(const QString &address, const std::optional<HelpHi
     const HelpPageDefinition definition = LoadHelpPage(address, *tab);
     HelpPageTabs.push_back(tab);
     m_ui->EditorTabControl->insertTab(0, item.release(), QString());
+    // Showing selects the tab, which refreshes the lists and the state.
     m_helpViewer->showHelpPage(*tab, definition);
     AppendOutput(QStringLiteral("Opened help page ") + tab->Title + u'.');
-    RefreshNavigationLists();
-    RefreshDocumentState();
 }
 
 void MainWindow::setHelpPageTabContent(HelpPageTab &tab, QWidget *content) {

@@ -80,18 +80,11 @@ void MainWindow::setInitialPaneSizes() {
 }
 
 void MainWindow::bindMarkupHandlers() {
-    const auto onTriggered = [this](QAction *item, void (MainWindow::*handler)()) {
-        connect(item, &QAction::triggered, this, handler);
-    };
-    const auto onClicked = [this](QAbstractButton *button, void (MainWindow::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, handler);
-    };
     // The run and debug handlers hand back their guarded task, which nobody here awaits.
-    const auto onTriggeredTask = [this](QAction *item, QCoro::Task<> (MainWindow::*handler)()) {
+    const auto onTriggered = [this](QAction *item, auto handler) {
         connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     };
-    const auto onClickedTask = [this](QAbstractButton *button,
-                                      QCoro::Task<> (MainWindow::*handler)()) {
+    const auto onClicked = [this](QAbstractButton *button, auto handler) {
         connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
 
@@ -107,13 +100,13 @@ void MainWindow::bindMarkupHandlers() {
     onTriggered(m_ui->FormatCodeMenuItem, &MainWindow::FormatCode_Click);
     onTriggered(m_ui->PreferencesMenuItem, &MainWindow::Preferences_Click);
     onTriggered(m_ui->CheckSyntaxMenuItem, &MainWindow::CheckSyntax_Click);
-    onTriggeredTask(m_ui->RunProgramMenuItem, &MainWindow::RunProgram_Click);
-    onTriggeredTask(m_ui->DebugProgramMenuItem, &MainWindow::DebugProgram_Click);
-    onTriggeredTask(m_ui->ContinueMenuItem, &MainWindow::Continue_Click);
-    onTriggeredTask(m_ui->StepIntoMenuItem, &MainWindow::StepInto_Click);
-    onTriggeredTask(m_ui->StepOverMenuItem, &MainWindow::StepOver_Click);
-    onTriggeredTask(m_ui->StepOutMenuItem, &MainWindow::StepOut_Click);
-    onTriggeredTask(m_ui->StopProgramMenuItem, &MainWindow::StopProgram_Click);
+    onTriggered(m_ui->RunProgramMenuItem, &MainWindow::RunProgram_Click);
+    onTriggered(m_ui->DebugProgramMenuItem, &MainWindow::DebugProgram_Click);
+    onTriggered(m_ui->ContinueMenuItem, &MainWindow::Continue_Click);
+    onTriggered(m_ui->StepIntoMenuItem, &MainWindow::StepInto_Click);
+    onTriggered(m_ui->StepOverMenuItem, &MainWindow::StepOver_Click);
+    onTriggered(m_ui->StepOutMenuItem, &MainWindow::StepOut_Click);
+    onTriggered(m_ui->StopProgramMenuItem, &MainWindow::StopProgram_Click);
     onTriggered(m_ui->classicThemeMenuItem, &MainWindow::ClassicTheme_Click);
     onTriggered(m_ui->latteThemeMenuItem, &MainWindow::LatteTheme_Click);
     onTriggered(m_ui->frappeThemeMenuItem, &MainWindow::FrappeTheme_Click);
@@ -126,13 +119,13 @@ void MainWindow::bindMarkupHandlers() {
     onClicked(m_ui->openFileToolbarButton, &MainWindow::OpenFile_Click);
     onClicked(m_ui->saveFileToolbarButton, &MainWindow::SaveFile_Click);
     onClicked(m_ui->CheckSyntaxButton, &MainWindow::CheckSyntax_Click);
-    onClickedTask(m_ui->RunProgramButton, &MainWindow::RunProgram_Click);
-    onClickedTask(m_ui->DebugProgramButton, &MainWindow::DebugProgram_Click);
-    onClickedTask(m_ui->StopProgramButton, &MainWindow::StopProgram_Click);
-    onClickedTask(m_ui->ContinueButton, &MainWindow::Continue_Click);
-    onClickedTask(m_ui->StepIntoButton, &MainWindow::StepInto_Click);
-    onClickedTask(m_ui->StepOverButton, &MainWindow::StepOver_Click);
-    onClickedTask(m_ui->StepOutButton, &MainWindow::StepOut_Click);
+    onClicked(m_ui->RunProgramButton, &MainWindow::RunProgram_Click);
+    onClicked(m_ui->DebugProgramButton, &MainWindow::DebugProgram_Click);
+    onClicked(m_ui->StopProgramButton, &MainWindow::StopProgram_Click);
+    onClicked(m_ui->ContinueButton, &MainWindow::Continue_Click);
+    onClicked(m_ui->StepIntoButton, &MainWindow::StepInto_Click);
+    onClicked(m_ui->StepOverButton, &MainWindow::StepOver_Click);
+    onClicked(m_ui->StepOutButton, &MainWindow::StepOut_Click);
 
     onClicked(m_ui->HelpDockReturnToTabButton, &MainWindow::HelpDockReturnToTabButton_Click);
     onClicked(m_ui->HelpDockDetachButton, &MainWindow::HelpDockDetachButton_Click);

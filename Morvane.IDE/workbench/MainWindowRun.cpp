@@ -103,7 +103,7 @@ QCoro::Task<> MainWindow::BuildAndLaunchAsync(std::shared_ptr<DocumentTab> docum
     if (!window)
         co_return;
     const QString log = withoutTrailingWhitespace(build.Log);
-    if (!log.trimmed().isEmpty())
+    if (!log.isEmpty())
         AppendOutput(log);
 
     const MorvaneBuildResult &result = build.Result;
