@@ -25,4 +25,10 @@ void DocumentTab::attachServices(const EditorServices &services) {
     IndicatorBar = services.IndicatorBar;
 }
 
+void DocumentTab::cancel(Cancellation &cancellation) {
+    if (cancellation)
+        cancellation->store(true);
+    cancellation.reset();
+}
+
 } // namespace Morvane

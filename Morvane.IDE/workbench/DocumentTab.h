@@ -30,6 +30,9 @@ class DocumentTab : public std::enable_shared_from_this<DocumentTab> {
 public:
     // A flag that a pending computation reads to learn that it is no longer wanted.
     using Cancellation = std::shared_ptr<std::atomic_bool>;
+    // Tells the computation holding the flag, if any, that it is no longer wanted, and lets go of
+    // the flag.
+    static void cancel(Cancellation &cancellation);
 
     // An untitled document (no path) is dirty from the start.
     DocumentTab(QWidget *tab, TextEditor *editor, QString name, std::optional<QString> filePath);

@@ -36,12 +36,6 @@ bool isBlank(const std::optional<QString> &text) {
     return !text || text->trimmed().isEmpty();
 }
 
-void cancel(DocumentTab::Cancellation &cancellation) {
-    if (cancellation)
-        cancellation->store(true);
-    cancellation.reset();
-}
-
 // One analysis on a thread of the analysis pool. The future ends once the analysis has run or
 // was cancelled before it started; its result is then in the slot.
 struct AnalysisRun {
@@ -123,7 +117,7 @@ void MainWindow::QueueDocumentAnalysis(DocumentTab &document) {
     if (!IsCodeDocument(document))
         return;
     const int version = ++document.AnalysisVersion;
-    cancel(document.AnalysisCancellation);
+    DocumentTab::cancel(document.AnalysisCancellation);
     document.AnalysisCancellation = std::make_shared<std::atomic_bool>(false);
     DocumentAnalysisInputs inputs = TakeAnalysisInputs(document);
     const int delay = GetAnalysisDebounceMilliseconds(inputs.Text);
@@ -187,7 +181,7 @@ MainWindow::RefreshDocumentAnalysisImmediatelyAsync(std::shared_ptr<DocumentTab>
     if (!IsCodeDocument(*document))
         co_return document->Analysis;
     const QPointer<MainWindow> window(this);
-    cancel(document->AnalysisCancellation);
+    DocumentTab::cancel(document->AnalysisCancellation);
     const int version = ++document->AnalysisVersion;
     const AnalysisRun run =
         startAnalysis(m_documentAnalyzer, TakeAnalysisInputs(*document), nullptr, true);

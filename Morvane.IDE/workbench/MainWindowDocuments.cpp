@@ -259,12 +259,8 @@ QCoro::Task<> MainWindow::CloseDocumentAsync(std::shared_ptr<DocumentTab> docume
         DraggedDocument = nullptr;
         IsDraggingTab = false;
     }
-    for (DocumentTab::Cancellation *pending :
-         {&document->AnalysisCancellation, &document->HintCancellation}) {
-        if (*pending)
-            (*pending)->store(true);
-        pending->reset();
-    }
+    DocumentTab::cancel(document->AnalysisCancellation);
+    DocumentTab::cancel(document->HintCancellation);
     if (document->CompletionWindow)
         document->CompletionWindow->close();
 
