@@ -8,7 +8,6 @@
 #include "FileExtension.h"
 #include "SaveChangesPrompt.h"
 
-#include "app/CrashLog.h"
 #include "app/StyleClasses.h"
 #include "editor/CompletionWindow.h"
 #include "editor/EditorIndicatorBar.h"
@@ -71,14 +70,8 @@ MainWindow::DocumentTab &MainWindow::CreateDocumentTab(const QString &name,
 void MainWindow::RegisterDocumentTab(QWidget *tab, TextEditor *editor, const QString &name,
                                      const std::optional<QString> &filePath,
                                      const EditorServices &services) {
-    auto document = std::make_shared<DocumentTab>(tab, editor, name, filePath);
-    document->attachServices(services);
-    const auto existing = std::find_if(DocumentTabs.begin(), DocumentTabs.end(),
-                                       [tab](const auto &open) { return open->Tab == tab; });
-    if (existing != DocumentTabs.end())
-        *existing = document;
-    else
-        DocumentTabs.push_back(document);
+    auto document = std::make_shared<DocumentTab>(tab, editor, services, name, filePath);
+    DocumentTabs.push_back(document);
 
     editor->setReadOnly(CurrentDebugSession() != nullptr);
     if (filePath)
