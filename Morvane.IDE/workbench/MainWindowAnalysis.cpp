@@ -1,7 +1,5 @@
 #include "MainWindow.h"
 
-#include "ui_MainWindow.h"
-
 #include "AnalysisThreadPool.h"
 #include "DocumentTab.h"
 
@@ -230,10 +228,7 @@ QCoro::Task<> MainWindow::CheckSyntaxAsync() {
         if (first.FileName.trimmed().isEmpty() || first.FileName == editorFileName()) {
             if (!isDocumentOpen(*document))
                 co_return;
-            m_ui->EditorTabControl->setCurrentWidget(document->Tab);
-            RefreshNavigationLists();
-            RefreshDocumentState();
-            GoToEditorLocation(*document->Editor, first.LineNumber, first.ColumnNumber);
+            ShowDocumentLocation(*document, first.LineNumber, first.ColumnNumber);
         } else {
             co_await NavigateToLocationAsync(first.FileName, first.LineNumber, first.ColumnNumber);
         }

@@ -205,6 +205,13 @@ void MainWindow::GoToEditorLocation(TextEditor &editor, int line, int column) {
     editor.setFocus();
 }
 
+void MainWindow::ShowDocumentLocation(DocumentTab &document, int line, int column) {
+    m_ui->EditorTabControl->setCurrentWidget(document.Tab);
+    RefreshNavigationLists();
+    RefreshDocumentState();
+    GoToEditorLocation(*document.Editor, line, column);
+}
+
 QCoro::Task<> MainWindow::NavigateToLocationAsync(QString path, int line, int column) {
     const QPointer<MainWindow> window(this);
     std::shared_ptr<DocumentTab> document;
@@ -216,10 +223,7 @@ QCoro::Task<> MainWindow::NavigateToLocationAsync(QString path, int line, int co
     }
     if (!window || !document || !isDocumentOpen(*document))
         co_return;
-    m_ui->EditorTabControl->setCurrentWidget(document->Tab);
-    RefreshNavigationLists();
-    RefreshDocumentState();
-    GoToEditorLocation(*document->Editor, line, column);
+    ShowDocumentLocation(*document, line, column);
 }
 
 QCoro::Task<> MainWindow::CloseTabAsync(QWidget *tab) {

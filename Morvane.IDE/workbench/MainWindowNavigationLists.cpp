@@ -133,9 +133,7 @@ QCoro::Task<> MainWindow::NavigateToSelectedListItemAsync(QListWidget *list) {
     // file of that name is to be opened.
     DocumentTab *current = GetCurrentDocument();
     if (item.FilePath == editorFileName() && current) {
-        RefreshNavigationLists();
-        RefreshDocumentState();
-        GoToEditorLocation(*current->Editor, item.LineNumber, item.ColumnNumber);
+        ShowDocumentLocation(*current, item.LineNumber, item.ColumnNumber);
         co_return;
     }
     const QString path = item.FilePath.value_or(QString());
