@@ -4,25 +4,22 @@
 
 namespace Morvane {
 
-DocumentTab::DocumentTab(QWidget *tab, TextEditor *editor, QString name,
-                         std::optional<QString> filePath)
-    : Tab(tab)
+DocumentTab::DocumentTab(QWidget *tab, TextEditor *editor, const EditorServices &services,
+                         QString name, std::optional<QString> filePath)
+    : EditorServices(services)
+    , Tab(tab)
     , Editor(editor)
     , Name(std::move(name))
     , FilePath(std::move(filePath))
-    , CurrentText(editor ? editor->text() : QString())
+    , CurrentText(editor->text())
     , SavedText(FilePath ? std::optional<QString>(CurrentText) : std::nullopt)
-    , LastLineCount(editor ? std::max(editor->lineCount(), 1) : 1)
+    , LastLineCount(std::max(editor->lineCount(), 1))
     , IsDirty(!FilePath) {}
 
-void DocumentTab::attachServices(const EditorServices &services) {
-    SyntaxColorizer = services.SyntaxColorizer;
-    DiagnosticRenderer = services.DiagnosticRenderer;
-    DebugLineRenderer = services.DebugLineRenderer;
-    ScopeGuideRenderer = services.ScopeGuideRenderer;
-    RoutineSeparatorRenderer = services.RoutineSeparatorRenderer;
-    NavigationLinkRenderer = services.NavigationLinkRenderer;
-    IndicatorBar = services.IndicatorBar;
+void DocumentTab::cancel(Cancellation &cancellation) {
+    if (cancellation)
+        cancellation->store(true);
+    cancellation.reset();
 }
 
 } // namespace Morvane

@@ -26,13 +26,17 @@ class TextEditor;
 // One open document of the main window: its tab, its code editor with the editor's add-ons,
 // and what the window keeps about it. The window owns it; work that outlives a turn of the
 // event loop holds it through shared_from_this and checks that the window still has it open.
-class DocumentTab : public std::enable_shared_from_this<DocumentTab> {
+class DocumentTab : public std::enable_shared_from_this<DocumentTab>, public EditorServices {
 public:
     // A flag that a pending computation reads to learn that it is no longer wanted.
     using Cancellation = std::shared_ptr<std::atomic_bool>;
+    // Tells the computation holding the flag, if any, that it is no longer wanted, and lets go of
+    // the flag.
+    static void cancel(Cancellation &cancellation);
 
     // An untitled document (no path) is dirty from the start.
-    DocumentTab(QWidget *tab, TextEditor *editor, QString name, std::optional<QString> filePath);
+    DocumentTab(QWidget *tab, TextEditor *editor, const EditorServices &services, QString name,
+                std::optional<QString> filePath);
 
     // The page of the document in the tab control: the key of the document.
     QWidget *const Tab;
@@ -47,14 +51,6 @@ public:
     std::optional<QString> SavedText;
     EditorAnalysis Analysis;
     Cancellation AnalysisCancellation;
-
-    MorvaneSyntaxColorizer *SyntaxColorizer = nullptr;
-    EditorDiagnosticRenderer *DiagnosticRenderer = nullptr;
-    EditorDebugLineRenderer *DebugLineRenderer = nullptr;
-    EditorScopeGuideRenderer *ScopeGuideRenderer = nullptr;
-    EditorRoutineSeparatorRenderer *RoutineSeparatorRenderer = nullptr;
-    EditorNavigationLinkRenderer *NavigationLinkRenderer = nullptr;
-    EditorIndicatorBar *IndicatorBar = nullptr;
 
     QPointer<Morvane::CompletionWindow> CompletionWindow;
     Cancellation HintCancellation;
@@ -81,8 +77,6 @@ public:
     // The star before the tab's name while the document is the main file, and the tab's menu.
     QLabel *MainFileMark = nullptr;
     QMenu *TabContextMenu = nullptr;
-
-    void attachServices(const EditorServices &services);
 };
 
 } // namespace Morvane

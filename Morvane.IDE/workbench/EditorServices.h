@@ -19,8 +19,6 @@ struct EditorServices {
     EditorScopeGuideRenderer *ScopeGuideRenderer = nullptr;
     EditorRoutineSeparatorRenderer *RoutineSeparatorRenderer = nullptr;
     EditorNavigationLinkRenderer *NavigationLinkRenderer = nullptr;
-
-    bool operator==(const EditorServices &) const = default;
 };
 
 } // namespace Morvane

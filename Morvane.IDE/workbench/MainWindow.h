@@ -415,6 +415,9 @@ private:
     void ensureTabCloseButton(QWidget *tab);
     void CloseTabButton_Click(QWidget *tab);
     void ShiftDocumentDebugState(DocumentTab &document, int line, int delta);
+    // Selects the document's tab, shows the lists and the state for it and puts the caret at
+    // the line and column.
+    void ShowDocumentLocation(DocumentTab &document, int line, int column);
     QCoro::Task<> OpenPickedFilesAsync();
     // Save, or with chooseLocation Save As, of the current document.
     QCoro::Task<> SaveCurrentDocumentAsync(bool chooseLocation);

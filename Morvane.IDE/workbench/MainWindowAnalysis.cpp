@@ -1,7 +1,5 @@
 #include "MainWindow.h"
 
-#include "ui_MainWindow.h"
-
 #include "AnalysisThreadPool.h"
 #include "DocumentTab.h"
 
@@ -34,12 +32,6 @@ constexpr int LongTextDebounceMilliseconds = 220;
 
 bool isBlank(const std::optional<QString> &text) {
     return !text || text->trimmed().isEmpty();
-}
-
-void cancel(DocumentTab::Cancellation &cancellation) {
-    if (cancellation)
-        cancellation->store(true);
-    cancellation.reset();
 }
 
 // One analysis on a thread of the analysis pool. The future ends once the analysis has run or
@@ -123,7 +115,7 @@ void MainWindow::QueueDocumentAnalysis(DocumentTab &document) {
     if (!IsCodeDocument(document))
         return;
     const int version = ++document.AnalysisVersion;
-    cancel(document.AnalysisCancellation);
+    DocumentTab::cancel(document.AnalysisCancellation);
     document.AnalysisCancellation = std::make_shared<std::atomic_bool>(false);
     DocumentAnalysisInputs inputs = TakeAnalysisInputs(document);
     const int delay = GetAnalysisDebounceMilliseconds(inputs.Text);
@@ -187,7 +179,7 @@ MainWindow::RefreshDocumentAnalysisImmediatelyAsync(std::shared_ptr<DocumentTab>
     if (!IsCodeDocument(*document))
         co_return document->Analysis;
     const QPointer<MainWindow> window(this);
-    cancel(document->AnalysisCancellation);
+    DocumentTab::cancel(document->AnalysisCancellation);
     const int version = ++document->AnalysisVersion;
     const AnalysisRun run =
         startAnalysis(m_documentAnalyzer, TakeAnalysisInputs(*document), nullptr, true);
@@ -236,10 +228,7 @@ QCoro::Task<> MainWindow::CheckSyntaxAsync() {
         if (first.FileName.trimmed().isEmpty() || first.FileName == editorFileName()) {
             if (!isDocumentOpen(*document))
                 co_return;
-            m_ui->EditorTabControl->setCurrentWidget(document->Tab);
-            RefreshNavigationLists();
-            RefreshDocumentState();
-            GoToEditorLocation(*document->Editor, first.LineNumber, first.ColumnNumber);
+            ShowDocumentLocation(*document, first.LineNumber, first.ColumnNumber);
         } else {
             co_await NavigateToLocationAsync(first.FileName, first.LineNumber, first.ColumnNumber);
         }

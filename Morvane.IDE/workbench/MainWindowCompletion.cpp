@@ -53,8 +53,7 @@ void MainWindow::QueueParameterHintUpdate(TextEditor &editor, bool immediate) {
     if (!document)
         return;
     const int version = ++document->HintVersion;
-    if (document->HintCancellation)
-        document->HintCancellation->store(true);
+    DocumentTab::cancel(document->HintCancellation);
     document->HintCancellation = std::make_shared<std::atomic_bool>(false);
     UpdateParameterHintAsync(
         document->weak_from_this(), editor.text(), editor.caretOffset(), document->Analysis,

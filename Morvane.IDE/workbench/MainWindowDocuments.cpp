@@ -8,7 +8,6 @@
 #include "FileExtension.h"
 #include "SaveChangesPrompt.h"
 
-#include "app/CrashLog.h"
 #include "app/StyleClasses.h"
 #include "editor/CompletionWindow.h"
 #include "editor/EditorIndicatorBar.h"
@@ -71,14 +70,8 @@ MainWindow::DocumentTab &MainWindow::CreateDocumentTab(const QString &name,
 void MainWindow::RegisterDocumentTab(QWidget *tab, TextEditor *editor, const QString &name,
                                      const std::optional<QString> &filePath,
                                      const EditorServices &services) {
-    auto document = std::make_shared<DocumentTab>(tab, editor, name, filePath);
-    document->attachServices(services);
-    const auto existing = std::find_if(DocumentTabs.begin(), DocumentTabs.end(),
-                                       [tab](const auto &open) { return open->Tab == tab; });
-    if (existing != DocumentTabs.end())
-        *existing = document;
-    else
-        DocumentTabs.push_back(document);
+    auto document = std::make_shared<DocumentTab>(tab, editor, services, name, filePath);
+    DocumentTabs.push_back(document);
 
     editor->setReadOnly(CurrentDebugSession() != nullptr);
     if (filePath)
@@ -212,6 +205,13 @@ void MainWindow::GoToEditorLocation(TextEditor &editor, int line, int column) {
     editor.setFocus();
 }
 
+void MainWindow::ShowDocumentLocation(DocumentTab &document, int line, int column) {
+    m_ui->EditorTabControl->setCurrentWidget(document.Tab);
+    RefreshNavigationLists();
+    RefreshDocumentState();
+    GoToEditorLocation(*document.Editor, line, column);
+}
+
 QCoro::Task<> MainWindow::NavigateToLocationAsync(QString path, int line, int column) {
     const QPointer<MainWindow> window(this);
     std::shared_ptr<DocumentTab> document;
@@ -223,10 +223,7 @@ QCoro::Task<> MainWindow::NavigateToLocationAsync(QString path, int line, int co
     }
     if (!window || !document || !isDocumentOpen(*document))
         co_return;
-    m_ui->EditorTabControl->setCurrentWidget(document->Tab);
-    RefreshNavigationLists();
-    RefreshDocumentState();
-    GoToEditorLocation(*document->Editor, line, column);
+    ShowDocumentLocation(*document, line, column);
 }
 
 QCoro::Task<> MainWindow::CloseTabAsync(QWidget *tab) {
@@ -259,12 +256,8 @@ QCoro::Task<> MainWindow::CloseDocumentAsync(std::shared_ptr<DocumentTab> docume
         DraggedDocument = nullptr;
         IsDraggingTab = false;
     }
-    for (DocumentTab::Cancellation *pending :
-         {&document->AnalysisCancellation, &document->HintCancellation}) {
-        if (*pending)
-            (*pending)->store(true);
-        pending->reset();
-    }
+    DocumentTab::cancel(document->AnalysisCancellation);
+    DocumentTab::cancel(document->HintCancellation);
     if (document->CompletionWindow)
         document->CompletionWindow->close();
 

@@ -189,11 +189,9 @@ void MainWindow::ApplyThemeToOpenDocuments() {
             document->DebugLineRenderer->RefreshTheme();
         if (document->ScopeGuideRenderer)
             document->ScopeGuideRenderer->RefreshTheme();
-        if (document->RoutineSeparatorRenderer) {
+        if (document->RoutineSeparatorRenderer)
             document->RoutineSeparatorRenderer->setPen(
                 EditorRoutineSeparatorRenderer::CreateSeparatorPen());
-            editor.textView()->redraw();
-        }
         if (document->NavigationLinkRenderer)
             document->NavigationLinkRenderer->RefreshTheme();
         // The main-file mark takes the run accent of the new theme.
@@ -208,12 +206,10 @@ void MainWindow::ApplyEditorPreferencesToOpenDocuments() {
         TextEditor &editor = *document->Editor;
         editor.setFont(font);
         editor.setShowLineNumbers(showLineNumbers);
+        // Redraws the editor, which shows the separators' switch: they read it while drawing.
         ApplyEditorLineNumberTheme(editor);
         if (document->ScopeGuideRenderer)
             document->ScopeGuideRenderer->RefreshPreferences();
-        // The separators read their switch while drawing.
-        if (document->RoutineSeparatorRenderer)
-            editor.textView()->redraw();
     }
 }
 

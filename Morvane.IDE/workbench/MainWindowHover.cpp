@@ -1,5 +1,4 @@
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
 
 #include "DocumentTab.h"
 
@@ -196,10 +195,7 @@ QCoro::Task<> MainWindow::NavigateToEditorDeclarationAsync(std::shared_ptr<Docum
     if (!window || !destination || !isDocumentOpen(*document) || !isDocumentOpen(*destination))
         co_return;
     ClearEditorNavigationHover(*document, true, true);
-    m_ui->EditorTabControl->setCurrentWidget(destination->Tab);
-    RefreshNavigationLists();
-    RefreshDocumentState();
-    GoToEditorLocation(*destination->Editor, target.LineNumber, target.ColumnNumber);
+    ShowDocumentLocation(*destination, target.LineNumber, target.ColumnNumber);
     SetStatus(QStringLiteral("Jumped to declaration."));
 }
 

@@ -45,35 +45,35 @@ void MainWindow::RefreshNavigationLists() {
 
 namespace {
 
-// The analysis the lists show: the current document's, when it is a source document.
-const EditorAnalysis *listedAnalysis(const MainWindow::DocumentTab *current) {
-    return current && MainWindow::IsCodeDocument(*current) ? &current->Analysis : nullptr;
+// A list's entries for the current document: none unless it is a source document.
+std::vector<NavigationListItem>
+listedItems(const MainWindow::DocumentTab *current,
+            std::vector<NavigationListItem> (*create)(const EditorAnalysis &)) {
+    if (!current || !MainWindow::IsCodeDocument(*current))
+        return {};
+    return create(current->Analysis);
 }
 
 } // namespace
 
 void MainWindow::RefreshFuncsList() {
-    const EditorAnalysis *analysis = listedAnalysis(GetCurrentDocument());
-    SetNavigationListItems(m_ui->FuncsListBox, analysis ? CreateFuncsListItems(*analysis)
-                                                        : std::vector<NavigationListItem>());
+    SetNavigationListItems(m_ui->FuncsListBox,
+                           listedItems(GetCurrentDocument(), CreateFuncsListItems));
 }
 
 void MainWindow::RefreshVarsList() {
-    const EditorAnalysis *analysis = listedAnalysis(GetCurrentDocument());
-    SetNavigationListItems(m_ui->VarsListBox, analysis ? CreateVarsListItems(*analysis)
-                                                       : std::vector<NavigationListItem>());
+    SetNavigationListItems(m_ui->VarsListBox,
+                           listedItems(GetCurrentDocument(), CreateVarsListItems));
 }
 
 void MainWindow::RefreshTypesList() {
-    const EditorAnalysis *analysis = listedAnalysis(GetCurrentDocument());
-    SetNavigationListItems(m_ui->TypesListBox, analysis ? CreateTypesListItems(*analysis)
-                                                        : std::vector<NavigationListItem>());
+    SetNavigationListItems(m_ui->TypesListBox,
+                           listedItems(GetCurrentDocument(), CreateTypesListItems));
 }
 
 void MainWindow::RefreshLabelsList() {
-    const EditorAnalysis *analysis = listedAnalysis(GetCurrentDocument());
-    SetNavigationListItems(m_ui->LabelsListBox, analysis ? CreateLabelsListItems(*analysis)
-                                                         : std::vector<NavigationListItem>());
+    SetNavigationListItems(m_ui->LabelsListBox,
+                           listedItems(GetCurrentDocument(), CreateLabelsListItems));
 }
 
 void MainWindow::SetNavigationListItems(QListWidget *list,
@@ -105,7 +105,6 @@ void MainWindow::ScheduleNavigationListsRefresh() {
             NavigationListsRefreshTimer = new QTimer(this);
             NavigationListsRefreshTimer->setSingleShot(true);
             connect(NavigationListsRefreshTimer, &QTimer::timeout, this, [this, now] {
-                NavigationListsRefreshTimer->stop();
                 RefreshNavigationLists();
                 LastNavigationListsRefresh = now();
             });
@@ -133,9 +132,7 @@ QCoro::Task<> MainWindow::NavigateToSelectedListItemAsync(QListWidget *list) {
     // file of that name is to be opened.
     DocumentTab *current = GetCurrentDocument();
     if (item.FilePath == editorFileName() && current) {
-        RefreshNavigationLists();
-        RefreshDocumentState();
-        GoToEditorLocation(*current->Editor, item.LineNumber, item.ColumnNumber);
+        ShowDocumentLocation(*current, item.LineNumber, item.ColumnNumber);
         co_return;
     }
     const QString path = item.FilePath.value_or(QString());

@@ -22,11 +22,14 @@ struct NamedItem {
 
 class NavigationListBuilder {
 public:
-    void add(const QString &name, QString displayText, const QString &filePath, int line,
-             int column) {
-        m_items.push_back({name,
-                           {std::move(displayText), filePath, line, column,
-                            BuildNavigationLocationDisplay(filePath, line)}});
+    // An entry for the declaration, sorted by its name, at its file, line and column.
+    template <typename Declaration>
+    void add(const Declaration &declaration, QString displayText) {
+        m_items.push_back(
+            {declaration.Name,
+             {std::move(displayText), declaration.FileName, declaration.LineNumber,
+              declaration.ColumnNumber,
+              BuildNavigationLocationDisplay(declaration.FileName, declaration.LineNumber)}});
     }
 
     std::vector<NavigationListItem> sorted() && {
@@ -59,8 +62,7 @@ private:
 std::vector<NavigationListItem> CreateFuncsListItems(const EditorAnalysis &analysis) {
     NavigationListBuilder list;
     for (const RoutineSymbol &routine : *analysis.Routines())
-        list.add(routine.Name, BuildRoutineNavigationDisplayName(routine), routine.FileName,
-                 routine.LineNumber, routine.ColumnNumber);
+        list.add(routine, BuildRoutineNavigationDisplayName(routine));
     return std::move(list).sorted();
 }
 
@@ -69,8 +71,7 @@ std::vector<NavigationListItem> CreateVarsListItems(const EditorAnalysis &analys
     if (analysis.SemanticModel && analysis.SemanticModel->GlobalSymbols) {
         for (const DeclaredSymbol &symbol : *analysis.SemanticModel->GlobalSymbols) {
             if (symbol.Kind == eDeclaredSymbolKind::Variable)
-                list.add(symbol.Name, BuildVariableNavigationDisplayName(symbol), symbol.FileName,
-                         symbol.LineNumber, symbol.ColumnNumber);
+                list.add(symbol, BuildVariableNavigationDisplayName(symbol));
         }
     }
     return std::move(list).sorted();
@@ -81,8 +82,7 @@ std::vector<NavigationListItem> CreateTypesListItems(const EditorAnalysis &analy
     if (analysis.SemanticModel && analysis.SemanticModel->Types) {
         for (const TypeSymbol &type : *analysis.SemanticModel->Types) {
             if (!type.IsBuiltIn)
-                list.add(type.Name, BuildTypeNavigationDisplayName(type), type.FileName,
-                         type.LineNumber, type.ColumnNumber);
+                list.add(type, BuildTypeNavigationDisplayName(type));
         }
     }
     return std::move(list).sorted();
@@ -96,8 +96,7 @@ std::vector<NavigationListItem> CreateLabelsListItems(const EditorAnalysis &anal
                 if (statement.kind() != eSyntaxKind::LabelStatementSyntax)
                     return;
                 const auto &label = static_cast<const LabelStatementSyntax &>(statement);
-                list.add(label.Name, BuildLabelNavigationDisplayName(label), label.FileName,
-                         label.LineNumber, label.ColumnNumber);
+                list.add(label, BuildLabelNavigationDisplayName(label));
             });
     }
     return std::move(list).sorted();

@@ -22,8 +22,7 @@ QString BuildRoutineNavigationDisplayName(const RoutineSymbol &routine) {
     QStringList parameters;
     if (routine.Parameters) {
         for (const DeclaredSymbol &parameter : *routine.Parameters)
-            parameters.append(parameter.Name + QStringLiteral(" : ") +
-                              BuildDeclaredSymbolTypeDisplay(parameter));
+            parameters.append(BuildVariableNavigationDisplayName(parameter));
     }
     QString text = routine.Name + u'(' + parameters.join(QStringLiteral(", ")) + u')';
     if (routine.Kind == eRoutineKind::Function)
