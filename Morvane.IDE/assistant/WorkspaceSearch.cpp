@@ -1,8 +1,8 @@
 #include "WorkspaceSearch.h"
 
-#include "AssistantTextFile.h"
 #include "AssistantWorkspace.h"
 
+#include "codegen/BuildFileSystem.h"
 #include "support/Errors.h"
 #include "support/FullPath.h"
 
@@ -102,7 +102,7 @@ private:
             return;
         QString text;
         try {
-            text = readAssistantTextFile(path);
+            text = readTextDetectingBom(path);
         } catch (const IoError &) {
             return;
         }
