@@ -559,7 +559,6 @@ void MainWindow::BeginAssistantStreamingMessage() {
     StreamingMessageItem = item;
     StreamingTextBlock = textBlock;
     m_assistantTranscript->addItem(item);
-    StreamedText.clear();
     HasStreamedContent = false;
     m_assistantStream->begin();
     m_assistantTranscript->postScrollToEnd();
@@ -574,12 +573,11 @@ void MainWindow::FlushAssistantStreamUpdates() {
     if (!pending || !StreamingMessageItem || !StreamingTextBlock)
         return;
     if (!pending->Text.isEmpty()) {
-        StreamedText.append(pending->Text);
         // The first text replaces the status; later text is added to what is shown.
         if (HasStreamedContent)
             StreamingTextBlock->appendText(pending->Text);
         else
-            StreamingTextBlock->setText(StreamedText);
+            StreamingTextBlock->setText(pending->Text);
         HasStreamedContent = true;
     } else if (pending->Status && !pending->Status->trimmed().isEmpty() && !HasStreamedContent) {
         StreamingTextBlock->setText(*pending->Status);
