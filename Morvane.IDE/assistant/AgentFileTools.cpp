@@ -1,7 +1,6 @@
 #include "AgentFileTools.h"
 
 #include "AgentTexts.h"
-#include "AssistantTextFile.h"
 #include "AssistantWorkspace.h"
 
 #include "codegen/BuildFileSystem.h"
@@ -20,7 +19,7 @@ bool isFile(const QString &path) {
 std::optional<QString> textIfFile(const QString &path) {
     if (!isFile(path))
         return std::nullopt;
-    return readAssistantTextFile(path);
+    return readTextDetectingBom(path);
 }
 
 // The tab's text differs from what the file holds.
@@ -66,7 +65,7 @@ std::optional<QString> writeCreatedFile(const QString &path, const QString &cont
             present && tabDiffers(openDocument, *present))
             return unsavedTabRefusal(openDocument->Name);
     }
-    writeAssistantTextFile(path, content);
+    writeTextReplacingFile(path, content);
     return std::nullopt;
 }
 
@@ -75,7 +74,7 @@ std::optional<QString> recordBeforeReplace(AgentChangeList &changes, const QStri
                                            const std::optional<OpenDocumentState> &openDocument) {
     if (!isFile(path))
         return fileNotFoundResult(path);
-    const QString text = readAssistantTextFile(path);
+    const QString text = readTextDetectingBom(path);
     if (tabDiffers(openDocument, text))
         return unsavedTabRefusal(openDocument->Name);
     if (oldText.isEmpty() || !text.contains(oldText))
@@ -88,14 +87,14 @@ FileReplacement replaceInFile(const QString &path, const QString &oldText, const
                               const std::optional<OpenDocumentState> &openDocument) {
     if (!isFile(path))
         return {fileNotFoundResult(path), std::nullopt};
-    QString text = readAssistantTextFile(path);
+    QString text = readTextDetectingBom(path);
     if (tabDiffers(openDocument, text))
         return {unsavedTabRefusal(openDocument->Name), std::nullopt};
     const qsizetype count = CountOccurrences(text, oldText);
     if (count == 0)
         return {noReplacementsResult.toString(), std::nullopt};
     text.replace(oldText, newText);
-    writeAssistantTextFile(path, text);
+    writeTextReplacingFile(path, text);
     return {replacedResult(count, path), text};
 }
 
@@ -106,7 +105,7 @@ std::optional<QString> findAgentChangeConflict(const AgentChangeList &changes,
         if (!openDocument)
             continue;
         const std::optional<QString> expected =
-            isFile(entry.Path) ? readAssistantTextFile(entry.Path) : entry.OriginalContent;
+            isFile(entry.Path) ? readTextDetectingBom(entry.Path) : entry.OriginalContent;
         if (expected && openDocument->CurrentText != *expected)
             return openDocument->Name;
     }
@@ -119,14 +118,14 @@ AgentAcceptAction acceptActionFor(const AgentUndoEntry &entry,
         return AgentAcceptAction::LeaveTab;
     if (!isFile(entry.Path))
         return AgentAcceptAction::CloseTab;
-    return openDocument->CurrentText == readAssistantTextFile(entry.Path)
+    return openDocument->CurrentText == readTextDetectingBom(entry.Path)
                ? AgentAcceptAction::MarkTabSaved
                : AgentAcceptAction::LeaveTab;
 }
 
 void restoreAgentChange(const AgentUndoEntry &entry) {
     if (entry.OriginalContent)
-        writeAssistantTextFile(entry.Path, *entry.OriginalContent);
+        writeTextReplacingFile(entry.Path, *entry.OriginalContent);
     else if (isFile(entry.Path))
         deleteFileIfExists(entry.Path);
 }
@@ -147,7 +146,7 @@ AssistantFileChange recordAssistantFileChange(AgentChangeList &changes,
         change.Status = assistantRemovedStatus(QFileInfo(change.Path).fileName());
         return change;
     }
-    change.FileText = readAssistantTextFile(change.Path);
+    change.FileText = readTextDetectingBom(change.Path);
     const std::optional<OpenDocumentState> openDocument = openDocumentOf(change.Path);
     if (openDocument && update.OriginalContent &&
         openDocument->CurrentText != *update.OriginalContent &&

@@ -1,8 +1,8 @@
 #include "AssistantHelpTopics.h"
 
-#include "AssistantTextFile.h"
 #include "HtmlText.h"
 
+#include "codegen/BuildFileSystem.h"
 #include "help/HelpTopicNames.h"
 #include "support/FullPath.h"
 
@@ -42,7 +42,7 @@ QString readHelpTopic(const HelpFolder &folder, const QString &topic) {
     if (topic.trimmed().isEmpty() || topic.compare(u"list", Qt::CaseInsensitive) == 0)
         return topicList();
     if (const std::optional<QString> path = pagePath(folder, topic))
-        return StripHtml(readAssistantTextFile(*path));
+        return StripHtml(readTextDetectingBom(*path));
     return QStringLiteral("Help topic '") + topic +
            QStringLiteral("' not found. Call read_help without a topic argument to list available "
                           "topics.");

@@ -2,10 +2,9 @@
 
 #include "CopilotAgentConnection.h"
 #include "CopilotProtocol.h"
+#include "TimedCancellationSource.h"
 
 #include "assistant/AssistantJson.h"
-
-#include <QTimer>
 
 #include <chrono>
 
@@ -61,9 +60,7 @@ QCoro::Task<void> JsonRpcCopilotSession::DisposeAsync() {
     if (!m_connection->isOpen())
         co_return;
     const auto self = shared_from_this();
-    CancellationSource timeout;
-    QObject timer;
-    QTimer::singleShot(endWait, &timer, [timeout]() mutable { timeout.cancel(); });
+    const TimedCancellationSource timeout(endWait);
     ordered_json params = ordered_json::object();
     params["sessionId"] = toValidUtf8(m_sessionId);
     try {

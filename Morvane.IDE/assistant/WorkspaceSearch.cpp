@@ -1,8 +1,8 @@
 #include "WorkspaceSearch.h"
 
-#include "AssistantTextFile.h"
 #include "AssistantWorkspace.h"
 
+#include "codegen/BuildFileSystem.h"
 #include "support/Errors.h"
 #include "support/FullPath.h"
 
@@ -69,7 +69,8 @@ private:
     bool isFull() const { return m_results.size() >= resultLimit; }
 
     void searchFolder(const QString &folder) {
-        // A folder's own path ends without '/', so it is tested as the files below it are.
+        // A folder's own path ends without '/', so it is tested as the files below it would be.
+        // The files need no test of their own: a name holds no '/'.
         if (isExcluded(folder + u'/'))
             return;
         const QFileInfo info(folder);
@@ -98,11 +99,11 @@ private:
 
     void searchFile(const QFileInfo &file) {
         const QString path = file.filePath();
-        if (isExcluded(path) || !m_filter.takes(path) || !isInsideWorkspace(file))
+        if (!m_filter.takes(path) || !isInsideWorkspace(file))
             return;
         QString text;
         try {
-            text = readAssistantTextFile(path);
+            text = readTextDetectingBom(path);
         } catch (const IoError &) {
             return;
         }

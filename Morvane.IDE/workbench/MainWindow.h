@@ -651,7 +651,6 @@ private:
     QPointer<TranscriptTextBlock> StreamingTextBlock;
     // Shared with the stream callbacks, which may outlive the window on other threads.
     std::shared_ptr<AssistantStreamBuffer> m_assistantStream;
-    QString StreamedText;
     bool HasStreamedContent = false;
     QPointer<QMenu> m_assistantModelMenu;
     // The agent's folder while no document names a workspace, and the folder the session's

@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QNetworkAccessManager>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -251,34 +252,29 @@ QCoro::Task<> MainWindow::SignInToGitHubAsync() {
     if (!window)
         co_return;
 
-    std::exception_ptr unexpected;
-    try {
-        if (session) {
-            CachedGitHubSession = std::move(session);
-            RecreateAssistantSession();
-            UpdateAssistantAuthUiState();
-            SaveAssistantPreferences();
-            FetchAndRefreshModelsAsync();
-            SetStatus(QStringLiteral("Assistant signed in."));
-        } else if (canceled) {
-            m_assistantTranscript->AppendAssistantMessage(
-                assistantSpeaker, QStringLiteral("GitHub sign-in canceled or timed out."));
-            SetStatus(QStringLiteral("Assistant sign-in canceled."));
-        } else {
-            m_assistantTranscript->AppendAssistantMessage(
-                assistantSpeaker,
-                QStringLiteral("GitHub sign-in failed: ") + exceptionMessage(failure) +
-                    QStringLiteral("\n\nVerify this is an OAuth App client ID and that Device "
-                                   "Flow is enabled in the OAuth App settings."));
-            SetStatus(QStringLiteral("Assistant sign-in failed."));
-        }
-    } catch (...) {
-        unexpected = std::current_exception();
+    const auto endSigningIn = qScopeGuard([this] {
+        IsAssistantSigningIn = false;
+        UpdateAssistantAuthUiState();
+    });
+    if (session) {
+        CachedGitHubSession = std::move(session);
+        RecreateAssistantSession();
+        UpdateAssistantAuthUiState();
+        SaveAssistantPreferences();
+        FetchAndRefreshModelsAsync();
+        SetStatus(QStringLiteral("Assistant signed in."));
+    } else if (canceled) {
+        m_assistantTranscript->AppendAssistantMessage(
+            assistantSpeaker, QStringLiteral("GitHub sign-in canceled or timed out."));
+        SetStatus(QStringLiteral("Assistant sign-in canceled."));
+    } else {
+        m_assistantTranscript->AppendAssistantMessage(
+            assistantSpeaker,
+            QStringLiteral("GitHub sign-in failed: ") + exceptionMessage(failure) +
+                QStringLiteral("\n\nVerify this is an OAuth App client ID and that Device "
+                               "Flow is enabled in the OAuth App settings."));
+        SetStatus(QStringLiteral("Assistant sign-in failed."));
     }
-    IsAssistantSigningIn = false;
-    UpdateAssistantAuthUiState();
-    if (unexpected)
-        std::rethrow_exception(unexpected);
 }
 
 void MainWindow::ShowDeviceFlowStatus(const QString &status) {
@@ -559,7 +555,6 @@ void MainWindow::BeginAssistantStreamingMessage() {
     StreamingMessageItem = item;
     StreamingTextBlock = textBlock;
     m_assistantTranscript->addItem(item);
-    StreamedText.clear();
     HasStreamedContent = false;
     m_assistantStream->begin();
     m_assistantTranscript->postScrollToEnd();
@@ -574,12 +569,11 @@ void MainWindow::FlushAssistantStreamUpdates() {
     if (!pending || !StreamingMessageItem || !StreamingTextBlock)
         return;
     if (!pending->Text.isEmpty()) {
-        StreamedText.append(pending->Text);
         // The first text replaces the status; later text is added to what is shown.
         if (HasStreamedContent)
             StreamingTextBlock->appendText(pending->Text);
         else
-            StreamingTextBlock->setText(StreamedText);
+            StreamingTextBlock->setText(pending->Text);
         HasStreamedContent = true;
     } else if (pending->Status && !pending->Status->trimmed().isEmpty() && !HasStreamedContent) {
         StreamingTextBlock->setText(*pending->Status);

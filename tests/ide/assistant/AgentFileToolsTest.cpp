@@ -2,8 +2,8 @@
 #include "ScratchFolder.h"
 
 #include "assistant/AgentFileTools.h"
-#include "assistant/AssistantTextFile.h"
 #include "assistant/AssistantWorkspace.h"
+#include "codegen/BuildFileSystem.h"
 
 #include "support/Errors.h"
 
@@ -37,7 +37,7 @@ QString unsaved(const QString &name) {
     return u"Could not change "_s + name + u" because its editor tab has unsaved changes."_s;
 }
 
-TEST(AssistantTextFileTest, ByteOrderMarksAreHonouredAndNeverWritten) {
+TEST(TextFileDetectingBomTest, ByteOrderMarksAreHonouredAndNeverWritten) {
     const ScratchFolder folder;
     struct Case {
         QByteArray bytes;
@@ -52,16 +52,16 @@ TEST(AssistantTextFileTest, ByteOrderMarksAreHonouredAndNeverWritten) {
     };
     for (const Case &c : cases) {
         const QString path = folder.write(u"text.mv"_s, c.bytes);
-        EXPECT_EQ(readAssistantTextFile(path), c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(readTextDetectingBom(path), c.text) << c.bytes.toHex().toStdString();
     }
 
     const QString path = folder.path(u"text.mv"_s);
-    writeAssistantTextFile(path, u"\u00e9\r\nx"_s);
+    writeTextReplacingFile(path, u"\u00e9\r\nx"_s);
     EXPECT_EQ(readBytes(path), QByteArray("\xC3\xA9\r\nx"));
 
-    EXPECT_THROW(writeAssistantTextFile(folder.path(u"missing/x.mv"_s), u"x"_s), IoError);
+    EXPECT_THROW(writeTextReplacingFile(folder.path(u"missing/x.mv"_s), u"x"_s), IoError);
     EXPECT_FALSE(QFileInfo::exists(folder.path(u"missing"_s)));
-    EXPECT_THROW(readAssistantTextFile(folder.path(u"missing.mv"_s)), FileNotFoundError);
+    EXPECT_THROW(readTextDetectingBom(folder.path(u"missing.mv"_s)), FileNotFoundError);
 }
 
 TEST(AgentFileToolsTest, ReadFileAnswersTheTextOrFileNotFound) {
