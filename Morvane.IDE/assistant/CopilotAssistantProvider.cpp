@@ -6,6 +6,7 @@
 
 #include "assistant/AssistantUnauthorizedException.h"
 #include "assistant/OperationCanceledError.h"
+#include "support/BlankText.h"
 #include "support/Errors.h"
 #include "support/ExceptionText.h"
 #include "support/FullPath.h"
@@ -46,10 +47,6 @@ template <typename... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
-
-bool isBlank(const QString &text) {
-    return text.trimmed().isEmpty();
-}
 
 bool offersTool(const AssistantToolDefinitionList &tools, QStringView name) {
     return tools &&

@@ -1,5 +1,7 @@
 #include "PausedVariableTable.h"
 
+#include "support/BlankText.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -7,10 +9,6 @@
 namespace Morvane {
 
 namespace {
-
-bool isBlank(const QString &text) {
-    return text.trimmed().isEmpty();
-}
 
 QString NormalizeSegment(QStringView segment) {
     QStringView trimmed = segment.trimmed();

@@ -12,6 +12,7 @@
 #include "editor/EditorRoutineSeparatorRenderer.h"
 #include "editor/MorvaneSyntaxColorizer.h"
 #include "editor/TextEditor.h"
+#include "support/BlankText.h"
 #include "support/PathRules.h"
 
 #include <QCoroFuture>
@@ -29,10 +30,6 @@ namespace {
 constexpr qsizetype LongTextLength = 16384;
 constexpr int DebounceMilliseconds = 120;
 constexpr int LongTextDebounceMilliseconds = 220;
-
-bool isBlank(const std::optional<QString> &text) {
-    return !text || text->trimmed().isEmpty();
-}
 
 // One analysis on a thread of the analysis pool. The future ends once the analysis has run or
 // was cancelled before it started; its result is then in the slot.

@@ -12,6 +12,7 @@
 #include "editor/CompletionWindow.h"
 #include "editor/EditorIndicatorBar.h"
 #include "editor/TextEditor.h"
+#include "support/BlankText.h"
 #include "support/Errors.h"
 #include "support/FullPath.h"
 #include "support/PathRules.h"
@@ -29,10 +30,6 @@
 namespace Morvane {
 
 namespace {
-
-bool isBlank(const std::optional<QString> &text) {
-    return !text || text->trimmed().isEmpty();
-}
 
 // The full form of the path, or none when it has none (a null character, say).
 std::optional<QString> tryFullPath(const QString &path) {

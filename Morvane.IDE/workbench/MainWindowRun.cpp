@@ -7,16 +7,13 @@
 
 #include "app/App.h"
 #include "app/CrashLog.h"
+#include "support/BlankText.h"
 
 #include <QPointer>
 
 namespace Morvane {
 
 namespace {
-
-bool isBlank(const std::optional<QString> &text) {
-    return !text || text->trimmed().isEmpty();
-}
 
 QString withoutTrailingWhitespace(const QString &text) {
     qsizetype end = text.size();

@@ -1,16 +1,10 @@
 #include "ChildProcess.h"
 
+#include "support/BlankText.h"
+
 #include <QProcess>
 
 namespace Morvane {
-
-namespace {
-
-bool isBlank(const QString &text) {
-    return text.trimmed().isEmpty();
-}
-
-} // namespace
 
 ChildProcessResult runChildProcess(const QString &program, const QStringList &arguments,
                                    const std::optional<QByteArray> &standardInput) {

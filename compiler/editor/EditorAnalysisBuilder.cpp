@@ -4,6 +4,7 @@
 #include "EditorFileName.h"
 #include "semantics/SemanticAnalyzer.h"
 #include "semantics/SemanticErrorException.h"
+#include "support/BlankText.h"
 #include "support/FullPath.h"
 #include "support/PathRules.h"
 #include "syntax/Parser.h"
@@ -18,10 +19,6 @@
 namespace Morvane {
 
 namespace {
-
-bool isBlank(const QString &text) {
-    return QStringView(text).trimmed().isEmpty();
-}
 
 // Keys are path keys of full paths, so a later document for the same file replaces an earlier
 // one and the buffer itself always wins.

@@ -2,6 +2,7 @@
 
 #include "Tokenizer.h"
 
+#include "support/BlankText.h"
 #include "support/Errors.h"
 #include "support/FullPath.h"
 #include "support/NameComparison.h"
@@ -42,10 +43,6 @@ QStringView withoutTrailingSpace(QStringView text) {
 
 QStringView trimmed(QStringView text) {
     return withoutTrailingSpace(withoutLeadingSpace(text));
-}
-
-bool isBlank(QStringView text) {
-    return withoutLeadingSpace(text).isEmpty();
 }
 
 // The physical lines of a file: its text, unchanged, and where each line lies in it.

@@ -2,6 +2,7 @@
 
 #include "TokenTables.h"
 
+#include "support/BlankText.h"
 #include "support/Errors.h"
 #include "support/NameMap.h"
 
@@ -63,11 +64,6 @@ bool isWordPart(char16_t unit) {
 
 bool isDigit(char16_t unit) {
     return unit < 128 ? (asciiClasses[unit] & Digit) != 0 : QChar(unit).isDigit();
-}
-
-// Stops at the first non-space unit: the file name is checked for every line.
-bool isBlank(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 void validateArguments(const QString &fileName, int lineNumber) {

@@ -6,6 +6,7 @@
 #include "TextLines.h"
 
 #include "semantics/SystemFunctionFacts.h"
+#include "support/BlankText.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,10 +31,6 @@ int skipStringLiteral(const QString &text, int i, int limit) {
             return i;
     }
     return limit;
-}
-
-bool isBlank(const std::optional<QString> &text) {
-    return !text || text->trimmed().isEmpty();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QStringPrinter.h"
 #include "semantics/SemanticAnalyzer.h"
 #include "semantics/SemanticErrorException.h"
 #include "syntax/Parser.h"
@@ -65,7 +66,3 @@ inline void PrintTo(const EnumMemberSymbol &symbol, std::ostream *out) {
 }
 
 } // namespace Morvane
-
-inline void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}

@@ -2,6 +2,7 @@
 
 #include "assistant/AssistantDelay.h"
 
+#include "QStringPrinter.h"
 #include "assistant/AssistantClock.h"
 #include "assistant/AssistantMessage.h"
 #include "assistant/AssistantResponse.h"
@@ -43,12 +44,6 @@ inline void PrintTo(const AssistantStreamUpdate &update, std::ostream *out) {
 }
 
 } // namespace Morvane
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace AssistantTests {
 

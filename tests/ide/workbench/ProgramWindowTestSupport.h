@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowTestSupport.h"
+#include "QStringPrinter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -57,9 +58,3 @@ protected:
 };
 
 } // namespace Morvane::Testing
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
