@@ -1,6 +1,7 @@
 #include "AssistantCommandRunner.h"
 
 #include "support/Errors.h"
+#include "support/TextTrimming.h"
 
 #include <QCoroFuture>
 
@@ -23,15 +24,6 @@ constexpr qsizetype streamLimit = 1024 * 1024;
 // never stalls on a full pipe.
 void keepUpToLimit(QByteArray &kept, const QByteArray &chunk) {
     kept.append(chunk.left(streamLimit - kept.size()));
-}
-
-QString withoutTrailingWhiteSpace(const QByteArray &bytes) {
-    QString text = QString::fromUtf8(bytes);
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1].isSpace())
-        --end;
-    text.truncate(end);
-    return text;
 }
 
 // The exit code as a shell reports it: a command ended by a signal gives 128 + the signal.
@@ -102,8 +94,8 @@ QCoro::Task<QString> runAssistantCommand(QString command, QString workingFolder,
     const int exitCode = exitCodeOf(*process);
     if (exitCode != 0)
         co_return QStringLiteral("Command failed with exit code ") + QString::number(exitCode) +
-            QStringLiteral(".\n") + withoutTrailingWhiteSpace(error);
-    const QString text = withoutTrailingWhiteSpace(output);
+            QStringLiteral(".\n") + trimmedEnd(QString::fromUtf8(error)).toString();
+    const QString text = trimmedEnd(QString::fromUtf8(output)).toString();
     co_return text.trimmed().isEmpty() ? QStringLiteral("Command completed successfully.") : text;
 }
 

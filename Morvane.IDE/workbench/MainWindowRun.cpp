@@ -8,19 +8,13 @@
 #include "app/App.h"
 #include "app/CrashLog.h"
 #include "support/BlankText.h"
+#include "support/TextTrimming.h"
 
 #include <QPointer>
 
 namespace Morvane {
 
 namespace {
-
-QString withoutTrailingWhitespace(const QString &text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
 
 bool saveOnRun() {
     const App *app = App::current();
@@ -99,7 +93,7 @@ QCoro::Task<> MainWindow::BuildAndLaunchAsync(std::shared_ptr<DocumentTab> docum
     const ProgramBuild build = co_await buildProgramAsync(sourcePath);
     if (!window)
         co_return;
-    const QString log = withoutTrailingWhitespace(build.Log);
+    const QString log = trimmedEnd(build.Log).toString();
     if (!log.isEmpty())
         AppendOutput(log);
 

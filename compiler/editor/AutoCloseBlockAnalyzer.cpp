@@ -1,6 +1,7 @@
 #include "AutoCloseBlockAnalyzer.h"
 
 #include "support/NameComparison.h"
+#include "support/TextTrimming.h"
 #include "syntax/Tokenizer.h"
 
 #include <QList>
@@ -25,13 +26,6 @@ struct ClosingBlock {
     BlockKind kind;
     std::optional<QString> forVariable;
 };
-
-QStringView withoutLeadingWhiteSpace(QStringView line) {
-    qsizetype start = 0;
-    while (start < line.size() && line[start].isSpace())
-        ++start;
-    return line.sliced(start);
-}
 
 bool isIdentifier(const std::vector<Token> &tokens, std::size_t index) {
     return index < tokens.size() && tokens[index].Type == eTokenType::Identifier;
@@ -142,7 +136,7 @@ bool AutoCloseBlockAnalyzer::TryGetUnclosedBlockCloser(const QString &text, int 
     std::vector<BlockEntry> stack;
     bool insideRem = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringView trimmed = withoutLeadingWhiteSpace(lines[i]);
+        const QStringView trimmed = trimmedStart(lines[i]);
         if (trimmed.isEmpty())
             continue;
         if (insideRem) {

@@ -8,6 +8,7 @@
 #include "support/NameComparison.h"
 #include "support/PathRules.h"
 #include "support/PermanentText.h"
+#include "support/TextTrimming.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,24 +26,6 @@ using NormalizedOverrides = QHash<QString, QString>;
 
 QString editorFileName() {
     return QStringLiteral("<editor>");
-}
-
-QStringView withoutLeadingSpace(QStringView text) {
-    qsizetype start = 0;
-    while (start < text.size() && text[start].isSpace())
-        ++start;
-    return text.sliced(start);
-}
-
-QStringView withoutTrailingSpace(QStringView text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1].isSpace())
-        --end;
-    return text.first(end);
-}
-
-QStringView trimmed(QStringView text) {
-    return withoutTrailingSpace(withoutLeadingSpace(text));
 }
 
 // The physical lines of a file: its text, unchanged, and where each line lies in it.
@@ -243,7 +226,7 @@ std::optional<SourceLine> FileLines::nextLogicalLine() {
     while (m_index < m_physicalLines->size()) {
         const QStringView line = m_physicalLines->at(m_index);
         const int lineNumber = int(++m_index);
-        const QStringView code = trimmed(line);
+        const QStringView code = line.trimmed();
 
         if (m_insideRem) {
             if (namesEqual(code, u"End Rem"))
@@ -262,7 +245,7 @@ std::optional<SourceLine> FileLines::nextLogicalLine() {
         if (TryGetLineContinuation(line, *tokens, mark)) {
             if (!m_continuation)
                 m_continuation = Continuation{QString(), lineNumber, 0, 0};
-            m_continuation->text += withoutTrailingSpace(line.first(mark));
+            m_continuation->text += trimmedEnd(line.first(mark));
             m_continuation->text += u' ';
             m_continuation->markLineNumber = lineNumber;
             m_continuation->markColumnNumber = int(mark + 1);
@@ -271,7 +254,7 @@ std::optional<SourceLine> FileLines::nextLogicalLine() {
         if (!m_continuation)
             return SourceLine{m_fileName, lineNumber, line.toString(), std::move(tokens)};
 
-        const QString joined = std::move(m_continuation->text).append(withoutLeadingSpace(line));
+        const QString joined = std::move(m_continuation->text).append(trimmedStart(line));
         const int firstLineNumber = m_continuation->firstLineNumber;
         m_continuation.reset();
         // Errors that only the joined text shows are reported at its first line.

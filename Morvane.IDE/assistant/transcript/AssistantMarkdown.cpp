@@ -1,6 +1,6 @@
 #include "AssistantMarkdown.h"
 
-#include "TextTrimming.h"
+#include "support/TextTrimming.h"
 
 #include "support/NameComparison.h"
 

@@ -1,11 +1,11 @@
 #include "AssistantMessageItem.h"
 
-#include "TextTrimming.h"
 #include "TranscriptBorder.h"
 #include "TranscriptBrushes.h"
 #include "TranscriptFonts.h"
 #include "TranscriptLabel.h"
 #include "TranscriptTextBlock.h"
+#include "support/TextTrimming.h"
 
 #include <QLabel>
 

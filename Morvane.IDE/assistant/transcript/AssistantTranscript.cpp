@@ -2,7 +2,7 @@
 
 #include "AssistantMarkdownContent.h"
 #include "AssistantMessageItem.h"
-#include "TextTrimming.h"
+#include "support/TextTrimming.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>
