@@ -11,6 +11,7 @@
 #include "support/ExceptionText.h"
 #include "support/FullPath.h"
 #include "support/NameComparison.h"
+#include "support/Overloaded.h"
 #include "support/RecordText.h"
 
 #include <qcoro/qcorofuture.h>
@@ -42,11 +43,6 @@ const QString editOutsideWorkspace =
 const QString readOutsideWorkspace =
     QStringLiteral("File reads outside the workspace are not allowed in the Morvane assistant.");
 const QString snapshotFailed = QStringLiteral("The editor could not preserve an undo snapshot: ");
-
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
 
 bool offersTool(const AssistantToolDefinitionList &tools, QStringView name) {
     return tools &&

@@ -5,6 +5,7 @@
 #include "HelpImageView.h"
 #include "HelpInlineLineView.h"
 #include "HelpTheme.h"
+#include "support/Overloaded.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -13,11 +14,6 @@
 namespace Morvane {
 
 namespace {
-
-template <typename... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 bool isCentered(const HelpBlock &block) {
     return std::visit(Overloaded{[](const HelpRule &) { return false; },

@@ -13,6 +13,7 @@
 #include "app/FolderPicker.h"
 #include "app/PreferencesWindow.h"
 #include "app/UiDispatcher.h"
+#include "assistant/AssistantStreamBuffer.h"
 #include "help/AppVersionText.h"
 #include "help/HelpViewer.h"
 
@@ -104,6 +105,9 @@ MainWindow::MainWindow(MainWindowDialogSources dialogSources, QWidget *parent)
 }
 
 MainWindow::~MainWindow() {
+    // Stream callbacks may still run on other threads when the window goes: from now on they
+    // post nothing to it.
+    m_assistantStream->close();
     KillRunningProgramOnClose();
     qApp->removeEventFilter(this);
     DetachDocumentsFromWindow();

@@ -97,10 +97,6 @@ void MainWindow::InitializeAssistant() {
         new AssistantTranscript(m_ui->AssistantTranscriptScrollViewer,
                                 m_ui->AssistantTranscriptPanel, m_ui->AssistantClearButton, this);
     m_assistantStream = std::make_shared<AssistantStreamBuffer>();
-    // Stream callbacks may still run on other threads when the window goes: from then on
-    // they post nothing to it.
-    connect(new QObject(this), &QObject::destroyed,
-            [stream = m_assistantStream] { stream->close(); });
 
     if (const App *app = App::current()) {
         const UserPreferences &preferences = app->Preferences();
