@@ -82,7 +82,8 @@ public:
             throw OperationCanceledError();
         if (state->error)
             std::rethrow_exception(state->error);
-        co_return *state->value;
+        // A copy for every waiter: QCoro moves from a returned lvalue.
+        co_return T(*state->value);
     }
 
 private:

@@ -173,8 +173,9 @@ void MainWindow::ApplyDocumentAnalysis(DocumentTab &document, const EditorAnalys
 
 QCoro::Task<EditorAnalysis>
 MainWindow::RefreshDocumentAnalysisImmediatelyAsync(std::shared_ptr<DocumentTab> document) {
+    // A copy: QCoro moves from a returned lvalue, which would empty the document's analysis.
     if (!IsCodeDocument(*document))
-        co_return document->Analysis;
+        co_return EditorAnalysis(document->Analysis);
     const QPointer<MainWindow> window(this);
     DocumentTab::cancel(document->AnalysisCancellation);
     const int version = ++document->AnalysisVersion;

@@ -93,6 +93,12 @@ QCoro::Task<> MainWindow::OpenPickedFilesAsync() {
             const QString text = co_await ReadAllTextAsync(file);
             if (!window)
                 co_return;
+            // The same file may have been opened while this one was read.
+            if (DocumentTab *open =
+                    file.LocalPath ? FindDocumentByPath(*file.LocalPath) : nullptr) {
+                last = open->shared_from_this();
+                continue;
+            }
             const QString name = file.LocalPath ? QFileInfo(*file.LocalPath).fileName() : file.Name;
             DocumentTab &document = CreateDocumentTab(name, file.LocalPath, text);
             AppendOutput(QStringLiteral("Opened ") + document.Name + u'.');

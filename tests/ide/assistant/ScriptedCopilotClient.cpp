@@ -86,7 +86,8 @@ QCoro::Task<QStringList> ScriptedCopilotClient::ListModelsAsync(CancellationToke
     log.append(QStringLiteral("list"));
     if (listFailure)
         std::rethrow_exception(listFailure);
-    co_return models;
+    // A copy: QCoro moves from a returned lvalue, and every listing gives the same models.
+    co_return QStringList(models);
 }
 
 QCoro::Task<void> ScriptedCopilotClient::DisposeAsync() {

@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QThreadPool>
 
 namespace Morvane {
 namespace {
@@ -338,6 +340,25 @@ TEST_F(Documents, OpenAsksThePickerForSourceAndTextFiles) {
     EXPECT_TRUE(waitForStatus(u"File opened."_s));
     EXPECT_EQ(currentDocument().Name, u"a.mv"_s);
     EXPECT_EQ(window().openDocuments().size(), 2u);
+
+    // Two picks of one file, both read before either opens it, give one tab.
+    const QString b = writeFile(u"b.mv"_s, "Print\n");
+    documentPicker->openAnswer = {localFile(b)};
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    const auto restoreThreads = qScopeGuard([&] { pool.setMaxThreadCount(threads); });
+    // The pool's only thread is held, so both reads wait until both picks have asked.
+    pool.setMaxThreadCount(1);
+    QSemaphore held;
+    pool.start([&] { held.acquire(); });
+    control<QAction>("OpenFileMenuItem")->trigger();
+    control<QAction>("OpenFileMenuItem")->trigger();
+    held.release();
+    pool.waitForDone();
+    settle();
+    EXPECT_EQ(window().openDocuments().size(), 3u);
+    EXPECT_EQ(output().count(u"Opened b.mv."_s), 1);
+    EXPECT_EQ(currentDocument().Name, u"b.mv"_s);
 }
 
 TEST_F(Documents, SaveAsReportsAnUnavailableOrRemoteLocation) {

@@ -23,7 +23,8 @@ QCoro::Task<std::optional<QString>> FakeFolderPicker::PickFolderAsync(QWidget *,
 QCoro::Task<std::vector<PickedFile>>
 FakeDocumentFilePicker::OpenFilePickerAsync(QWidget *, FileOpenPickerOptions options) {
     openQuestions.push_back(options);
-    co_return openAnswer;
+    // A copy: QCoro moves from a returned lvalue, and later picks give the same answer.
+    co_return std::vector<PickedFile>(openAnswer);
 }
 
 QCoro::Task<std::optional<PickedFile>>
