@@ -2,6 +2,8 @@
 
 #include "ui_MainWindow.h"
 
+#include "AnalysisThreadPool.h"
+#include "DocumentTab.h"
 #include "EditorPreferences.h"
 #include "HideableSplitter.h"
 
@@ -111,6 +113,11 @@ MainWindow::~MainWindow() {
     KillRunningProgramOnClose();
     qApp->removeEventFilter(this);
     DetachDocumentsFromWindow();
+    // Analyses read the compiler's static tables, which the end of the process destroys before
+    // the pool: none may still run by then, and none queued needs to start.
+    for (const std::shared_ptr<DocumentTab> &document : DocumentTabs)
+        DocumentTab::cancel(document->AnalysisCancellation);
+    analysisThreadPool().waitForDone();
 }
 
 const QString &MainWindow::AppVersionText() {

@@ -10,6 +10,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QTextBlock>
+#include <QThread>
 
 #include <atomic>
 #include <mutex>
@@ -273,6 +274,22 @@ TEST_F(Analysis, ClosingADocumentWhileItIsAnalysedIsHarmless) {
     ASSERT_TRUE(recorder.waitForFinished(calls + 1));
     waitOutDebounce();
     EXPECT_TRUE(sameAnalysis(kept->Analysis, before));
+}
+
+TEST_F(Analysis, AWindowThatGoesWaitsForTheAnalysisItStarted) {
+    MainWindow::DocumentTab &document = openAnalysed(u"game.mv"_s, ValidProgram);
+    QSemaphore started;
+    std::atomic<bool> finished = false;
+    window().setDocumentAnalyzer([&](const DocumentAnalysisInputs &) {
+        started.release();
+        QThread::msleep(300);
+        finished = true;
+        return EditorAnalysis();
+    });
+    insertAt(*document.Editor, 2, 10, u"5"_s);
+    ASSERT_TRUE(waitFor([&] { return started.available() > 0; }));
+    rebuildWindow({});
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(Analysis, WithAMainFileOtherDocumentsAreAnalysedAsPartOfItsProgram) {
